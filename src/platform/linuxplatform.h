@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform.h"
+
+#include <QSet>
+
+namespace velto {
+
+class LinuxPlatform final : public Platform {
+public:
+    qint64 startProgram(const QString& program, const QStringList& arguments,
+                        bool minimised) override;
+    bool killProcess(qint64 pid) override;
+    bool processRunning(qint64 pid) override;
+    qint64 currentProcessId() override;
+    std::optional<QRect> findWindow(const QString& title) override;
+    bool moveWindow(const QString& title, const QPoint& topLeft) override;
+    bool openUrl(const QUrl& url) override;
+    QString specialFolder(SpecialFolder folder) override;
+    QString localeLanguageName() override;
+    bool networkUp() override;
+    QStringList requiredComponents() override { return {}; }
+    QString findProgram(const QString& name) override;
+};
+
+} // namespace velto

@@ -1,0 +1,47 @@
+#pragma once
+// What the tool needs of the operating system: processes, other programs'
+// windows, the desktop, special folders, the locale and the network state.
+
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+namespace velto {
+
+// Special folder numbers as the tool names them.
+enum class SpecialFolder { Documents = 5, RoamingAppData = 26, LocalAppData = 28 };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Starts a program detached; its process id, or 0 when it could not start.
+    virtual qint64 startProgram(const QString& program, const QStringList& arguments,
+                                bool minimised) = 0;
+    // Ends a process by force. Refuses ids of 0 or less.
+    virtual bool killProcess(qint64 pid) = 0;
+    virtual bool processRunning(qint64 pid) = 0;
+    virtual qint64 currentProcessId() = 0;
+
+    // Top-level window of another program, found by its exact title.
+    virtual std::optional<QRect> findWindow(const QString& title) = 0;
+    virtual bool moveWindow(const QString& title, const QPoint& topLeft) = 0;
+
+    virtual bool openUrl(const QUrl& url) = 0;
+    // The folder path with a trailing "/".
+    virtual QString specialFolder(SpecialFolder folder) = 0;
+    // The locale's language name with its territory, e.g. "Español (España)".
+    virtual QString localeLanguageName() = 0;
+    // Some non-loopback interface is up and running.
+    virtual bool networkUp() = 0;
+    // Companion components this platform needs, as paths under the roaming
+    // application data folder. Empty where the companions need none.
+    virtual QStringList requiredComponents() = 0;
+    // Full path of a program found on PATH, or empty.
+    virtual QString findProgram(const QString& name) = 0;
+};
+
+} // namespace velto

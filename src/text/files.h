@@ -1,0 +1,29 @@
+#pragma once
+// Whole-file text I/O in Windows-1252 with CR LF line ends, and Base64.
+
+#include <QString>
+#include <QStringView>
+
+namespace velto {
+
+// The whole file as text; empty on any failure (missing, a folder, unreadable).
+QString readTextFile(const QString& path);
+// Replaces the file with text + CR LF, atomically: the old file stays whole until
+// the new one is complete. False on any failure.
+bool writeTextFile(const QString& path, QStringView text);
+// Appends line + CR LF; a new file begins with one empty line. Fails silently.
+void appendTextLine(const QString& path, QStringView line);
+// Replaces the file with exactly these bytes, atomically.
+bool writeFileBytes(const QString& path, const QByteArray& bytes);
+
+// Standard Base64 of the text's Windows-1252 bytes.
+QString base64Encode(QStringView text);
+
+// True for an existing plain file under exactly this path (hidden ones and folders
+// are not found).
+bool fileExists(const QString& path);
+bool folderExists(const QString& path);
+// Deletes a file if it is there; true when no file is left.
+bool deleteFile(const QString& path);
+
+} // namespace velto

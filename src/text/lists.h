@@ -1,0 +1,67 @@
+#pragma once
+// Lists as the settings windows show them (rows with a selection flag), their
+// one-text form, and the two fixed value lists.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <functional>
+
+namespace velto {
+
+class Prompter;
+
+// An ordered list of rows, each with a selection flag, as a list box holds it.
+class ListModel {
+public:
+    // A list box holds at most this many rows.
+    static constexpr qsizetype kMaxRows = 32767;
+
+    qsizetype size() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    const QString& row(qsizetype i) const { return m_rows[i].text; }
+    bool isSelected(qsizetype i) const { return m_rows[i].selected; }
+    QStringList rows() const;
+
+    // False (and nothing added) when the list is full.
+    bool add(const QString& text);
+    void insert(qsizetype at, const QString& text);
+    void setRow(qsizetype i, const QString& text);
+    void remove(qsizetype i);
+    void clear() { m_rows.clear(); }
+    void setSelected(qsizetype i, bool on) { m_rows[i].selected = on; }
+    void setRows(const QStringList& rows);
+
+    bool operator==(const ListModel& o) const { return rows() == o.rows(); }
+
+private:
+    struct Row {
+        QString text;
+        bool selected = false;
+    };
+    QList<Row> m_rows;
+};
+
+// CR LF, then the rows separated by CR LF, then CR LF.
+QString listToText(const ListModel& list);
+// When text is not empty: clears the list and adds each row longer than one
+// character. False when the list could not take every row; the reporting form
+// then shows "Error:" plus the description through prompter.
+bool textToList(QStringView text, ListModel& list, Prompter* prompter = nullptr);
+void removeSelectedItems(ListModel& list);
+// Adds each part between separators that is longer than one character.
+void splitToList(QStringView text, QStringView separator, ListModel& list);
+QStringList splitParts(QStringView text, QStringView separator);
+// The rows longer than one character, each followed by separator.
+QString joinListItems(const ListModel& list, QStringView separator);
+// Horizontal scroll extent that brings the widest row fully into view, given each
+// row's text width in pixels.
+int fitListScrollWidth(const ListModel& list, const std::function<int(const QString&)>& width);
+
+const QStringList& formationNames();
+const QStringList& ammoNames();
+void fillFormationList(ListModel& box);
+void fillAmmoList(ListModel& box);
+
+} // namespace velto
