@@ -1,7 +1,7 @@
 # Shared settings for our own targets: strict warnings, treated as errors.
 function(velto_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wno-error=deprecated-declarations)
+    -Wno-missing-field-initializers)
 endfunction()
 
 # velto_library(name SOURCES ... LINKS ...)

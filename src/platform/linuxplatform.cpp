@@ -15,21 +15,49 @@
 
 namespace velto {
 
+namespace {
+// The start time of a process (clock ticks since boot), or empty. With the pid it
+// names one process for good: a recycled pid has another start time.
+QByteArray startTimeOf(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = f.readAll();
+    const qsizetype paren = line.lastIndexOf(')');
+    if (paren < 0)
+        return {};
+    // Fields after the name: state is field 3, start time field 22.
+    const QList<QByteArray> fields = line.mid(paren + 2).split(' ');
+    return fields.size() > 19 ? fields[19] : QByteArray();
+}
+} // namespace
+
 qint64 LinuxPlatform::startProgram(const QString& program, const QStringList& arguments,
                                    bool /*minimised*/)
 {
     qint64 pid = 0;
     if (!QProcess::startDetached(program, arguments, QFileInfo(program).absolutePath(), &pid))
         return 0;
-    return pid > 0 ? pid : 0;
+    if (pid <= 0)
+        return 0;
+    m_started.insert(pid, startTimeOf(pid));
+    return pid;
 }
 
 bool LinuxPlatform::killProcess(qint64 pid)
 {
-    // 0 and negative ids would signal whole process groups.
-    if (pid <= 0 || pid == currentProcessId())
+    // 0 and negative ids would signal whole process groups; an id we did not start
+    // may by now belong to anyone.
+    if (pid <= 0 || pid == currentProcessId() || !m_started.contains(pid))
         return false;
-    return ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
+    if (startTimeOf(pid) != m_started.value(pid)) {
+        m_started.remove(pid); // ended, and the id may be someone else's now
+        return false;
+    }
+    const bool killed = ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
+    m_started.remove(pid);
+    return killed;
 }
 
 bool LinuxPlatform::processRunning(qint64 pid)

@@ -2,7 +2,7 @@
 
 #include "platform.h"
 
-#include <QSet>
+#include <QHash>
 
 namespace velto {
 
@@ -21,6 +21,9 @@ public:
     bool networkUp() override;
     QStringList requiredComponents() override { return {}; }
     QString findProgram(const QString& name) override;
+
+private:
+    QHash<qint64, QByteArray> m_started; // processes we started, with their start times
 };
 
 } // namespace velto

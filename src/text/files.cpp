@@ -9,12 +9,24 @@
 
 namespace velto {
 
+namespace {
+// The tool's files are small; anything larger is not one of them.
+constexpr qint64 kMaxTextFileSize = qint64(256) * 1024 * 1024;
+} // namespace
+
 QString readTextFile(const QString& path)
 {
-    QFile f(path);
-    if (QFileInfo(path).isDir() || !f.open(QIODevice::ReadOnly))
+    // Only plain files: a pipe or a device would block or never end.
+    const QFileInfo info(path);
+    if (!info.isFile())
         return {};
-    const QByteArray bytes = f.readAll();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 size = f.size();
+    if (size < 0 || size > kMaxTextFileSize)
+        return {};
+    const QByteArray bytes = f.read(size);
     if (f.error() != QFileDevice::NoError)
         return {};
     return cp1252::decode(bytes);

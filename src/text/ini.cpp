@@ -86,7 +86,7 @@ QString IniDocument::find(QStringView section, QStringView key) const
         for (qsizetype i = h + 1; i < end; ++i) {
             QStringView k, v;
             if (splitKey(m_lines[i], k, v) && sameName(k, key))
-                return v.isEmpty() ? QString(u""_qs) : v.toString();
+                return v.isEmpty() ? QString(QLatin1String("")) : v.toString();
         }
         h = end - 1;
     }
@@ -101,7 +101,9 @@ QString IniDocument::value(QStringView section, QStringView key) const
 
 void IniDocument::set(QStringView section, QStringView key, QStringView value)
 {
+    // A line break inside a value would start a new line of the file.
     QString line = key.toString() + u'=' + value.toString();
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
     const qsizetype header = sectionStart(section);
     if (header < 0) {
         // A new section goes at the end, after the last line with text.
@@ -153,8 +155,15 @@ QString readIniValue(QStringView section, QStringView key, const QString& file,
 
 bool writeIniValue(const QString& file, QStringView section, QStringView key, QStringView value)
 {
-    if (QFileInfo(file).isDir())
+    const QFileInfo info(file);
+    if (info.isDir())
         return false;
+    if (info.exists()) {
+        // Never replace a file we could not read: its other keys would be lost.
+        QFile probe(file);
+        if (!info.isFile() || !probe.open(QIODevice::ReadOnly))
+            return false;
+    }
     IniDocument doc(readTextFile(file));
     doc.set(section, key, value);
     return writeTextFile(file, doc.text());

@@ -130,13 +130,13 @@ QString joinListItems(const ListModel& list, QStringView separator)
 
 int fitListScrollWidth(const ListModel& list, const std::function<int(const QString&)>& width)
 {
-    int extent = 0;
+    qint64 extent = 0;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        const int needed = width(list.row(i)) + 10;
+        const qint64 needed = qint64(width(list.row(i))) + 10;
         if (extent < needed)
             extent = needed + 500;
     }
-    return extent;
+    return int(qMin<qint64>(extent, INT_MAX));
 }
 
 const QStringList& formationNames()

@@ -20,8 +20,9 @@ public:
 
     qsizetype size() const { return m_rows.size(); }
     bool isEmpty() const { return m_rows.isEmpty(); }
-    const QString& row(qsizetype i) const { return m_rows[i].text; }
-    bool isSelected(qsizetype i) const { return m_rows[i].selected; }
+    // Out-of-range rows read as empty and unselected.
+    QString row(qsizetype i) const { return valid(i) ? m_rows[i].text : QString(); }
+    bool isSelected(qsizetype i) const { return valid(i) && m_rows[i].selected; }
     QStringList rows() const;
 
     // False (and nothing added) when the list is full.
@@ -30,12 +31,17 @@ public:
     void setRow(qsizetype i, const QString& text);
     void remove(qsizetype i);
     void clear() { m_rows.clear(); }
-    void setSelected(qsizetype i, bool on) { m_rows[i].selected = on; }
+    void setSelected(qsizetype i, bool on)
+    {
+        if (valid(i))
+            m_rows[i].selected = on;
+    }
     void setRows(const QStringList& rows);
 
     bool operator==(const ListModel& o) const { return rows() == o.rows(); }
 
 private:
+    bool valid(qsizetype i) const { return i >= 0 && i < m_rows.size(); }
     struct Row {
         QString text;
         bool selected = false;

@@ -1,0 +1,140 @@
+#include "enginelinks.h"
+
+#include "frames.h"
+#include "platform/prompter.h"
+#include "text/cp1252.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace velto {
+
+namespace {
+// One delivery is one text; a peer that floods us must not grow memory without end.
+constexpr qint64 kMaxDelivery = 16 * 1024 * 1024;
+} // namespace
+
+EngineLinks::EngineLinks(const Ports& ports, Prompter& prompter, QObject* parent)
+    : QObject(parent), m_ports(ports), m_prompter(prompter), m_server(new QTcpServer(this)),
+      m_engine(new QTcpSocket(this)), m_browser(new QTcpSocket(this))
+{
+    m_server->setObjectName(QStringLiteral("ClientTCPControl"));
+    m_engine->setObjectName(QStringLiteral("ServerTCPControl"));
+    m_browser->setObjectName(QStringLiteral("socketBrowserSender"));
+    m_server->setMaxPendingConnections(1);
+    connect(m_server, &QTcpServer::newConnection, this, &EngineLinks::acceptClient);
+}
+
+EngineLinks::~EngineLinks() = default;
+
+QString EngineLinks::openEngineLinks()
+{
+    closeClient();
+    m_server->close();
+    if (!m_server->listen(QHostAddress::LocalHost, quint16(m_ports.client.toUInt()))) {
+        m_prompter.message(QStringLiteral("Error in ListenerTCP method -> ") +
+                               m_server->errorString(),
+                           MsgIcon::Warning, QStringLiteral("Zarnik"));
+        return {};
+    }
+    m_engine->abort();
+    m_engine->connectToHost(QHostAddress::LocalHost, quint16(m_ports.server.toUInt()));
+    return QStringLiteral("[ClientPort:") + m_ports.client + QStringLiteral("][ServerPort:") +
+           m_ports.server + u']';
+}
+
+void EngineLinks::connectBrowserLink()
+{
+    m_browser->abort();
+    m_browser->connectToHost(QHostAddress::LocalHost, quint16(m_ports.local.toUInt()));
+}
+
+bool EngineLinks::sendEngineText(const QString& text)
+{
+    if (m_engine->state() != QAbstractSocket::ConnectedState)
+        return false;
+    m_engine->write(cp1252::encode(text));
+    return true;
+}
+
+bool EngineLinks::sendEngineCommand(const QString& command, const QString& parameters)
+{
+    return sendEngineText(commandFrame(command, parameters));
+}
+
+void EngineLinks::sendBrowserText(const QString& text)
+{
+    if (m_browser->state() == QAbstractSocket::ConnectedState)
+        m_browser->write(cp1252::encode(text));
+}
+
+void EngineLinks::sendBrowserCommand(const QString& command, const QString& parameters)
+{
+    sendBrowserText(commandFrame(command, parameters));
+}
+
+bool EngineLinks::clientListening() const
+{
+    return m_server->isListening();
+}
+
+bool EngineLinks::clientConnected() const
+{
+    return m_client && m_client->state() == QAbstractSocket::ConnectedState;
+}
+
+bool EngineLinks::engineConnected() const
+{
+    return m_engine->state() == QAbstractSocket::ConnectedState;
+}
+
+bool EngineLinks::browserConnected() const
+{
+    return m_browser->state() == QAbstractSocket::ConnectedState;
+}
+
+void EngineLinks::acceptClient()
+{
+    while (QTcpSocket* peer = m_server->nextPendingConnection()) {
+        // Only a program on this machine may speak for the engine, and only one.
+        if (m_client || !peer->peerAddress().isLoopback()) {
+            peer->abort();
+            peer->deleteLater();
+            continue;
+        }
+        m_client = peer;
+        m_client->setParent(this);
+        m_client->setReadBufferSize(kMaxDelivery);
+        connect(m_client, &QTcpSocket::readyRead, this, &EngineLinks::readClient);
+        connect(m_client, &QTcpSocket::disconnected, this,
+                [this] { Q_EMIT clientConnectedChanged(false); });
+        // From now on the link holds this one connection and no longer listens.
+        m_server->close();
+        Q_EMIT clientConnectedChanged(true);
+    }
+}
+
+void EngineLinks::readClient()
+{
+    if (!m_client)
+        return;
+    const QByteArray bytes = m_client->readAll();
+    if (bytes.isEmpty())
+        return;
+    m_lastClientText = cp1252::decode(bytes);
+    ++m_arrivals;
+    Q_EMIT clientTextArrived();
+}
+
+void EngineLinks::closeClient()
+{
+    if (m_client) {
+        m_client->disconnect(this);
+        m_client->abort();
+        m_client->deleteLater();
+        m_client = nullptr;
+    }
+}
+
+} // namespace velto

@@ -1,0 +1,69 @@
+#pragma once
+// The three local links: the client link (we listen, the engine connects and sends
+// status and command frames), the engine command link and the browser command
+// link (we connect and send command frames).
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace velto {
+
+class Prompter;
+
+struct Ports {
+    QString client; // ClientPort
+    QString server; // ServerPort
+    QString local;  // LocalPort
+};
+
+class EngineLinks : public QObject {
+    Q_OBJECT
+public:
+    EngineLinks(const Ports& ports, Prompter& prompter, QObject* parent = nullptr);
+    ~EngineLinks() override;
+
+    // Listens on the client port and starts connecting to the engine. Returns the
+    // port fields of the engine's launch string, or "" when the set-up failed.
+    QString openEngineLinks();
+    void connectBrowserLink();
+
+    bool sendEngineText(const QString& text);
+    bool sendEngineCommand(const QString& command, const QString& parameters);
+    void sendBrowserText(const QString& text);
+    void sendBrowserCommand(const QString& command, const QString& parameters);
+
+    // The latest text the client link received; never emptied.
+    const QString& lastClientText() const { return m_lastClientText; }
+    // Counts arrivals, so a command frame is acted on once per arrival.
+    quint64 arrivalCount() const { return m_arrivals; }
+
+    bool clientListening() const;
+    bool clientConnected() const;
+    bool engineConnected() const;
+    bool browserConnected() const;
+    const Ports& ports() const { return m_ports; }
+
+Q_SIGNALS:
+    void clientTextArrived();
+    void clientConnectedChanged(bool connected);
+
+private:
+    void acceptClient();
+    void readClient();
+    void closeClient();
+
+    Ports m_ports;
+    Prompter& m_prompter;
+    QTcpServer* m_server = nullptr;
+    QPointer<QTcpSocket> m_client;
+    QTcpSocket* m_engine = nullptr;
+    QTcpSocket* m_browser = nullptr;
+    QString m_lastClientText;
+    quint64 m_arrivals = 0;
+};
+
+} // namespace velto

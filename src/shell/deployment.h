@@ -1,0 +1,22 @@
+#pragma once
+// Settings of this installation that are not the user's: the maker's service
+// address, the publisher's client host, the support chat link and the command
+// that clears the system's browsing data. They live in "deployment.ini" in the
+// data folder; environment variables override them (for tests and demos).
+
+#include <QString>
+
+namespace velto {
+
+struct DeploymentSettings {
+    QString serviceAddress;           // no trailing slash
+    QString clientHost;               // e.g. "http://host", no trailing slash
+    QString supportChatLink;
+    QString clearBrowsingDataCommand; // empty: do nothing
+    int httpTimeoutMs = 2500;
+
+    static constexpr const char* kFileName = "deployment.ini";
+    static DeploymentSettings load(const QString& dataFolder);
+};
+
+} // namespace velto

@@ -1,0 +1,28 @@
+#pragma once
+// Where the tool keeps its files. Names are joined with "/" and kept exactly as
+// they are (case included).
+
+#include <QDate>
+#include <QString>
+
+namespace velto {
+
+struct AppPaths {
+    QString applicationFolder; // the folder of the running program
+    QString dataFolder;        // applicationFolder + "/Data"
+    QString logsFolder;        // dataFolder + "/Logs"
+    QString profilesFolder;    // dataFolder + "/Profiles"
+    QString documentsFolder;   // with a trailing "/"
+    QString dailyToolLogName;  // "tool-log D_M.log" of the start day
+
+    static AppPaths forApplicationFolder(const QString& applicationFolder);
+    // A path inside the data folder, e.g. data(u"Templates/base.dat").
+    QString data(QStringView relative) const;
+    QString logs(QStringView relative) const;
+    QString dailyToolLog() const { return logs(dailyToolLogName); }
+};
+
+// "tool-log " + day + "_" + month + ".log", both without leading zeros.
+QString dailyToolLogNameFor(const QDate& day);
+
+} // namespace velto

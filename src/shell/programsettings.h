@@ -1,0 +1,29 @@
+#pragma once
+// The program settings file "Rorodivar.ini": section "settings" with four keys, and
+// the map view section that the view options keep in the same file.
+
+#include <QString>
+
+namespace velto {
+
+struct ProgramSettingsValues {
+    bool taskMode = false;        // UseTaskSystem
+    QString defaultProfile;       // DefaultBotProfile
+    QString portalLanguage;       // LoginPortalLanguage
+    bool kaiserBackpage = false;  // UseKaiserBrowser_backpage
+};
+
+inline constexpr const char* kProgramSettingsFile = "Rorodivar.ini";
+inline constexpr const char* kMapViewSection = "ZarnikMapRender";
+
+// Missing keys read "0", so a missing profile name gives "0".
+ProgramSettingsValues readProgramSettings(const QString& file);
+// The section "settings" as written, lines joined by CR LF, no final line end.
+QString programSettingsText(const ProgramSettingsValues& values);
+// Writes the whole file. Refuses (false, nothing written) when the settings window
+// is visible and no profile is selected. The map view section of the file on disk
+// is kept so that a crash loses no view switch.
+bool writeProgramSettings(const QString& file, const ProgramSettingsValues& values,
+                          bool settingsWindowVisible);
+
+} // namespace velto

@@ -1,0 +1,248 @@
+#include "buttonlooks.h"
+
+#include "graphics.h"
+#include "text/color.h"
+
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTreeWidget>
+
+#include <utility>
+
+namespace velto {
+
+namespace {
+
+LabelColours& remembered()
+{
+    static LabelColours pair{QColor(Qt::black), QColor(Qt::black)};
+    return pair;
+}
+
+void setBoxBorder(QLabel* label)
+{
+    label->setFrameShape(QFrame::Box);
+    label->setFrameShadow(QFrame::Plain);
+    label->setLineWidth(1);
+}
+
+void paintTreeItem(QTreeWidgetItem* item, const QColor& colour)
+{
+    for (int c = 0; c < item->columnCount(); ++c)
+        item->setBackground(c, colour);
+    for (int i = 0; i < item->childCount(); ++i)
+        paintTreeItem(item->child(i), colour);
+}
+
+} // namespace
+
+LabelColours rememberedButtonColours()
+{
+    return remembered();
+}
+
+void rememberButtonColours(const LabelColours& colours)
+{
+    remembered() = colours;
+}
+
+LabelColours labelColours(const QLabel* label)
+{
+    return {label->palette().color(QPalette::Window), label->palette().color(QPalette::WindowText)};
+}
+
+void setLabelColours(QLabel* label, const LabelColours& colours)
+{
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, colours.background);
+    pal.setColor(QPalette::WindowText, colours.text);
+    label->setPalette(pal);
+    label->setAutoFillBackground(true);
+}
+
+void setLabelBackground(QLabel* label, const QColor& background)
+{
+    setLabelColours(label, {background, labelColours(label).text});
+}
+
+void pressButtonLook(QLabel* label)
+{
+    if (!label)
+        return;
+    rememberButtonColours(labelColours(label));
+    setLabelBackground(label, vbColor(0x00404040));
+    setBoxBorder(label);
+}
+
+void releaseButtonLook(QLabel* label)
+{
+    if (!label)
+        return;
+    setLabelColours(label, rememberedButtonColours());
+    setBoxBorder(label);
+}
+
+void setHandCursor(QWidget* widget)
+{
+    if (widget)
+        widget->setCursor(Qt::PointingHandCursor);
+}
+
+void setComboDropHeight(QComboBox* combo, int itemCount)
+{
+    if (!combo || itemCount < 0)
+        return;
+    // Styles that open the list as a menu over the combo ignore the visible
+    // item count; asking for a plain list makes them honour it.
+    static const QString plainList = QStringLiteral("QComboBox { combobox-popup: 0; }");
+    if (!combo->styleSheet().contains(plainList))
+        combo->setStyleSheet(combo->styleSheet() + plainList);
+    combo->setMaxVisibleItems(itemCount + 2);
+}
+
+int comboDropHeight(const QComboBox* combo)
+{
+    if (!combo || !combo->styleSheet().contains(QLatin1String("combobox-popup: 0")))
+        return 0;
+    const int itemHeight = combo->view() ? combo->view()->sizeHintForRow(0) : -1;
+    return itemHeight > 0 ? itemHeight * combo->maxVisibleItems() : 0;
+}
+
+void setTreeBackColor(QTreeWidget* tree, const QColor& colour)
+{
+    if (!tree)
+        return;
+    QPalette pal = tree->palette();
+    pal.setColor(QPalette::Base, colour);
+    pal.setColor(QPalette::AlternateBase, colour);
+    tree->setPalette(pal);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        paintTreeItem(tree->topLevelItem(i), colour);
+    tree->viewport()->update();
+}
+
+// LabelButton
+
+LabelButton::LabelButton(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setHandCursor(this);
+    setMouseTracking(true);
+}
+
+void LabelButton::mousePressEvent(QMouseEvent* event)
+{
+    m_down = true;
+    if (m_pressLooks)
+        pressButtonLook(this);
+    Q_EMIT pressed(event->button());
+    event->accept();
+}
+
+void LabelButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasDown = std::exchange(m_down, false);
+    if (m_pressLooks)
+        releaseButtonLook(this);
+    Q_EMIT released(event->button());
+    if (wasDown && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+    event->accept();
+}
+
+void LabelButton::mouseMoveEvent(QMouseEvent* event)
+{
+    setHandCursor(this);
+    Q_EMIT mouseMoved(event->position().toPoint(), event->buttons());
+    event->accept();
+}
+
+// ImageButton
+
+ImageButton::ImageButton(QWidget* parent) : QLabel(parent)
+{
+    setHandCursor(this);
+    setMouseTracking(true);
+}
+
+ImageButton::ImageButton(const QString& normal, const QString& pressed, QWidget* parent)
+    : ImageButton(parent)
+{
+    setPictures(normal, pressed);
+}
+
+void ImageButton::setPictures(const QString& normal, const QString& pressed)
+{
+    m_normal = normal;
+    m_pressed = pressed;
+    setPicture(normal);
+    updateGeometry();
+}
+
+void ImageButton::setPicture(const QString& name)
+{
+    if (m_current == name)
+        return;
+    m_current = name;
+    update();
+}
+
+int ImageButton::border() const
+{
+    return frameShape() == QFrame::NoFrame ? 0 : 1;
+}
+
+void ImageButton::setBorder(int border)
+{
+    setFrameShape(border == 0 ? QFrame::NoFrame : QFrame::Box);
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(1);
+}
+
+QSize ImageButton::sizeHint() const
+{
+    const QSize natural = Graphics::naturalSize(m_normal);
+    const int f = 2 * frameWidth();
+    return natural.isValid() ? natural + QSize(f, f) : QLabel::sizeHint();
+}
+
+void ImageButton::mousePressEvent(QMouseEvent* event)
+{
+    m_down = true;
+    if (!m_pressed.isEmpty())
+        setPicture(m_pressed);
+    Q_EMIT pressed(event->button());
+    event->accept();
+}
+
+void ImageButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasDown = std::exchange(m_down, false);
+    if (!m_pressed.isEmpty())
+        setPicture(m_normal);
+    Q_EMIT released(event->button());
+    if (wasDown && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+    event->accept();
+}
+
+void ImageButton::mouseMoveEvent(QMouseEvent* event)
+{
+    setHandCursor(this);
+    Q_EMIT mouseMoved(event->position().toPoint(), event->buttons());
+    event->accept();
+}
+
+void ImageButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    drawFrame(&painter);
+    const QRect area = contentsRect();
+    const QPixmap pm = Graphics::picture(m_current, area.size(), devicePixelRatioF());
+    if (!pm.isNull())
+        painter.drawPixmap(area.topLeft(), pm);
+}
+
+} // namespace velto

@@ -1,0 +1,120 @@
+#pragma once
+// How the tool's self-drawn buttons look and behave: label buttons that change
+// colour and border while pressed, image buttons that swap pictures, the hand
+// cursor, and small helpers for combo and tree controls.
+
+#include <QColor>
+#include <QLabel>
+#include <QString>
+
+class QComboBox;
+class QTreeWidget;
+
+namespace velto {
+
+// A label's background and text colour.
+struct LabelColours {
+    QColor background;
+    QColor text;
+    friend bool operator==(const LabelColours&, const LabelColours&) = default;
+};
+
+// There is one remembered pair for the whole program: the colours of the label
+// button pressed last. Until a label is pressed both colours are black.
+LabelColours rememberedButtonColours();
+void rememberButtonColours(const LabelColours& colours);
+
+// Label colours are kept in the palette, with the background filled, so the
+// looks below can read and restore them.
+LabelColours labelColours(const QLabel* label);
+void setLabelColours(QLabel* label, const LabelColours& colours);
+void setLabelBackground(QLabel* label, const QColor& background);
+
+// Remembers the label's colours, then shows it pressed: opaque dark grey
+// (&H00404040) background with a single border.
+void pressButtonLook(QLabel* label);
+// Gives the label the remembered colours, opaque, with a single border. The
+// pair is the last pressed label's, whichever label is released.
+void releaseButtonLook(QLabel* label);
+
+void setHandCursor(QWidget* widget);
+
+// Lets the combo's drop-down list show itemCount + 2 items; the combo keeps
+// its place and width.
+void setComboDropHeight(QComboBox* combo, int itemCount);
+// The drop-down list height the combo was given, in pixels; 0 if none.
+int comboDropHeight(const QComboBox* combo);
+
+// The tree's background and the background of every node, in every column.
+void setTreeBackColor(QTreeWidget* tree, const QColor& colour);
+
+// A label that acts as a button: pressed look on press, released look on
+// release, clicked when pressed and released over it, hand cursor.
+class LabelButton : public QLabel {
+    Q_OBJECT
+public:
+    explicit LabelButton(const QString& text = {}, QWidget* parent = nullptr);
+
+    // Some tab-like labels take the looks but do nothing on press; off by
+    // default only where the owner says so.
+    void setPressLooks(bool on) { m_pressLooks = on; }
+    bool pressLooks() const { return m_pressLooks; }
+
+Q_SIGNALS:
+    void pressed(Qt::MouseButton button);
+    void released(Qt::MouseButton button);
+    void clicked();
+    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    bool m_pressLooks = true;
+    bool m_down = false;
+};
+
+// A picture from the store that swaps to its pressed picture while the left
+// button is held. The border (0 none, 1 single) is the owner's to toggle.
+class ImageButton : public QLabel {
+    Q_OBJECT
+public:
+    explicit ImageButton(QWidget* parent = nullptr);
+    ImageButton(const QString& normal, const QString& pressed, QWidget* parent = nullptr);
+
+    // The pictures shown when up and while held; an empty pressed name keeps
+    // the normal one on press.
+    void setPictures(const QString& normal, const QString& pressed = {});
+    // Shows a picture now, as the owner decides (play / pause).
+    void setPicture(const QString& name);
+    QString picture() const { return m_current; }
+    QString normalPicture() const { return m_normal; }
+    QString pressedPicture() const { return m_pressed; }
+
+    int border() const;
+    void setBorder(int border);
+
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void pressed(Qt::MouseButton button);
+    void released(Qt::MouseButton button);
+    void clicked();
+    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_normal;
+    QString m_pressed;
+    QString m_current;
+    bool m_down = false;
+};
+
+} // namespace velto

@@ -1,0 +1,29 @@
+#pragma once
+// Message boxes, input boxes and the error dialog, shown for real.
+
+#include "platform/prompter.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace velto {
+
+class QtPrompter final : public Prompter {
+public:
+    explicit QtPrompter(QWidget* owner = nullptr) : m_owner(owner) {}
+
+    // The window the boxes are shown over; none centres them on the screen.
+    void setOwner(QWidget* owner) { m_owner = owner; }
+    QWidget* owner() const { return m_owner; }
+
+    MsgAnswer message(const QString& text, MsgIcon icon, const QString& title,
+                      MsgButtons buttons = MsgButtons::Ok) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& initial = {}) override;
+    void errorDialog(const QString& title, const QString& description) override;
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace velto

@@ -1,0 +1,222 @@
+#include "link/dispatcher.h"
+#include "link/enginelinks.h"
+#include "link/frames.h"
+#include "support/fakes.h"
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace velto;
+
+namespace {
+QString freePort()
+{
+    return drawPort({}, loopbackPortFree);
+}
+} // namespace
+
+class TstLinks : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void frames_data();
+    void frames();
+    void engineRoundTrip();
+    void secondConnectionRefused();
+    void badInputNeverCrashes();
+    void sendsDroppedWhenDown();
+    void dispatch_data();
+    void dispatch();
+    void listenFailureReported();
+};
+
+void TstLinks::frames_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("command");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("command") << "[bt:-3387673341][command:CleanCache][parameters:]" << true
+                             << "CleanCache";
+    QTest::newRow("fields in any order") << "x[command:initializeBrowser]y[bt:-3387673341]" << true
+                                         << "initializeBrowser";
+    QTest::newRow("without id is status") << "[command:CleanCache][parameters:]" << false
+                                          << "CleanCache";
+    QTest::newRow("id case matters") << "[BT:-3387673341][command:CleanCache]" << false
+                                     << "CleanCache";
+    QTest::newRow("two joined: first wins")
+        << "[bt:-3387673341][command:A][parameters:][bt:-3387673341][command:B][parameters:]"
+        << true << "A";
+}
+
+void TstLinks::frames()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, command);
+    QFETCH(QString, name);
+    QCOMPARE(isCommandFrame(text), command);
+    QCOMPARE(frameCommand(text), name);
+    QCOMPARE(commandFrame(u"PAUSEBOT", u"false"), QStringLiteral("[command:PAUSEBOT][parameters:false]"));
+    QCOMPARE(commandFrame(u"DEACTIVATE_WINDOW_TAPE", u""),
+             QStringLiteral("[command:DEACTIVATE_WINDOW_TAPE][parameters:]"));
+}
+
+void TstLinks::engineRoundTrip()
+{
+    test::FakePrompter prompter;
+    Ports ports{freePort(), freePort(), freePort()};
+    while (ports.server == ports.client)
+        ports.server = freePort();
+    // The engine's side: a listener on the server port.
+    QTcpServer engineListener;
+    QVERIFY(engineListener.listen(QHostAddress::LocalHost, quint16(ports.server.toUInt())));
+
+    EngineLinks links(ports, prompter);
+    QCOMPARE(links.openEngineLinks(), QStringLiteral("[ClientPort:%1][ServerPort:%2]")
+                                          .arg(ports.client, ports.server));
+    QVERIFY(links.clientListening());
+
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, quint16(ports.client.toUInt()));
+    QVERIFY(peer.waitForConnected(3000));
+    QTRY_VERIFY(links.clientConnected());
+    QVERIFY(!links.clientListening());
+
+    const QByteArray frame = "[bt:-3387673341][command:initializeBrowser][parameters:]";
+    peer.write(frame);
+    QTRY_COMPARE(links.lastClientText(), QString::fromLatin1(frame));
+    QCOMPARE(links.arrivalCount(), quint64(1));
+
+    QTRY_VERIFY(engineListener.hasPendingConnections() || links.engineConnected());
+    QTRY_VERIFY(links.engineConnected());
+    QTcpSocket* engineSide = engineListener.nextPendingConnection();
+    QVERIFY(engineSide);
+    QVERIFY(links.sendEngineCommand(QStringLiteral("PAUSEBOT"), QStringLiteral("false")));
+    QByteArray received;
+    QTRY_VERIFY((received += engineSide->readAll()) == "[command:PAUSEBOT][parameters:false]");
+
+    // After the engine hangs up, the text stays and nothing new is accepted.
+    peer.disconnectFromHost();
+    QTRY_VERIFY(!links.clientConnected());
+    QCOMPARE(links.lastClientText(), QString::fromLatin1(frame));
+    QTcpSocket late;
+    late.connectToHost(QHostAddress::LocalHost, quint16(ports.client.toUInt()));
+    QVERIFY(!late.waitForConnected(1000));
+}
+
+void TstLinks::secondConnectionRefused()
+{
+    test::FakePrompter prompter;
+    Ports ports{freePort(), freePort(), freePort()};
+    EngineLinks links(ports, prompter);
+    QVERIFY(!links.openEngineLinks().isEmpty());
+    QTcpSocket first, second;
+    first.connectToHost(QHostAddress::LocalHost, quint16(ports.client.toUInt()));
+    QVERIFY(first.waitForConnected(3000));
+    QTRY_VERIFY(links.clientConnected());
+    second.connectToHost(QHostAddress::LocalHost, quint16(ports.client.toUInt()));
+    QVERIFY(!second.waitForConnected(1000));
+    first.write("<MAP>1-1</MAP>");
+    QTRY_COMPARE(links.lastClientText(), QStringLiteral("<MAP>1-1</MAP>"));
+
+    // The next Play listens again.
+    QVERIFY(!links.openEngineLinks().isEmpty());
+    QVERIFY(links.clientListening());
+    QTcpSocket third;
+    third.connectToHost(QHostAddress::LocalHost, quint16(ports.client.toUInt()));
+    QVERIFY(third.waitForConnected(3000));
+    QTRY_VERIFY(links.clientConnected());
+}
+
+void TstLinks::badInputNeverCrashes()
+{
+    test::FakePrompter prompter;
+    Ports ports{freePort(), freePort(), freePort()};
+    EngineLinks links(ports, prompter);
+    links.openEngineLinks();
+    QTcpSocket peer;
+    peer.connectToHost(QHostAddress::LocalHost, quint16(ports.client.toUInt()));
+    QVERIFY(peer.waitForConnected(3000));
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += char(i * 7);
+    peer.write(binary);
+    QTRY_VERIFY(links.arrivalCount() >= 1);
+    // Megabytes in one go: kept as text, nothing breaks.
+    const QByteArray big(3 * 1024 * 1024, 'x');
+    peer.write(big);
+    QTRY_VERIFY_WITH_TIMEOUT(links.lastClientText().endsWith(u'x'), 10000);
+    peer.write(QByteArray(1, '\0'));
+    QTRY_COMPARE(links.lastClientText(), QString(QChar(0)));
+}
+
+void TstLinks::sendsDroppedWhenDown()
+{
+    test::FakePrompter prompter;
+    EngineLinks links({freePort(), freePort(), freePort()}, prompter);
+    QVERIFY(!links.sendEngineCommand(QStringLiteral("UPDATE_SETTINGS"), QStringLiteral("false")));
+    links.sendBrowserCommand(QStringLiteral("DEACTIVATE_WINDOW_TAPE"), QString());
+    QVERIFY(prompter.shown.isEmpty());
+}
+
+void TstLinks::dispatch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("initializeBrowser") << "[bt:-3387673341][command:initializeBrowser][parameters:]"
+                                       << "init";
+    QTest::newRow("terminateBrowserProcess")
+        << "[bt:-3387673341][command:terminateBrowserProcess][parameters:]" << "terminate";
+    QTest::newRow("gameClientNotSupported")
+        << "[bt:-3387673341][command:gameClientNotSupported][parameters:]" << "dialog";
+    QTest::newRow("CleanCache") << "[bt:-3387673341][command:CleanCache][parameters:]" << "clean";
+    QTest::newRow("unknown") << "[bt:-3387673341][command:Nope][parameters:]" << "";
+    QTest::newRow("case differs") << "[bt:-3387673341][command:cleancache][parameters:]" << "";
+}
+
+void TstLinks::dispatch()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, effect);
+    test::FakePlatform platform;
+    test::FakePrompter prompter;
+    QStringList effects, logs;
+    CommandDispatcher d(platform, prompter, QStringLiteral("/usr/bin/clear-data --all \"my profile\""),
+                        {.initializeBrowser = [&] { effects << "init"; },
+                         .terminateBrowserProcess = [&] { effects << "terminate"; },
+                         .clientUpdateTitle = [] { return QStringLiteral("T"); },
+                         .clientUpdateText = [] { return QStringLiteral("D"); },
+                         .log = [&](const QString& l) { logs << l; }});
+    d.dispatchCommandFrame(text);
+    if (!prompter.shown.isEmpty())
+        effects << "dialog";
+    if (!platform.started.isEmpty()) {
+        effects << "clean";
+        // A program and its arguments, never a shell line.
+        QCOMPARE(platform.started[0].program, QStringLiteral("/usr/bin/clear-data"));
+        QCOMPARE(platform.started[0].arguments, (QStringList{"--all", "my profile"}));
+    }
+    QCOMPARE(effects, effect.isEmpty() ? QStringList() : QStringList{effect});
+
+    // With no command configured, CleanCache only writes a log line.
+    CommandDispatcher none(platform, prompter, QString(), {.log = [&](const QString& l) { logs << l; }});
+    platform.started.clear();
+    none.cleanCache();
+    QVERIFY(platform.started.isEmpty());
+    QVERIFY(!logs.isEmpty());
+}
+
+void TstLinks::listenFailureReported()
+{
+    QTcpServer blocker;
+    QVERIFY(blocker.listen(QHostAddress::LocalHost, 0));
+    test::FakePrompter prompter;
+    EngineLinks links({QString::number(blocker.serverPort()), freePort(), freePort()}, prompter);
+    QCOMPARE(links.openEngineLinks(), QString());
+    QCOMPARE(prompter.shown.size(), 1);
+    QVERIFY(prompter.shown[0].text.startsWith("Error in ListenerTCP method -> "));
+    QCOMPARE(prompter.shown[0].title, QStringLiteral("Zarnik"));
+}
+
+QTEST_GUILESS_MAIN(TstLinks)
+#include "tst_links.moc"

@@ -1,0 +1,78 @@
+#include "shell/scheduler.h"
+#include "support/fakes.h"
+
+#include <QTest>
+
+using namespace velto;
+
+class TstScheduler : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void jobsRunByElapsedTicks_data();
+    void jobsRunByElapsedTicks();
+    void minimapInterval();
+    void realTimerTicks();
+};
+
+void TstScheduler::jobsRunByElapsedTicks_data()
+{
+    QTest::addColumn<quint32>("start");
+    QTest::newRow("plain") << quint32(1000);
+    QTest::newRow("across the 2^32 wrap") << quint32(0xFFFFFFFFu - 250);
+}
+
+void TstScheduler::jobsRunByElapsedTicks()
+{
+    QFETCH(quint32, start);
+    test::FakeClock clock;
+    clock.ticks = start;
+    Scheduler s(clock);
+    int runs[Scheduler::JobCount] = {};
+    for (int j = 0; j < Scheduler::JobCount; ++j)
+        s.setJob(Scheduler::Job(j), [&runs, j] { ++runs[j]; });
+    s.reset();
+    // 1000 ms in 10 ms ticks.
+    for (int i = 0; i < 100; ++i) {
+        clock.advance(10);
+        s.tick();
+    }
+    QCOMPARE(runs[Scheduler::StatusPass], 100);
+    QCOMPARE(runs[Scheduler::LogRefresh], 10);
+    QCOMPARE(runs[Scheduler::ErrorFileCheck], 2);
+    QCOMPARE(runs[Scheduler::SecondJob], 1);
+    // A tick that comes early runs nothing.
+    clock.advance(5);
+    s.tick();
+    QCOMPARE(runs[Scheduler::StatusPass], 100);
+}
+
+void TstScheduler::minimapInterval()
+{
+    test::FakeClock clock;
+    Scheduler s(clock);
+    int passes = 0;
+    s.setJob(Scheduler::StatusPass, [&] { ++passes; });
+    s.setMinimapInterval(40); // 25 frames a second
+    for (int i = 0; i < 100; ++i) {
+        clock.advance(10);
+        s.tick();
+    }
+    QCOMPARE(passes, 25);
+    s.setMinimapInterval(0);
+    QCOMPARE(s.minimapInterval(), quint32(1));
+}
+
+void TstScheduler::realTimerTicks()
+{
+    SystemClock clock;
+    Scheduler s(clock);
+    int passes = 0;
+    s.setJob(Scheduler::StatusPass, [&] { ++passes; });
+    QCOMPARE(s.timer().objectName(), QStringLiteral("Timer6"));
+    QCOMPARE(s.timer().interval(), 10);
+    s.start();
+    QTRY_VERIFY_WITH_TIMEOUT(passes >= 3, 5000);
+}
+
+QTEST_GUILESS_MAIN(TstScheduler)
+#include "tst_scheduler.moc"
