@@ -1,12 +1,21 @@
+#include "application.h"
+#include "platform/clock.h"
+#include "platform/linuxplatform.h"
+#include "shell/ui/graphics.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Velto-tool"));
-    window.resize(714, 419);
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("Velto-tool"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    velto::initGraphics();
+
+    velto::LinuxPlatform platform;
+    velto::SystemClock clock;
+    velto::Application tool(platform, clock, QCoreApplication::applicationDirPath());
+    if (!tool.startProgram())
+        return 0;
     return app.exec();
 }

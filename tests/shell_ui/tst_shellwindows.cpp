@@ -68,6 +68,7 @@ private Q_SLOTS:
 
     void splashShowsMainWindowThenHidesLabel();
     void splashCloseEndsProgram();
+    void splashDragsWithLeftButton();
 
     void logWindowKeepsNewestLinesInView();
     void logWindowEscapeHides();
@@ -187,6 +188,20 @@ void TstShellWindows::splashCloseEndsProgram()
     QCOMPARE(mainWindow.count(), 0);
 }
 
+void TstShellWindows::splashDragsWithLeftButton()
+{
+    SplashWindow splash;
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    splash.timer2()->stop();
+    const QPoint start = splash.pos();
+    // On the logo, which covers the whole window.
+    QTest::mousePress(&splash, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(&splash, QPoint(70, 50));
+    QTest::mouseRelease(&splash, Qt::LeftButton, {}, QPoint(70, 50));
+    QCOMPARE(splash.pos(), start + QPoint(50, 30));
+}
+
 void TstShellWindows::logWindowKeepsNewestLinesInView()
 {
     LogWindow log;
@@ -199,7 +214,8 @@ void TstShellWindows::logWindowKeepsNewestLinesInView()
 
     QString text;
     for (int i = 0; i < 80; ++i)
-        text += QStringLiteral("12:00:%1:ms [info] line %2\r\n").arg(i % 60, 2, 10, QChar(u'0')).arg(i);
+        text +=
+            QStringLiteral("12:00:%1:ms [info] line %2\r\n").arg(i % 60, 2, 10, QChar(u'0')).arg(i);
     box->selectAll();
     log.showText(text);
     QCOMPARE(log.text(), text);
@@ -271,7 +287,8 @@ void TstShellWindows::errorDialogCutsLongDescription()
     QCOMPARE(dialog.description(), QStringLiteral("Error description"));
     QVERIFY(!(dialog.windowFlags() & Qt::WindowCloseButtonHint));
 
-    dialog.setDescription(QStringLiteral("A long description that needs many lines. ").repeated(40));
+    dialog.setDescription(
+        QStringLiteral("A long description that needs many lines. ").repeated(40));
     dialog.show();
     QLabel* description = label(&dialog, "LabelErrorDescription");
     QCOMPARE(description->size(), QSize(315, 165));
@@ -407,12 +424,13 @@ void TstShellWindows::controlInstallDialogTexts_data()
                        "3- Despues de la Instalacion puedes borrar los archivos"};
     QTest::newRow("English")
         << "English (United States)"
-        << QStringList{"You need to Install some files!",
-                       "1- Before download these files make sure that your antivirus is turned off.",
-                       "2- After download the files -> Right click on them and press 'Run as "
-                       "adminstrator'",
-                       "3- After the installation is completed just restart Zarnik (you can "
-                       "delete the files after installation)"};
+        << QStringList{
+               "You need to Install some files!",
+               "1- Before download these files make sure that your antivirus is turned off.",
+               "2- After download the files -> Right click on them and press 'Run as "
+               "adminstrator'",
+               "3- After the installation is completed just restart Zarnik (you can "
+               "delete the files after installation)"};
 }
 
 void TstShellWindows::controlInstallDialogTexts()
@@ -441,8 +459,10 @@ void TstShellWindows::controlInstallDownloads_data()
 {
     QTest::addColumn<QString>("labelName");
     QTest::addColumn<QString>("address");
-    QTest::newRow("Flash") << "LabelFile1" << "http://service.test/RirorEzi/FlashFix.bat";
-    QTest::newRow("Winsock") << "LabelFile2" << "http://service.test/RirorEzi/winsock_fix.bat\"";
+    QTest::newRow("Flash") << "LabelFile1"
+                           << "http://service.test/RirorEzi/FlashFix.bat";
+    QTest::newRow("Winsock") << "LabelFile2"
+                             << "http://service.test/RirorEzi/winsock_fix.bat\"";
 }
 
 void TstShellWindows::controlInstallDownloads()

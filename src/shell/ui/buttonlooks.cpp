@@ -4,8 +4,10 @@
 #include "text/color.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTreeWidget>
 
 #include <utility>
@@ -101,14 +103,6 @@ void setComboDropHeight(QComboBox* combo, int itemCount)
     combo->setMaxVisibleItems(itemCount + 2);
 }
 
-int comboDropHeight(const QComboBox* combo)
-{
-    if (!combo || !combo->styleSheet().contains(QLatin1String("combobox-popup: 0")))
-        return 0;
-    const int itemHeight = combo->view() ? combo->view()->sizeHintForRow(0) : -1;
-    return itemHeight > 0 ? itemHeight * combo->maxVisibleItems() : 0;
-}
-
 void setTreeBackColor(QTreeWidget* tree, const QColor& colour)
 {
     if (!tree)
@@ -120,6 +114,28 @@ void setTreeBackColor(QTreeWidget* tree, const QColor& colour)
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         paintTreeItem(tree->topLevelItem(i), colour);
     tree->viewport()->update();
+}
+
+void centreOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+void centreOnOwner(QWidget* window, const QWidget* owner)
+{
+    const QWidget* top = owner ? owner->window() : nullptr;
+    if (!top || !top->isVisible()) {
+        centreOnScreen(window);
+        return;
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(top->frameGeometry().center());
+    window->move(frame.topLeft());
 }
 
 // LabelButton

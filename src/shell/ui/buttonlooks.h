@@ -39,11 +39,15 @@ void releaseButtonLook(QLabel* label);
 
 void setHandCursor(QWidget* widget);
 
+// Places a top-level window in the middle of the screen it is on.
+void centreOnScreen(QWidget* window);
+// Places a window in the middle of its owner's window, or of the screen
+// when it has no visible owner.
+void centreOnOwner(QWidget* window, const QWidget* owner);
+
 // Lets the combo's drop-down list show itemCount + 2 items; the combo keeps
 // its place and width.
 void setComboDropHeight(QComboBox* combo, int itemCount);
-// The drop-down list height the combo was given, in pixels; 0 if none.
-int comboDropHeight(const QComboBox* combo);
 
 // The tree's background and the background of every node, in every column.
 void setTreeBackColor(QTreeWidget* tree, const QColor& colour);

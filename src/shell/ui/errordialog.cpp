@@ -2,7 +2,6 @@
 
 #include "buttonlooks.h"
 #include "graphics.h"
-#include "startwindow.h"
 
 #include <QLabel>
 
@@ -45,7 +44,8 @@ ErrorDialog::ErrorDialog(QWidget* owner)
 
     m_image->setObjectName(QStringLiteral("Image1"));
     m_image->setGeometry(15, 15, 48, 48);
-    m_image->setPixmap(Graphics::picture(QStringLiteral("error"), m_image->size(), devicePixelRatioF()));
+    m_image->setPixmap(
+        Graphics::picture(QStringLiteral("error"), m_image->size(), devicePixelRatioF()));
 
     m_title->setObjectName(QStringLiteral("LabelErrorTitle"));
     m_title->setGeometry(75, 18, 315, 36);
@@ -93,7 +93,8 @@ QString ErrorDialog::description() const
 
 void ErrorDialog::showEvent(QShowEvent* event)
 {
-    m_image->setPixmap(Graphics::picture(QStringLiteral("error"), m_image->size(), devicePixelRatioF()));
+    m_image->setPixmap(
+        Graphics::picture(QStringLiteral("error"), m_image->size(), devicePixelRatioF()));
     centreOnOwner(this, parentWidget());
     QDialog::showEvent(event);
 }

@@ -57,7 +57,8 @@ QPixmap Graphics::picture(const QString& name, QSize logicalSize, qreal devicePi
         devicePixelRatio = 1.0;
     const QSize device(qCeil(logicalSize.width() * devicePixelRatio),
                        qCeil(logicalSize.height() * devicePixelRatio));
-    const QString key = QStringLiteral("velto-pic:%1:%2x%3").arg(name).arg(device.width()).arg(device.height());
+    const QString key =
+        QStringLiteral("velto-pic:%1:%2x%3").arg(name).arg(device.width()).arg(device.height());
     QPixmap pm;
     if (!QPixmapCache::find(key, &pm)) {
         QImageReader reader(pathOf(name));

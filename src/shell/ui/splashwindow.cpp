@@ -1,7 +1,7 @@
 #include "splashwindow.h"
 
+#include "buttonlooks.h"
 #include "graphics.h"
-#include "startwindow.h"
 #include "text/color.h"
 
 #include <QCloseEvent>

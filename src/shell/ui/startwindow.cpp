@@ -1,35 +1,12 @@
 #include "startwindow.h"
 
+#include "buttonlooks.h"
 #include "text/color.h"
 
-#include <QGuiApplication>
 #include <QListWidget>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace velto {
-
-void centreOnScreen(QWidget* window)
-{
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
-}
-
-void centreOnOwner(QWidget* window, const QWidget* owner)
-{
-    const QWidget* top = owner ? owner->window() : nullptr;
-    if (!top || !top->isVisible()) {
-        centreOnScreen(window);
-        return;
-    }
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(top->frameGeometry().center());
-    window->move(frame.topLeft());
-}
 
 StartWindow::StartWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

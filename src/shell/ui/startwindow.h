@@ -27,9 +27,4 @@ private:
     bool m_placed = false;
 };
 
-// Places a top-level window in the middle of the screen it is on.
-void centreOnScreen(QWidget* window);
-// Places a window in the middle of its owner, or of the screen without one.
-void centreOnOwner(QWidget* window, const QWidget* owner);
-
 } // namespace velto

@@ -1,0 +1,204 @@
+#include "application.h"
+
+#include "link/dispatcher.h"
+#include "link/frames.h"
+#include "platform/clock.h"
+#include "platform/platform.h"
+#include "platform/qthttpclient.h"
+#include "shell/gameclient.h"
+#include "shell/shellcontroller.h"
+#include "shell/ui/buttonlooks.h"
+#include "shell/ui/controlinstalldialog.h"
+#include "shell/ui/graphics.h"
+#include "shell/ui/logwindow.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/qtprompter.h"
+#include "shell/ui/splashwindow.h"
+#include "shell/ui/startwindow.h"
+#include "shell/web.h"
+#include "status/statuspass.h"
+#include "text/files.h"
+#include "text/text.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUrl>
+
+namespace velto {
+
+Application::Application(Platform& platform, Clock& clock, QString applicationFolder)
+    : m_platform(platform), m_clock(clock), m_applicationFolder(std::move(applicationFolder)),
+      m_prompter(std::make_unique<QtPrompter>())
+{
+}
+
+Application::~Application() = default;
+
+bool Application::startProgram()
+{
+    // 1. One running copy per folder.
+    m_lock = std::make_unique<QLockFile>(m_applicationFolder + QStringLiteral("/velto-tool.lock"));
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(100)) {
+        m_prompter->message(QStringLiteral("Warning: Can't create another instance , please copy "
+                                           "Zarnik folder and its files to a new folder and run "
+                                           "Zarnik from the new path"),
+                            MsgIcon::Information, QStringLiteral("Zarnik"));
+        return false;
+    }
+
+    // 2. Companion components.
+    const QStringList missing = missingComponents(m_platform);
+    if (!missing.isEmpty()) {
+        const auto isMissing = [&](const char* name) {
+            for (const QString& m : missing)
+                if (m.endsWith(QLatin1String(name)))
+                    return true;
+            return false;
+        };
+        const DeploymentSettings deployment =
+            DeploymentSettings::load(m_applicationFolder + QStringLiteral("/Data"));
+        ControlInstallDialog dialog(m_platform, deployment.serviceAddress,
+                                    isMissing("Flash.ocx"), isMissing("mswinsck.ocx"));
+        dialog.exec();
+        return false;
+    }
+
+    // 3. Network.
+    if (!m_platform.networkUp()) {
+        m_prompter->message(QStringLiteral("Connection error[1]"), MsgIcon::Critical,
+                            QStringLiteral("Server connection"));
+        return false;
+    }
+
+    // 4. Folders, stale files, ports.
+    m_startup = loadProgramSettings(m_applicationFolder, m_platform, *m_prompter, m_clock,
+                                    loopbackPortFree);
+    if (!m_startup.ok)
+        return false;
+    m_deployment = DeploymentSettings::load(m_startup.paths.dataFolder);
+    m_http = std::make_unique<QtHttpClient>(m_deployment.httpTimeoutMs);
+    m_web = std::make_unique<WebRequests>(*m_http, m_startup.paths.logsFolder);
+
+    // The parts of the run.
+    m_shell = std::make_unique<ShellController>(m_startup.paths, m_clock, *m_prompter, m_texts);
+    m_links = std::make_unique<EngineLinks>(m_startup.ports, *m_prompter);
+    DispatcherHooks hooks;
+    hooks.clientUpdateTitle = [this] { return m_texts.clientUpdateTitle; };
+    hooks.clientUpdateText = [this] { return m_texts.clientUpdateText; };
+    hooks.log = [this](const QString& line) { m_shell->botLog().logInfo(line); };
+    m_dispatcher = std::make_unique<CommandDispatcher>(
+        m_platform, *m_prompter, m_deployment.clearBrowsingDataCommand, hooks);
+    m_statusPass = std::make_unique<StatusPass>(*m_links, *m_dispatcher);
+
+    // 6.-9. The start window and its progress lines.
+    m_startWindow = std::make_unique<StartWindow>();
+    m_startWindow->show();
+    m_startWindow->addLine(QStringLiteral("Loading settings..."));
+    m_texts = MessageTexts();
+    m_startWindow->appendToLastLine(QStringLiteral("Done!"));
+    m_startWindow->addLine(QStringLiteral("Generating Forms..."));
+    m_main = std::make_unique<MainWindow>();
+    m_logWindow = std::make_unique<LogWindow>();
+    m_prompter->setOwner(m_main.get());
+    m_startWindow->appendToLastLine(QStringLiteral("Done!"));
+    m_startWindow->addLine(QStringLiteral("Checking bot status..."));
+    m_startWindow->appendToLastLine(QStringLiteral("Done!"));
+    m_startWindow->addLine(QStringLiteral("Checking bot installation..."));
+    m_startWindow->appendToLastLine(QStringLiteral("Done! "));
+
+    // 10. The splash, which brings up the main window.
+    m_splash = std::make_unique<SplashWindow>();
+    connect(m_splash.get(), &SplashWindow::closedByUser, qApp, &QApplication::quit,
+            Qt::QueuedConnection);
+    connect(m_splash.get(), &SplashWindow::showMainWindow, this, [this] {
+        mainWindowLoad();
+        m_main->show();
+        m_main->playButton()->setEnabled(true);
+    });
+    m_splash->show();
+    m_startWindow->hide();
+    return true;
+}
+
+void Application::mainWindowLoad()
+{
+    MainWindow& w = *m_main;
+    ShellController& shell = *m_shell;
+
+    // 1.-2. Stamps, flags, run state.
+    shell.resetBotGraphicsSettings();
+    shell.state().runState = QStringLiteral("PAUSED");
+    // 3. Minimap, window place, user agent, data folder.
+    w.move(0, 0);
+    shell.state().userAgent = fetchUserAgent(*m_web, m_deployment.clientHost);
+    shell.prepareDataFolder();
+    // 6.-7.
+    shell.writeFirstLogLine();
+    shell.state().gameClientInfo.clear();
+
+    // Wiring of the main window.
+    ShellHooks hooks;
+    hooks.statusPass = [this] { m_statusPass->run(); };
+    m_shell->setHooks(hooks);
+    m_statusPass->minimised = [this] { return m_main->isMinimized(); };
+    connect(&shell, &ShellController::captionChanged, &w, &QWidget::setWindowTitle);
+    connect(&shell.botLog(), &BotLog::textChanged, m_logWindow.get(), &LogWindow::showText);
+    w.setCloseGuard([this] { return m_shell->confirmClose(); });
+    connect(&w, &MainWindow::closing, this, [this] {
+        m_shell->closeInstance();
+        m_logWindow->close();
+        QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+    });
+    connect(&w, &MainWindow::logWindowRequested, this, &Application::showLogWindow);
+    connect(&w, &MainWindow::toolLogRequested, this, &Application::openToolLog);
+    connect(&w, &MainWindow::discordAppRequested, this, &Application::openDiscordApp);
+    connect(&w, &MainWindow::discordBrowserRequested, this, &Application::openDiscordBrowser);
+    connect(&w, &MainWindow::updateGameInfoClicked, this, &Application::updateGameInfo);
+
+    shell.scheduler().reset();
+    shell.scheduler().start();
+}
+
+void Application::showLogWindow()
+{
+    m_logWindow->show();
+    m_logWindow->raise();
+    m_logWindow->activateWindow();
+}
+
+void Application::openToolLog()
+{
+    m_platform.openUrl(QUrl::fromLocalFile(m_startup.paths.dailyToolLog()));
+}
+
+void Application::openDiscordApp()
+{
+    const QString program = m_platform.findProgram(QStringLiteral("discord"));
+    if (program.isEmpty() || m_platform.startProgram(program, {}, true) == 0)
+        m_prompter->message(QStringLiteral("Discord can't be opened"), MsgIcon::Warning,
+                            QStringLiteral("Error"));
+}
+
+void Application::openDiscordBrowser()
+{
+    const QUrl link(m_deployment.supportChatLink);
+    if (link.isValid() && (link.scheme() == u"https" || link.scheme() == u"http"))
+        m_platform.openUrl(link);
+}
+
+void Application::updateGameInfo()
+{
+    if (m_prompter->message(QStringLiteral("Do you want to update latest game client?"),
+                            MsgIcon::Information, QString(), MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    m_shell->state().gameClientInfo = fetchGameClientInfo(*m_web, m_deployment.serviceAddress);
+    deleteFile(m_startup.paths.data(u"Templates/base.dat"));
+    m_prompter->message(QStringLiteral("Updated to version:") +
+                            tagValue(m_shell->state().gameClientInfo, u"version"),
+                        MsgIcon::Information, QString());
+}
+
+} // namespace velto

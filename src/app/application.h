@@ -1,0 +1,69 @@
+#pragma once
+// The composition root: builds the parts, wires them together and runs the
+// start-up sequence.
+
+#include "l10n/messagetexts.h"
+#include "link/enginelinks.h"
+#include "shell/deployment.h"
+#include "shell/startup.h"
+
+#include <QLockFile>
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+namespace velto {
+
+class Clock;
+class CommandDispatcher;
+class HttpClient;
+class LogWindow;
+class MainWindow;
+class Platform;
+class QtPrompter;
+class ShellController;
+class SplashWindow;
+class StartWindow;
+class StatusPass;
+class WebRequests;
+
+class Application : public QObject {
+    Q_OBJECT
+public:
+    Application(Platform& platform, Clock& clock, QString applicationFolder);
+    ~Application() override;
+
+    // The start window's load. False when the program must end now.
+    bool startProgram();
+
+    MainWindow* mainWindow() const { return m_main.get(); }
+
+private:
+    void mainWindowLoad();
+    void updateGameInfo();
+    void openDiscordApp();
+    void openDiscordBrowser();
+    void openToolLog();
+    void showLogWindow();
+
+    Platform& m_platform;
+    Clock& m_clock;
+    QString m_applicationFolder;
+    std::unique_ptr<QtPrompter> m_prompter;
+    std::unique_ptr<QLockFile> m_lock;
+    StartupResult m_startup;
+    DeploymentSettings m_deployment;
+    MessageTexts m_texts;
+    std::unique_ptr<HttpClient> m_http;
+    std::unique_ptr<WebRequests> m_web;
+    std::unique_ptr<ShellController> m_shell;
+    std::unique_ptr<EngineLinks> m_links;
+    std::unique_ptr<CommandDispatcher> m_dispatcher;
+    std::unique_ptr<StatusPass> m_statusPass;
+    std::unique_ptr<StartWindow> m_startWindow;
+    std::unique_ptr<SplashWindow> m_splash;
+    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<LogWindow> m_logWindow;
+};
+
+} // namespace velto

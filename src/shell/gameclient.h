@@ -1,0 +1,17 @@
+#pragma once
+// What the launch needs from the web: the game client's user agent and the
+// maker's game info.
+
+#include <QString>
+
+namespace velto {
+
+class WebRequests;
+
+// "GameClient/" + the version in the publisher's update manifest, or
+// "GameClient/1.6.9" when there is none.
+QString fetchUserAgent(WebRequests& web, const QString& clientHost);
+// The body of the "clientInfo" tag of the maker's game info answer.
+QString fetchGameClientInfo(WebRequests& web, const QString& serviceAddress);
+
+} // namespace velto

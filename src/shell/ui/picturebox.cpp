@@ -1,0 +1,69 @@
+#include "picturebox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace velto {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void PictureBox::setImage(const QImage& image)
+{
+    m_image = image;
+    update();
+}
+
+void PictureBox::clear()
+{
+    m_image = QImage();
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event)
+{
+    QPainter p(this);
+    const QRect dirty = event->rect();
+    if (m_image.isNull()) {
+        p.fillRect(dirty, Qt::black);
+        return;
+    }
+    // The image is drawn at the widget's device pixel ratio by its producer.
+    p.drawImage(QPoint(0, 0), m_image);
+    const QSize shown = m_image.deviceIndependentSize().toSize();
+    if (shown.width() < width())
+        p.fillRect(QRect(shown.width(), 0, width() - shown.width(), height()), Qt::black);
+    if (shown.height() < height())
+        p.fillRect(QRect(0, shown.height(), width(), height() - shown.height()), Qt::black);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    m_pressedInside = true;
+    Q_EMIT mousePressed(event->position().toPoint(), event->button(), event->buttons());
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    Q_EMIT mouseMoved(event->position().toPoint(), event->buttons());
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    Q_EMIT mouseReleased(pos, event->button());
+    if (m_pressedInside && rect().contains(pos))
+        Q_EMIT clicked(pos, event->button());
+    m_pressedInside = false;
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Q_EMIT resized(size());
+}
+
+} // namespace velto

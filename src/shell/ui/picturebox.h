@@ -1,0 +1,38 @@
+#pragma once
+// A picture box: shows a finished picture as it is, black where there is none.
+// The minimap draws into a back buffer and hands the result here in one step.
+
+#include <QImage>
+#include <QWidget>
+
+namespace velto {
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    void setImage(const QImage& image);
+    const QImage& image() const { return m_image; }
+    void clear();
+
+Q_SIGNALS:
+    void mousePressed(QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons);
+    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
+    void mouseReleased(QPoint pos, Qt::MouseButton button);
+    void clicked(QPoint pos, Qt::MouseButton button);
+    void resized(QSize size);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QImage m_image;
+    bool m_pressedInside = false;
+};
+
+} // namespace velto
