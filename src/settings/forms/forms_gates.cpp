@@ -1,0 +1,9 @@
+#include "forms.h"
+
+namespace velto {
+
+void addGateForms(FormRegistry& /*registry*/)
+{
+}
+
+} // namespace velto

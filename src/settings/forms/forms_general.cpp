@@ -1,0 +1,9 @@
+#include "forms.h"
+
+namespace velto {
+
+void addGeneralForms(FormRegistry& /*registry*/)
+{
+}
+
+} // namespace velto

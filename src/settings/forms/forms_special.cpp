@@ -1,0 +1,9 @@
+#include "forms.h"
+
+namespace velto {
+
+void addSpecialForms(FormRegistry& /*registry*/)
+{
+}
+
+} // namespace velto

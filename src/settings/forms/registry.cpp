@@ -1,0 +1,27 @@
+#include "forms.h"
+#include "settings/settingsstore.h"
+
+namespace velto {
+
+FormRegistry allForms()
+{
+    FormRegistry r;
+    // The four settings values that no control shows.
+    r.forms.append({QStringLiteral("values"),
+                    QString(),
+                    {def::value(QStringLiteral("npcKillerEnabled"), QStringLiteral("0")),
+                     def::value(QStringLiteral("cubikonModeFlag"), QStringLiteral("0")),
+                     def::value(QStringLiteral("cubikonMovementType")),
+                     def::value(QStringLiteral("ammoKeys1")), def::value(QStringLiteral("ammoKeys2")),
+                     def::value(QStringLiteral("ammoKeys3")), def::value(QStringLiteral("ammoKeys4")),
+                     def::value(QStringLiteral("ammoKeys5")), def::value(QStringLiteral("ammoKeys6")),
+                     def::value(QStringLiteral("ammoKeys7")), def::value(QStringLiteral("ammoKeys8")),
+                     def::value(QStringLiteral("ammoKeys9")),
+                     def::value(QStringLiteral("ammoKeys10"))}});
+    addGeneralForms(r);
+    addGateForms(r);
+    addSpecialForms(r);
+    return r;
+}
+
+} // namespace velto
