@@ -6,12 +6,14 @@
 #include "platform/platform.h"
 #include "platform/qthttpclient.h"
 #include "shell/gameclient.h"
+#include "shell/runcontroller.h"
 #include "shell/shellcontroller.h"
 #include "shell/ui/buttonlooks.h"
 #include "shell/ui/controlinstalldialog.h"
 #include "shell/ui/graphics.h"
 #include "shell/ui/logwindow.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/picturebox.h"
 #include "shell/ui/qtprompter.h"
 #include "shell/ui/splashwindow.h"
 #include "shell/ui/startwindow.h"
@@ -85,7 +87,12 @@ bool Application::startProgram()
     // The parts of the run.
     m_shell = std::make_unique<ShellController>(m_startup.paths, m_clock, *m_prompter, m_texts);
     m_links = std::make_unique<EngineLinks>(m_startup.ports, *m_prompter);
+    m_run = std::make_unique<RunController>(m_shell->state(), *m_links, m_platform, *m_prompter,
+                                            m_texts, m_shell->paths(), m_shell->botLog(), *m_web,
+                                            m_deployment);
     DispatcherHooks hooks;
+    hooks.initializeBrowser = [this] { m_run->launchBotBrowser(); };
+    hooks.terminateBrowserProcess = [this] { m_run->killBotBrowser(); };
     hooks.clientUpdateTitle = [this] { return m_texts.clientUpdateTitle; };
     hooks.clientUpdateText = [this] { return m_texts.clientUpdateText; };
     hooks.log = [this](const QString& line) { m_shell->botLog().logInfo(line); };
@@ -142,7 +149,25 @@ void Application::mainWindowLoad()
     // Wiring of the main window.
     ShellHooks hooks;
     hooks.statusPass = [this] { m_statusPass->run(); };
+    hooks.pauseBot = [this] { m_run->pauseBot(); };
+    hooks.stopBrowser = [this] { m_run->killBotBrowser(); };
+    hooks.browserRunning = [this] { return m_run->browserProcessId() > 0; };
     m_shell->setHooks(hooks);
+
+    RunHooks run;
+    run.showPlayImage = [this](bool paused) { m_main->showPlayImage(paused); };
+    run.clearMinimap = [this] { m_main->minimap()->clear(); };
+    run.mainWindowFrame = [this] { return m_main->frameGeometry(); };
+    run.mainWindowInnerWidth = [this] { return m_main->width(); };
+    run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
+    m_run->setHooks(run);
+    connect(&w, &MainWindow::playClicked, this, [this] {
+        m_main->playButton()->setEnabled(false);
+        m_run->play();
+        m_main->playButton()->setEnabled(true);
+    });
+    m_run->timer3().start();
+    m_run->timer4().start();
     m_statusPass->minimised = [this] { return m_main->isMinimized(); };
     connect(&shell, &ShellController::captionChanged, &w, &QWidget::setWindowTitle);
     connect(&shell.botLog(), &BotLog::textChanged, m_logWindow.get(), &LogWindow::showText);

@@ -21,6 +21,7 @@ class LogWindow;
 class MainWindow;
 class Platform;
 class QtPrompter;
+class RunController;
 class ShellController;
 class SplashWindow;
 class StartWindow;
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<EngineLinks> m_links;
     std::unique_ptr<CommandDispatcher> m_dispatcher;
     std::unique_ptr<StatusPass> m_statusPass;
+    std::unique_ptr<RunController> m_run;
     std::unique_ptr<StartWindow> m_startWindow;
     std::unique_ptr<SplashWindow> m_splash;
     std::unique_ptr<MainWindow> m_main;

@@ -83,14 +83,14 @@ qint64 LinuxPlatform::currentProcessId()
     return QCoreApplication::applicationPid();
 }
 
-std::optional<QRect> LinuxPlatform::findWindow(const QString& /*title*/)
+std::optional<QRect> LinuxPlatform::findWindow(const QString& title)
 {
-    return std::nullopt;
+    return m_windows.find(title);
 }
 
-bool LinuxPlatform::moveWindow(const QString& /*title*/, const QPoint& /*topLeft*/)
+bool LinuxPlatform::moveWindow(const QString& title, const QPoint& topLeft)
 {
-    return false;
+    return m_windows.move(title, topLeft);
 }
 
 bool LinuxPlatform::openUrl(const QUrl& url)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform.h"
+#include "x11windows.h"
 
 #include <QHash>
 
@@ -23,7 +24,8 @@ public:
     QString findProgram(const QString& name) override;
 
 private:
-    QHash<qint64, QByteArray> m_started; // processes we started, with their start times
+    QHash<qint64, QByteArray> m_started;
+    X11Windows m_windows; // processes we started, with their start times
 };
 
 } // namespace velto

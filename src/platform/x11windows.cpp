@@ -1,0 +1,130 @@
+#include "x11windows.h"
+
+#include <QGuiApplication>
+#include <qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace velto {
+
+namespace {
+
+xcb_connection_t* connection()
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    return a;
+}
+
+QString property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type)
+{
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, type, 0, 256), nullptr);
+    QString out;
+    if (r && r->type != XCB_ATOM_NONE) {
+        const auto* data = static_cast<const char*>(xcb_get_property_value(r));
+        const int len = xcb_get_property_value_length(r);
+        out = QString::fromUtf8(data, len);
+    }
+    free(r);
+    return out;
+}
+
+bool titled(xcb_connection_t* c, xcb_window_t w, const QString& title)
+{
+    static xcb_atom_t netName = atom(c, "_NET_WM_NAME");
+    static xcb_atom_t utf8 = atom(c, "UTF8_STRING");
+    return property(c, w, netName, utf8) == title ||
+           property(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) == title;
+}
+
+// Children of root, and their children: a window manager puts each program's
+// window inside a frame of its own.
+xcb_window_t search(xcb_connection_t* c, xcb_window_t parent, const QString& title, int depth)
+{
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr);
+    if (!tree)
+        return XCB_WINDOW_NONE;
+    xcb_window_t found = XCB_WINDOW_NONE;
+    const xcb_window_t* kids = xcb_query_tree_children(tree);
+    const int n = xcb_query_tree_children_length(tree);
+    for (int i = 0; i < n && found == XCB_WINDOW_NONE; ++i) {
+        if (titled(c, kids[i], title))
+            found = kids[i];
+    }
+    for (int i = 0; i < n && found == XCB_WINDOW_NONE && depth > 1; ++i)
+        found = search(c, kids[i], title, depth - 1);
+    free(tree);
+    return found;
+}
+
+xcb_window_t rootOf(xcb_connection_t* c)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+    return it.rem ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+} // namespace
+
+quint32 X11Windows::lookUp(const QString& title)
+{
+    xcb_connection_t* c = connection();
+    if (!c || title.isEmpty())
+        return 0;
+    auto cached = m_cache.constFind(title);
+    if (cached != m_cache.cend() && titled(c, *cached, title))
+        return *cached;
+    m_cache.remove(title);
+    const xcb_window_t w = search(c, rootOf(c), title, 2);
+    if (w != XCB_WINDOW_NONE)
+        m_cache.insert(title, w);
+    return w;
+}
+
+std::optional<QRect> X11Windows::find(const QString& title)
+{
+    xcb_connection_t* c = connection();
+    const xcb_window_t w = lookUp(title);
+    if (!c || w == XCB_WINDOW_NONE)
+        return std::nullopt;
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!g)
+        return std::nullopt;
+    const QSize size(g->width, g->height);
+    free(g);
+    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, w, rootOf(c), 0, 0), nullptr);
+    if (!t)
+        return std::nullopt;
+    const QPoint topLeft(t->dst_x, t->dst_y);
+    free(t);
+    return QRect(topLeft, size);
+}
+
+bool X11Windows::move(const QString& title, const QPoint& topLeft)
+{
+    xcb_connection_t* c = connection();
+    const std::optional<QRect> now = find(title);
+    if (!c || !now)
+        return false;
+    if (now->topLeft() == topLeft)
+        return true;
+    const xcb_window_t w = m_cache.value(title);
+    const uint32_t values[] = {uint32_t(int32_t(topLeft.x())), uint32_t(int32_t(topLeft.y()))};
+    xcb_configure_window(c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
+    xcb_flush(c);
+    return true;
+}
+
+} // namespace velto

@@ -1,0 +1,332 @@
+#include "special_rows.h"
+
+#include "text/text.h"
+
+#include <QRegularExpression>
+
+namespace velto {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool anyRowContains(const ListModel& list, QStringView name)
+{
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (list.row(i).contains(name, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+const QStringList& retrieverNames()
+{
+    static const QStringList names = {
+        QStringLiteral("A-01"), QStringLiteral("A-02"), QStringLiteral("A-03"),
+        QStringLiteral("A-04"), QStringLiteral("A-05"), QStringLiteral("B-01"),
+        QStringLiteral("B-02"), QStringLiteral("B-03"), QStringLiteral("B-04"),
+        QStringLiteral("B-05"), QStringLiteral("R-01"), QStringLiteral("R-02"),
+        QStringLiteral("R-03"), QStringLiteral("R-04"), QStringLiteral("R-05")};
+    return names;
+}
+
+QString dispatchBody(const ListModel& retrievers)
+{
+    return listToText(retrievers);
+}
+
+bool canAddRetriever(const ListModel& retrievers, QStringView name)
+{
+    return !anyRowContains(retrievers, name);
+}
+
+std::optional<QStringList> hangarNames(QStringView accountStatistics)
+{
+    const QStringView list = tagValueView(accountStatistics, u"HANGAR_LIST");
+    if (list.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList names;
+    for (const QString& line : list.toString().split(lineEnd, Qt::SkipEmptyParts))
+        names << replaceAll(textBetween(line, u"[ship:", u"][id:"), u"ship_", u"");
+    return names;
+}
+
+std::optional<MapCoords> behemothCoords(QStringView map)
+{
+    if (map == u"1-BL")
+        return MapCoords{QStringLiteral("192"), QStringLiteral("57")};
+    if (map == u"2-BL")
+        return MapCoords{QStringLiteral("68"), QStringLiteral("47")};
+    if (map == u"3-BL")
+        return MapCoords{QStringLiteral("45"), QStringLiteral("37")};
+    return std::nullopt;
+}
+
+bool canAddCategoryMember(const ListModel& members, QStringView name)
+{
+    return name.size() > 1 && !anyRowContains(members, name);
+}
+
+QStringList questCatalogueLines(QStringView catalogue)
+{
+    return splitParts(catalogue, kCrLf);
+}
+
+QString questName(QStringView line)
+{
+    return bracketValue(line, u"name");
+}
+
+QString questId(QStringView line)
+{
+    return bracketValue(line, u"id");
+}
+
+QString questLevel(QStringView line)
+{
+    return bracketValue(line, u"level");
+}
+
+QStringList questNamesForLevel(const QStringList& lines, QStringView level)
+{
+    QStringList names;
+    const bool all = level == u"ALL";
+    for (const QString& line : lines) {
+        if (all || questLevel(line) == level)
+            names << questName(line);
+    }
+    return names;
+}
+
+QStringList questLinesNamed(const QStringList& lines, QStringView name)
+{
+    QStringList out;
+    for (const QString& line : lines) {
+        if (questName(line) == name)
+            out << line;
+    }
+    return out;
+}
+
+std::optional<QString> questIdNamed(const QStringList& lines, QStringView name)
+{
+    const QStringList named = questLinesNamed(lines, name);
+    if (named.isEmpty())
+        return std::nullopt;
+    return questId(named.last());
+}
+
+bool isQuestSeparator(QStringView name)
+{
+    return textContains(name, u"-----");
+}
+
+bool questNeedsMcbAmmo(const QStringList& lines, QStringView name)
+{
+    for (const QString& line : questLinesNamed(lines, name)) {
+        if (textContains(line, u"[id:20006]"))
+            return true;
+    }
+    return false;
+}
+
+int lastRowContaining(const QStringList& rows, QStringView text)
+{
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        if (textContains(rows[i], text))
+            return int(i);
+    }
+    return -1;
+}
+
+QString questBodyAfterAdd(const ListModel& toDo)
+{
+    return joinListItems(toDo, kCrLf);
+}
+
+QStringList questNamesFromBody(QStringView body)
+{
+    QStringList names;
+    for (const QString& row : splitParts(body, kCrLf))
+        names << questName(row);
+    return names;
+}
+
+const QStringList& craftCategories()
+{
+    static const QStringList names = {
+        QStringLiteral("ammo"),     QStringLiteral("extras"), QStringLiteral("weapons"),
+        QStringLiteral("engines"),  QStringLiteral("hardware"), QStringLiteral("techs"),
+        QStringLiteral("pet"),      QStringLiteral("drones"), QStringLiteral("boosters")};
+    return names;
+}
+
+QStringList craftItems(QStringView category)
+{
+    if (category == u"ammo")
+        return {"a-bl-laser-ammo", "rsb75-blacklight", "mcb-50",  "sab50-1k",      "ubr-100",
+                "sar-02",          "ddm-01",           "emp-01",  "chromin-rcb140"};
+    if (category == u"extras")
+        return {"upgrade-resource-isochronate", "blacklight-cipher", "black-booty-key",
+                "immunizer-cpu", "booty-key-silver", "ggeu", "eternal-cpu",
+                "blacklight-decoder", "seprom-blacklight", "cloakcpu-blacklight",
+                "apocalypse-booty-key", "booty-key-astral", "rep-4", "sle-04"};
+    if (category == u"weapons")
+        return {"sll-03", "prometheus-laser", "sl-02",  "lf-4-pd",  "lf-4-md",
+                "lf-4-hp", "lf-3",            "u-lf-4-permanent", "hydra", "caucasus-laser",
+                "sl-03",  "neptune",          "triskelion", "lf-p01", "hst-2"};
+    if (category == u"engines")
+        return {"sg3n-b00", "fs-03", "sg3n-b02", "sg3n-b01", "sg3n-p01", "sg3n-b03"};
+    if (category == u"hardware")
+        return {"nano-condenser",   "nano-case",        "micro-transitors",
+                "high-frequency-cable", "prismatic-socket", "hybrid-processor",
+                "chromin-rinusk",   "chromin-blacklight-trace"};
+    if (category == u"techs")
+        return {"tech-chainpulse-uridium",      "tech-precisiontargeter",
+                "tech-precisiontargeter-uridium", "tech-battlerepairbot-uridium",
+                "tech-backupshield-uridium",    "tech-energyleech-uridium",
+                "tech-energyleech",             "tech-battlerepairbot",
+                "tech-backupshield",            "tech-chainpulse"};
+    if (category == u"pet")
+        return {"pet10", "agate-g-mm1"};
+    if (category == u"drones")
+        return {"spartan",    "drone-pusat-lava", "drone-zeus-part", "drone-apis-part",
+                "drone-apis", "drone-iris",       "drone-zeus",      "f-03-la"};
+    if (category == u"boosters")
+        return {"1hbooster-hp",  "1hbooster-dmg", "1hbooster-cd",       "1hbooster-shd",
+                "1hbooster-res", "1hbooster-xp",  "ephon100-blacklight"};
+    if (category == u"cbs")
+        return {"module-deflector", "module-hull",     "module-damage",   "module-honor",
+                "module-repair",    "module-xp",       "module-laserhr",  "module-lasermr",
+                "module-rocketla",  "module-rocketma", "module-laserlr"};
+    return {};
+}
+
+QString craftRow(const QString& item, const QString& amount, const QString& category)
+{
+    return bracketField(u"item", item) + bracketField(u"amount", amount) +
+           bracketField(u"category", category);
+}
+
+CraftRow parseCraftRow(QStringView row)
+{
+    return {bracketValue(row, u"item"), bracketValue(row, u"amount"),
+            bracketValue(row, u"category")};
+}
+
+bool isCraftAmount(const QString& text)
+{
+    bool ok = false;
+    const qlonglong n = text.trimmed().toLongLong(&ok);
+    return ok && n > 0;
+}
+
+QString withCraftAmount(const QString& row, const QString& oldAmount, const QString& amount)
+{
+    if (!textContains(row, u"amount:"))
+        return row + u' ' + bracketField(u"amount", amount);
+    return replaceAll(row, bracketField(u"amount", oldAmount), bracketField(u"amount", amount));
+}
+
+namespace {
+// The fields an NPC row carries, in its order; every preset row sets them all.
+struct NpcPreset {
+    QString npc, distance, ammo, priority;
+    QString circles = QStringLiteral("1"), formation = QStringLiteral("Drill"),
+            outsideGrid = QStringLiteral("1"), sab = QStringLiteral("0"),
+            sabShield = QStringLiteral("50"), attackRule, chase = QStringLiteral("0"),
+            rsb = QStringLiteral("1"), dragToPortal = QStringLiteral("0"),
+            energyLeech = QStringLiteral("0"), cargoBox = QStringLiteral("0"),
+            aggressiveConf = QStringLiteral("0"), aggressiveFormation = QStringLiteral("Drill"),
+            shootTillDeath;
+};
+
+QString npcRow(const NpcPreset& p)
+{
+    const std::pair<QStringView, const QString&> fields[] = {
+        {u"npc", p.npc},
+        {u"Distance", p.distance},
+        {u"Ammo", p.ammo},
+        {u"Priority", p.priority},
+        {u"Circles", p.circles},
+        {u"Formation", p.formation},
+        {u"targetOutsideGrid", p.outsideGrid},
+        {u"SAB", p.sab},
+        {u"SabHeroShd", p.sabShield},
+        {u"S", p.attackRule},
+        {u"ChaseNpc", p.chase},
+        {u"RSB", p.rsb},
+        {u"DragToPortal", p.dragToPortal},
+        {u"EnergyLeech", p.energyLeech},
+        {u"CargoBox", p.cargoBox},
+        {u"AggresiveConf", p.aggressiveConf},
+        {u"AggresiveFormation", p.aggressiveFormation},
+        {u"ShootTillDeath", p.shootTillDeath},
+    };
+    QString row;
+    for (const auto& [tag, value] : fields)
+        row += bracketField(tag, value) + u' ';
+    return row;
+}
+} // namespace
+
+QStringList behemothNpcRows()
+{
+    struct Differs {
+        const char* npc;
+        const char* ammo;
+        const char* priority;
+        const char* shootTillDeath;
+    };
+    static const Differs rows[] = {{"Mindfire Behemoth", "A-BL", "-50", "1"},
+                                   {"Impulse II", "x-4", "3", "0"},
+                                   {"Attend IX", "x-4", "2", "0"}};
+    QStringList out;
+    for (const Differs& r : rows) {
+        NpcPreset p;
+        p.npc = QLatin1String(r.npc);
+        p.distance = QStringLiteral("500");
+        p.ammo = QLatin1String(r.ammo);
+        p.priority = QLatin1String(r.priority);
+        p.attackRule = QStringLiteral("eveniftaken");
+        p.shootTillDeath = QLatin1String(r.shootTillDeath);
+        out << npcRow(p);
+    }
+    return out;
+}
+
+QStringList labyrinthNpcRows()
+{
+    struct Differs {
+        const char* npc;
+        const char* distance;
+        const char* priority;
+        const char* attackRule;
+        const char* shootTillDeath;
+    };
+    static const Differs rows[] = {
+        {"Frozen Boss Kristallin", "500", "1", "0", "1"},
+        {"Frozen Kristallin", "500", "2", "0", "1"},
+        {"Frozen Kristallon", "600", "-1", "0", "0"},
+        {"Frozen Icy", "500", "4", "0", "0"},
+        {"Frozen Boss Kristallon", "600", "-2", "0", "0"},
+        {"Frozen Meteoroid", "600", "-10", "eveniftaken", "0"},
+        {"Synk", "600", "-101", "eveniftaken", "0"},
+        {"Skoll", "600", "-100", "eveniftaken", "0"},
+        {"Frozen Super Meteoroid", "600", "-200", "eveniftaken", "0"}};
+    QStringList out;
+    for (const Differs& r : rows) {
+        NpcPreset p;
+        p.npc = QLatin1String(r.npc);
+        p.distance = QLatin1String(r.distance);
+        p.ammo = QStringLiteral("x-4");
+        p.priority = QLatin1String(r.priority);
+        p.attackRule = QLatin1String(r.attackRule);
+        p.shootTillDeath = QLatin1String(r.shootTillDeath);
+        out << npcRow(p);
+    }
+    return out;
+}
+
+} // namespace velto

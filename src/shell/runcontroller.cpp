@@ -1,0 +1,211 @@
+#include "runcontroller.h"
+
+#include "appstate.h"
+#include "botlog.h"
+#include "deployment.h"
+#include "gameclient.h"
+#include "l10n/messagetexts.h"
+#include "link/enginelinks.h"
+#include "link/launch.h"
+#include "paths.h"
+#include "platform/platform.h"
+#include "platform/prompter.h"
+#include "text/files.h"
+
+namespace velto {
+
+RunController::RunController(AppState& state, EngineLinks& links, Platform& platform,
+                             Prompter& prompter, const MessageTexts& texts, const AppPaths& paths,
+                             BotLog& botLog, WebRequests& web,
+                             const DeploymentSettings& deployment, QObject* parent)
+    : QObject(parent), m_state(state), m_links(links), m_platform(platform), m_prompter(prompter),
+      m_texts(texts), m_paths(paths), m_botLog(botLog), m_web(web), m_deployment(deployment)
+{
+    m_timer3.setObjectName(QStringLiteral("Timer3"));
+    m_timer3.setInterval(1500);
+    connect(&m_timer3, &QTimer::timeout, this, &RunController::refreshBrowserPid);
+    m_timer4.setObjectName(QStringLiteral("Timer4"));
+    m_timer4.setInterval(50);
+    connect(&m_timer4, &QTimer::timeout, this, [this] {
+        m_timer4.setInterval(20);
+        dockBrowser();
+    });
+    m_timerFiles.setObjectName(QStringLiteral("TimerFiles"));
+    m_timerFiles.setInterval(1000);
+    connect(&m_timerFiles, &QTimer::timeout, this, [this] {
+        m_timerFiles.setInterval(1000);
+        if (m_hooks.statisticsTick)
+            m_hooks.statisticsTick();
+    });
+    m_pidWait.setInterval(10);
+    connect(&m_pidWait, &QTimer::timeout, this, &RunController::pidWaitTick);
+}
+
+QString RunController::engineExecutable() const
+{
+    return m_paths.data(u"Do5DedizoVera");
+}
+
+QString RunController::browserExecutable() const
+{
+    return m_paths.applicationFolder + QStringLiteral("/ZarnikBrowser");
+}
+
+QString RunController::proxyExecutable() const
+{
+    return m_paths.data(u"Du5Vizav");
+}
+
+QString RunController::pidFile() const
+{
+    return m_paths.data(u"browser_pid.json");
+}
+
+void RunController::play()
+{
+    if (m_state.runState == u"PAUSED") {
+        if (m_state.gameClientInfo.isEmpty())
+            m_state.gameClientInfo = fetchGameClientInfo(m_web, m_deployment.serviceAddress);
+        startBot();
+    } else if (m_state.runState == u"ACTIVE") {
+        if (!m_state.statusSeen)
+            m_links.sendBrowserCommand(QStringLiteral("DEACTIVATE_WINDOW_TAPE"), QString());
+        pauseBot();
+    }
+}
+
+void RunController::startBot()
+{
+    const QString ports = m_links.openEngineLinks();
+    m_lastEngineLaunch =
+        engineLaunchString(m_platform.currentProcessId(), m_state.userAgent, ports);
+    const QString encoded = base64Encode(m_lastEngineLaunch);
+    if (!(m_browserPid > 0 || m_state.profileApplied))
+        return;
+    m_timerFiles.start();
+    if (fileExists(engineExecutable())) {
+        m_state.runState = QStringLiteral("ACTIVE");
+        m_enginePid = m_platform.startProgram(engineExecutable(), {encoded}, true);
+        if (m_hooks.showPlayImage)
+            m_hooks.showPlayImage(false);
+        m_botLog.appendLineBreak();
+        Q_EMIT runStateChanged(true);
+    } else {
+        m_prompter.errorDialog(QStringLiteral("File Error [1]"), m_texts.corruptedFiles);
+    }
+}
+
+void RunController::pauseBot()
+{
+    m_state.runState = QStringLiteral("PAUSED");
+    if (m_hooks.showPlayImage)
+        m_hooks.showPlayImage(true);
+    m_links.sendEngineCommand(QStringLiteral("PAUSEBOT"), QStringLiteral("false"));
+    killProcess(m_enginePid);
+    Q_EMIT runStateChanged(false);
+}
+
+void RunController::launchBotBrowser()
+{
+    clearBrowserPid();
+    if (!fileExists(browserExecutable())) {
+        m_prompter.message(QStringLiteral("Zarnik browser doesn't exit"), MsgIcon::Critical,
+                           QStringLiteral("Error"));
+        return;
+    }
+    m_lastBrowserLaunch = browserLaunchString(m_platform.currentProcessId(), m_state.userAgent,
+                                              m_links.ports().local);
+    const qint64 started =
+        m_platform.startProgram(browserExecutable(), {base64Encode(m_lastBrowserLaunch)}, true);
+    if (started == 0) {
+        m_prompter.message(QStringLiteral("The bot browser could not be started"),
+                           MsgIcon::Warning, QStringLiteral("Browser Error"));
+        return;
+    }
+    // Wait for the pid file without stopping the tool; a browser that never writes
+    // it is reported after a while.
+    m_pidWaitClock.start();
+    m_pidWait.start();
+    pidWaitTick();
+}
+
+void RunController::pidWaitTick()
+{
+    if (fileExists(pidFile())) {
+        m_pidWait.stop();
+        m_browserPid = readBrowserPid();
+        m_links.connectBrowserLink();
+        Q_EMIT browserStarted(m_browserPid);
+        return;
+    }
+    if (m_pidWaitClock.hasExpired(kPidWaitMs)) {
+        m_pidWait.stop();
+        m_prompter.message(QStringLiteral("The bot browser did not report its process id within "
+                                          "%1 seconds")
+                               .arg(kPidWaitMs / 1000),
+                           MsgIcon::Warning, QStringLiteral("Browser Error"));
+    }
+}
+
+void RunController::killBotBrowser()
+{
+    m_pidWait.stop();
+    killProcess(m_browserPid);
+    clearBrowserPid();
+    if (m_hooks.clearMinimap)
+        m_hooks.clearMinimap();
+}
+
+qint64 RunController::readBrowserPid() const
+{
+    if (!fileExists(pidFile()))
+        return 0;
+    return pidFromText(readTextFile(pidFile()));
+}
+
+void RunController::clearBrowserPid()
+{
+    if (fileExists(pidFile())) {
+        m_browserPid = 0;
+        deleteFile(pidFile());
+    }
+}
+
+void RunController::killProcess(qint64 pid)
+{
+    // The platform ends only processes this tool started, and never id 0 or less.
+    m_platform.killProcess(pid);
+}
+
+bool RunController::launchProxyProgram(const QStringList& arguments)
+{
+    if (!fileExists(proxyExecutable()) ||
+        m_platform.startProgram(proxyExecutable(), arguments, true) == 0) {
+        m_prompter.errorDialog(QStringLiteral("File Error"), m_texts.corruptedFiles);
+        return false;
+    }
+    return true;
+}
+
+void RunController::refreshBrowserPid()
+{
+    const qint64 pid = readBrowserPid();
+    if (pid > 0 && pid != m_browserPid)
+        m_browserPid = pid;
+}
+
+void RunController::dockBrowser()
+{
+    if (m_browserPid <= 0 || (m_hooks.mainWindowMaximised && m_hooks.mainWindowMaximised()))
+        return;
+    if (!m_hooks.mainWindowFrame || !m_hooks.mainWindowInnerWidth)
+        return;
+    const QRect frame = m_hooks.mainWindowFrame();
+    if (!frame.isValid())
+        return;
+    const QString title = QString::number(m_browserPid) + QStringLiteral("Zarnik");
+    m_platform.moveWindow(title, QPoint(frame.left() + m_hooks.mainWindowInnerWidth() + 7,
+                                        frame.top()));
+}
+
+} // namespace velto

@@ -1,0 +1,104 @@
+#pragma once
+// Play and Pause, and the companion programs: the engine, started by Play and
+// ended by Pause; the bot browser, started when the engine asks for it and kept
+// docked beside the main window.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QRect>
+#include <QTimer>
+#include <functional>
+
+namespace velto {
+
+class BotLog;
+class EngineLinks;
+class Platform;
+class Prompter;
+class WebRequests;
+struct AppPaths;
+struct AppState;
+struct DeploymentSettings;
+struct MessageTexts;
+
+struct RunHooks {
+    std::function<void(bool paused)> showPlayImage;
+    std::function<void()> clearMinimap;
+    std::function<QRect()> mainWindowFrame;   // the main window's frame on screen
+    std::function<int()> mainWindowInnerWidth;
+    std::function<bool()> mainWindowMaximised;
+    std::function<void()> statisticsTick;     // TimerFiles
+};
+
+class RunController : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kPidWaitMs = 20000;
+
+    RunController(AppState& state, EngineLinks& links, Platform& platform, Prompter& prompter,
+                  const MessageTexts& texts, const AppPaths& paths, BotLog& botLog,
+                  WebRequests& web, const DeploymentSettings& deployment,
+                  QObject* parent = nullptr);
+
+    void setHooks(RunHooks hooks) { m_hooks = std::move(hooks); }
+
+    // btn_play Click, between disabling and enabling the button.
+    void play();
+    void startBot();
+    void pauseBot();
+    void launchBotBrowser();
+    void killBotBrowser();
+    qint64 readBrowserPid() const;
+    void clearBrowserPid();
+    void killProcess(qint64 pid);
+    bool launchProxyProgram(const QStringList& arguments);
+
+    QString engineExecutable() const;
+    QString browserExecutable() const;
+    QString proxyExecutable() const;
+    QString pidFile() const;
+
+    qint64 browserProcessId() const { return m_browserPid; }
+    qint64 engineProcessId() const { return m_enginePid; }
+    bool waitingForBrowser() const { return m_pidWait.isActive(); }
+    // The launch strings of the last starts, before encoding.
+    QString lastEngineLaunch() const { return m_lastEngineLaunch; }
+    QString lastBrowserLaunch() const { return m_lastBrowserLaunch; }
+
+    QTimer& timer3() { return m_timer3; }
+    QTimer& timer4() { return m_timer4; }
+    QTimer& timerFiles() { return m_timerFiles; }
+    // Timer4: keep the browser window beside the main window.
+    void dockBrowser();
+    // Timer3: follow the pid file.
+    void refreshBrowserPid();
+
+Q_SIGNALS:
+    void browserStarted(qint64 pid);
+    void runStateChanged(bool active);
+
+private:
+    void pidWaitTick();
+
+    AppState& m_state;
+    EngineLinks& m_links;
+    Platform& m_platform;
+    Prompter& m_prompter;
+    const MessageTexts& m_texts;
+    const AppPaths& m_paths;
+    BotLog& m_botLog;
+    WebRequests& m_web;
+    const DeploymentSettings& m_deployment;
+    RunHooks m_hooks;
+    qint64 m_browserPid = 0;
+    qint64 m_enginePid = 0;
+    QString m_lastEngineLaunch;
+    QString m_lastBrowserLaunch;
+    QTimer m_timer3;
+    QTimer m_timer4;
+    QTimer m_timerFiles;
+    QTimer m_pidWait;
+    QElapsedTimer m_pidWaitClock;
+};
+
+} // namespace velto
