@@ -19,6 +19,7 @@
 #include "shell/ui/startwindow.h"
 #include "shell/web.h"
 #include "status/statuspass.h"
+#include "testcontrol.h"
 #include "text/files.h"
 #include "text/text.h"
 
@@ -127,6 +128,8 @@ bool Application::startProgram()
     });
     m_splash->show();
     m_startWindow->hide();
+    if (TestControl::enabled())
+        m_testControl = std::make_unique<TestControl>([this] { return describeState(); });
     return true;
 }
 
@@ -185,6 +188,24 @@ void Application::mainWindowLoad()
 
     shell.scheduler().reset();
     shell.scheduler().start();
+}
+
+QString Application::describeState() const
+{
+    const AppState& s = m_shell->state();
+    return QStringLiteral("runState=%1 profileApplied=%2 statusSeen=%3 clientConnected=%4 "
+                          "engineConnected=%5 browserConnected=%6 browserPid=%7 enginePid=%8 "
+                          "caption=%9 engineSent=%10 browserSent=%11")
+        .arg(s.runState)
+        .arg(int(s.profileApplied))
+        .arg(int(s.statusSeen))
+        .arg(int(m_links->clientConnected()))
+        .arg(int(m_links->engineConnected()))
+        .arg(int(m_links->browserConnected()))
+        .arg(m_run->browserProcessId())
+        .arg(m_run->engineProcessId())
+        .arg(m_main ? m_main->windowTitle().replace(u' ', u'_') : QString())
+        .arg(m_links->lastEngineText(), m_links->lastBrowserText());
 }
 
 void Application::showLogWindow()

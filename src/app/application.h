@@ -26,6 +26,7 @@ class ShellController;
 class SplashWindow;
 class StartWindow;
 class StatusPass;
+class TestControl;
 class WebRequests;
 
 class Application : public QObject {
@@ -38,6 +39,8 @@ public:
     bool startProgram();
 
     MainWindow* mainWindow() const { return m_main.get(); }
+    // One line describing the run, for whole-program tests.
+    QString describeState() const;
 
 private:
     void mainWindowLoad();
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<SplashWindow> m_splash;
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<LogWindow> m_logWindow;
+    std::unique_ptr<TestControl> m_testControl;
 };
 
 } // namespace velto

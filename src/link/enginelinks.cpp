@@ -55,6 +55,9 @@ bool EngineLinks::sendEngineText(const QString& text)
     if (m_engine->state() != QAbstractSocket::ConnectedState)
         return false;
     m_engine->write(cp1252::encode(text));
+    // Out of our process now: Pause ends the engine right after telling it.
+    m_engine->flush();
+    m_lastEngineText = text;
     return true;
 }
 
@@ -65,8 +68,11 @@ bool EngineLinks::sendEngineCommand(const QString& command, const QString& param
 
 void EngineLinks::sendBrowserText(const QString& text)
 {
-    if (m_browser->state() == QAbstractSocket::ConnectedState)
-        m_browser->write(cp1252::encode(text));
+    if (m_browser->state() != QAbstractSocket::ConnectedState)
+        return;
+    m_browser->write(cp1252::encode(text));
+    m_browser->flush();
+    m_lastBrowserText = text;
 }
 
 void EngineLinks::sendBrowserCommand(const QString& command, const QString& parameters)

@@ -40,6 +40,9 @@ public:
     const QString& lastClientText() const { return m_lastClientText; }
     // Counts arrivals, so a command frame is acted on once per arrival.
     quint64 arrivalCount() const { return m_arrivals; }
+    // The last texts sent on the two command links.
+    const QString& lastEngineText() const { return m_lastEngineText; }
+    const QString& lastBrowserText() const { return m_lastBrowserText; }
 
     bool clientListening() const;
     bool clientConnected() const;
@@ -64,6 +67,8 @@ private:
     QTcpSocket* m_browser = nullptr;
     QString m_lastClientText;
     quint64 m_arrivals = 0;
+    QString m_lastEngineText;
+    QString m_lastBrowserText;
 };
 
 } // namespace velto

@@ -138,11 +138,11 @@ void RunController::pidWaitTick()
         Q_EMIT browserStarted(m_browserPid);
         return;
     }
-    if (m_pidWaitClock.hasExpired(kPidWaitMs)) {
+    if (m_pidWaitClock.hasExpired(m_pidWaitLimit)) {
         m_pidWait.stop();
         m_prompter.message(QStringLiteral("The bot browser did not report its process id within "
                                           "%1 seconds")
-                               .arg(kPidWaitMs / 1000),
+                               .arg(m_pidWaitLimit / 1000.0),
                            MsgIcon::Warning, QStringLiteral("Browser Error"));
     }
 }

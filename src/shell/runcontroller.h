@@ -61,6 +61,8 @@ public:
     qint64 browserProcessId() const { return m_browserPid; }
     qint64 engineProcessId() const { return m_enginePid; }
     bool waitingForBrowser() const { return m_pidWait.isActive(); }
+    void setPidWaitLimit(int ms) { m_pidWaitLimit = ms; }
+    int pidWaitLimit() const { return m_pidWaitLimit; }
     // The launch strings of the last starts, before encoding.
     QString lastEngineLaunch() const { return m_lastEngineLaunch; }
     QString lastBrowserLaunch() const { return m_lastBrowserLaunch; }
@@ -99,6 +101,7 @@ private:
     QTimer m_timerFiles;
     QTimer m_pidWait;
     QElapsedTimer m_pidWaitClock;
+    int m_pidWaitLimit = kPidWaitMs;
 };
 
 } // namespace velto

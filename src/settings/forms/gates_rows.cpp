@@ -102,7 +102,7 @@ Booster readBoosterRow(QStringView row)
 QString setBoosterPriority(QStringView row, QStringView priority)
 {
     if (!holdsTag(row, kPriority))
-        return row.toString() + u"  " + bracketField(kPriority, priority);
+        return row.toString() + QStringLiteral("  ") + bracketField(kPriority, priority);
     return replaceField(row, kPriority, priority);
 }
 

@@ -1,5 +1,6 @@
 #include "special_rows.h"
 
+#include "general_rows.h"
 #include "text/text.h"
 
 #include <QRegularExpression>
@@ -230,44 +231,23 @@ QString withCraftAmount(const QString& row, const QString& oldAmount, const QStr
 }
 
 namespace {
-// The fields an NPC row carries, in its order; every preset row sets them all.
-struct NpcPreset {
-    QString npc, distance, ammo, priority;
-    QString circles = QStringLiteral("1"), formation = QStringLiteral("Drill"),
-            outsideGrid = QStringLiteral("1"), sab = QStringLiteral("0"),
-            sabShield = QStringLiteral("50"), attackRule, chase = QStringLiteral("0"),
-            rsb = QStringLiteral("1"), dragToPortal = QStringLiteral("0"),
-            energyLeech = QStringLiteral("0"), cargoBox = QStringLiteral("0"),
-            aggressiveConf = QStringLiteral("0"), aggressiveFormation = QStringLiteral("Drill"),
-            shootTillDeath;
-};
-
-QString npcRow(const NpcPreset& p)
+// What both presets share; each row sets every field, so no default applies.
+NpcRowValues presetBase()
 {
-    const std::pair<QStringView, const QString&> fields[] = {
-        {u"npc", p.npc},
-        {u"Distance", p.distance},
-        {u"Ammo", p.ammo},
-        {u"Priority", p.priority},
-        {u"Circles", p.circles},
-        {u"Formation", p.formation},
-        {u"targetOutsideGrid", p.outsideGrid},
-        {u"SAB", p.sab},
-        {u"SabHeroShd", p.sabShield},
-        {u"S", p.attackRule},
-        {u"ChaseNpc", p.chase},
-        {u"RSB", p.rsb},
-        {u"DragToPortal", p.dragToPortal},
-        {u"EnergyLeech", p.energyLeech},
-        {u"CargoBox", p.cargoBox},
-        {u"AggresiveConf", p.aggressiveConf},
-        {u"AggresiveFormation", p.aggressiveFormation},
-        {u"ShootTillDeath", p.shootTillDeath},
-    };
-    QString row;
-    for (const auto& [tag, value] : fields)
-        row += bracketField(tag, value) + u' ';
-    return row;
+    NpcRowValues v;
+    v.circles = QStringLiteral("1");
+    v.killingFormation = QStringLiteral("Drill");
+    v.targetOutsideGrid = QStringLiteral("1");
+    v.sab = QStringLiteral("0");
+    v.sabShield = QStringLiteral("50");
+    v.chase = QStringLiteral("0");
+    v.rsb = QStringLiteral("1");
+    v.dragToPortal = QStringLiteral("0");
+    v.energyLeech = QStringLiteral("0");
+    v.cargoBox = QStringLiteral("0");
+    v.aggressiveConf = QStringLiteral("0");
+    v.aggressiveFormation = QStringLiteral("Drill");
+    return v;
 }
 } // namespace
 
@@ -284,14 +264,14 @@ QStringList behemothNpcRows()
                                    {"Attend IX", "x-4", "2", "0"}};
     QStringList out;
     for (const Differs& r : rows) {
-        NpcPreset p;
-        p.npc = QLatin1String(r.npc);
-        p.distance = QStringLiteral("500");
-        p.ammo = QLatin1String(r.ammo);
-        p.priority = QLatin1String(r.priority);
-        p.attackRule = QStringLiteral("eveniftaken");
-        p.shootTillDeath = QLatin1String(r.shootTillDeath);
-        out << npcRow(p);
+        NpcRowValues v = presetBase();
+        v.name = QLatin1String(r.npc);
+        v.distance = QStringLiteral("500");
+        v.ammo = QLatin1String(r.ammo);
+        v.priority = QLatin1String(r.priority);
+        v.attackRule = QStringLiteral("eveniftaken");
+        v.shootTillDeath = QLatin1String(r.shootTillDeath);
+        out << buildNpcRow(v);
     }
     return out;
 }
@@ -317,14 +297,14 @@ QStringList labyrinthNpcRows()
         {"Frozen Super Meteoroid", "600", "-200", "eveniftaken", "0"}};
     QStringList out;
     for (const Differs& r : rows) {
-        NpcPreset p;
-        p.npc = QLatin1String(r.npc);
-        p.distance = QLatin1String(r.distance);
-        p.ammo = QStringLiteral("x-4");
-        p.priority = QLatin1String(r.priority);
-        p.attackRule = QLatin1String(r.attackRule);
-        p.shootTillDeath = QLatin1String(r.shootTillDeath);
-        out << npcRow(p);
+        NpcRowValues v = presetBase();
+        v.name = QLatin1String(r.npc);
+        v.distance = QLatin1String(r.distance);
+        v.ammo = QStringLiteral("x-4");
+        v.priority = QLatin1String(r.priority);
+        v.attackRule = QLatin1String(r.attackRule);
+        v.shootTillDeath = QLatin1String(r.shootTillDeath);
+        out << buildNpcRow(v);
     }
     return out;
 }

@@ -89,8 +89,7 @@ QString withCraftAmount(const QString& row, const QString& oldAmount, const QStr
 
 // ---- NPC presets ----
 
-// The NPC rows the Behemoth and labyrinth presets put into the NPC list, built in
-// the NPC row shape (each field followed by one space).
+// The NPC rows the Behemoth and labyrinth presets put into the NPC list.
 QStringList behemothNpcRows();
 QStringList labyrinthNpcRows();
 

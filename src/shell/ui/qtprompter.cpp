@@ -73,6 +73,10 @@ MsgAnswer QtPrompter::message(const QString& text, MsgIcon icon, const QString& 
 {
     QMessageBox box(boxIcon(icon), title, text, boxButtons(buttons), m_owner);
     box.setTextFormat(Qt::PlainText);
+    // The first button is the default, as the system's message boxes have it.
+    box.setDefaultButton(buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel
+                             ? QMessageBox::Ok
+                             : QMessageBox::Yes);
     return answerOf(box.exec(), buttons);
 }
 

@@ -1,0 +1,29 @@
+#pragma once
+// A line-based control on standard input for whole-program tests, switched on
+// only by the variable VELTO_TEST_CONTROL. It presses widgets by object name the
+// way a user would, answers modal boxes with their default button, and reports
+// the run state on standard output.
+
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+
+namespace velto {
+
+class TestControl : public QObject {
+    Q_OBJECT
+public:
+    // state: one line "key=value ..." describing the run.
+    explicit TestControl(std::function<QString()> state, QObject* parent = nullptr);
+    static bool enabled();
+
+private:
+    void readCommands();
+    void run(const QString& line);
+    std::function<QString()> m_state;
+    QSocketNotifier* m_notifier = nullptr;
+    QByteArray m_pending;
+};
+
+} // namespace velto

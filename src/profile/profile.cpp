@@ -1,0 +1,156 @@
+#include "profile.h"
+
+#include "keytable.h"
+#include "platform/prompter.h"
+#include "sections.h"
+#include "settings/settingsstore.h"
+#include "text/files.h"
+#include "text/ini.h"
+#include "text/lists.h"
+#include "text/text.h"
+
+#include <QFile>
+
+namespace velto {
+
+namespace {
+
+QString clientSelectionFile(const ProfileContext& c)
+{
+    return c.dataFolder + QStringLiteral("/Templates/client_selection.dat");
+}
+
+void markApplied(const ProfileContext& c)
+{
+    if (c.profileApplied)
+        *c.profileApplied = true;
+}
+
+bool saveSteps(ProfileContext& c, const QString& path, QString& error)
+{
+    markApplied(c);
+    writeTextFile(clientSelectionFile(c), clientNameOf(c.store));
+    const QString cachedClient = c.dataFolder + QStringLiteral("/Templates/base.dat");
+    if (fileExists(cachedClient)) {
+        QFile cached(cachedClient);
+        if (!cached.remove()) {
+            error = cached.errorString();
+            return false;
+        }
+    }
+    QString text;
+    if (!buildProfileText(c.store, c.sections, text, error))
+        return false;
+    if (c.dropZoneTextsWithoutZone)
+        c.dropZoneTextsWithoutZone();
+    // The file is replaced in one step, so the old profile stays whole until the
+    // new one is complete.
+    if (!writeTextFile(path, text)) {
+        error = QStringLiteral("The file cannot be written: ") + path;
+        return false;
+    }
+    return true;
+}
+
+void fillList(SettingsStore& store, const QString& field, const QString& body, Prompter* prompter)
+{
+    if (body.isEmpty())
+        return;
+    ListModel rows = store.list(field);
+    textToList(body, rows, prompter);
+    store.setList(field, rows);
+}
+
+} // namespace
+
+void dropZoneTextWithoutZone(QString& zoneText)
+{
+    if (!textContains(zoneText, u"<"))
+        zoneText.clear();
+}
+
+bool buildProfileText(SettingsStore& store, const SectionBodies& sections, QString& text,
+                      QString& error)
+{
+    text = QStringLiteral("[settings]");
+    BlockWriter lines(text);
+    if (!writeKeyLines(store, lines)) {
+        error = lines.error();
+        return false;
+    }
+    text += sections.toText();
+    return true;
+}
+
+bool writeProfile(ProfileContext& context, const QString& path)
+{
+    QString error;
+    if (!saveSteps(context, path, error)) {
+        if (context.prompter)
+            context.prompter->message(QStringLiteral("Saving bot settings:") + error,
+                                      MsgIcon::Warning, QString());
+        return false;
+    }
+    if (context.engine)
+        context.engine->sendEngineCommand(QStringLiteral("UPDATE_SETTINGS"),
+                                          QStringLiteral("false"));
+    return true;
+}
+
+void loadProfile(ProfileContext& context, const QString& requested)
+{
+    SettingsStore& store = context.store;
+    QString path = requested;
+    if (!fileExists(path))
+        path = context.profilesFolder + QStringLiteral("/autolock.json");
+
+    QString readError;
+    if (fileExists(path)) {
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadOnly))
+            readError = probe.errorString();
+    }
+    const QString text = readTextFile(path);
+
+    context.sections.readFrom(text);
+    const SectionDef* lock = findSection(kLockSectionTag);
+    fillList(store, lock->listField, context.sections.body(lock->tag), nullptr);
+
+    // The settings block is parsed once; lookups follow the INI reader's rules.
+    const IniDocument document(text);
+    if (!readError.isEmpty() && context.prompter)
+        context.prompter->message(QStringLiteral("Settings file error:") + readError,
+                                  MsgIcon::Warning, QStringLiteral("Error ini"));
+    LoadEnv env;
+    env.document = &document;
+    env.clientNameLoaded = [&context](const QString& name) {
+        if (name.size() <= 5)
+            return;
+        writeTextFile(clientSelectionFile(context), name);
+        markApplied(context);
+    };
+    const auto applyGroup = [&](const QStringList& group) {
+        for (const QString& key : group) {
+            if (const KeyRow* row = findKey(key))
+                applyKey(*row, store, env.value(key), env);
+        }
+    };
+
+    applyGroup(firstLoadGroup());
+
+    for (const QString& tag : sectionFillOrder()) {
+        const SectionDef* section = findSection(tag);
+        const QString body = context.sections.body(tag);
+        fillList(store, section->listField, body, context.prompter);
+        if (tag == kQuestSectionTag && !body.isEmpty()) {
+            ListModel names;
+            for (const QString& name : questNames(body))
+                names.add(name);
+            store.setList(kQuestNamesField, names);
+        }
+    }
+
+    applyGroup(secondLoadGroup());
+}
+
+} // namespace velto

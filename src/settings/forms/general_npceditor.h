@@ -1,0 +1,37 @@
+#pragma once
+// What the NPC list editor does to its rows through the store. Only the user's
+// own edits go through these; showing a row changes no row. The caller saves
+// the profile after each change.
+
+#include <QString>
+#include <QStringView>
+
+namespace velto {
+
+class SettingsStore;
+
+// Sets the field on every selected row of the NPC list.
+void setNpcFieldOnSelection(SettingsStore& store, QStringView tag, const QString& value);
+
+enum class NpcAdd { NoName, AlreadyListed, Added };
+// Adds the NPC named in the name combo with the values of the detail controls.
+NpcAdd addNpcFromEditor(SettingsStore& store);
+
+// Loads the selected rows in list order into the detail controls, so the last
+// one shows.
+void showSelectedNpcRows(SettingsStore& store);
+
+// A user's change of one detail control (a check box, combo or attack option of
+// the editor), carried to the selected rows. A combo with no text writes nothing.
+void applyNpcControl(SettingsStore& store, QStringView control);
+
+// A click on the aggressive configuration label.
+void cycleAggressiveConf(SettingsStore& store);
+// One step of a drag over the SAB bar to pointer x (twips).
+void dragSabBar(SettingsStore& store, double x);
+
+// The pickers' callbacks. kind: "KILLING" or "AGGRESIVE".
+void modifyNpcAmmo(SettingsStore& store, const QString& ammo);
+void modifyNpcFormation(SettingsStore& store, const QString& formation, QStringView kind);
+
+} // namespace velto

@@ -1,0 +1,38 @@
+#pragma once
+// Percent bars: a bar (in twips) with an inner image whose width shows the value
+// and a label that shows it as "N%". The store keeps the label as the bar's
+// value and the image width as a value of its own.
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace velto {
+
+class SettingsStore;
+
+namespace percentbar {
+constexpr int kWidth = 3990;   // the general settings bars
+constexpr int kHeight = 240;   // their height
+constexpr int kImageHeight = 210; // the hunt bar's and the SAB bar's inner image
+constexpr int kMinWidth = 195;
+constexpr int kWideMax = 4900; // hunt and SAB bars may reach 100%
+constexpr int kSabWidth = 4275;
+} // namespace percentbar
+
+// The image width for a pointer at x: rounded, kept within minWidth ... maxWidth.
+int barWidthAt(double x, int maxWidth, int minWidth = percentbar::kMinWidth);
+// floor(height × width / 10000), at most 100.
+int barPercent(int width, int height);
+QString percentCaption(int percent);
+// The image width a stored value gives: the value without its "%" signs taken as
+// hundredths of the bar width, halves to even; nothing when it is not a number.
+std::optional<int> barWidthFor(QStringView value, int barWidth = percentbar::kWidth);
+
+// The three bars of the general settings.
+enum class HpBar { HpLimit, RepairUntil, HuntMinimum };
+// One step of a drag over a bar. The repair-until bar never shows less than the
+// HP limit: dragged below it, it snaps just past it and copies its label.
+void dragHpBar(SettingsStore& store, HpBar bar, double x);
+
+} // namespace velto

@@ -1,0 +1,254 @@
+#include "l10n/messagetexts.h"
+#include "link/enginelinks.h"
+#include "link/frames.h"
+#include "link/launch.h"
+#include "platform/qthttpclient.h"
+#include "shell/appstate.h"
+#include "shell/botlog.h"
+#include "shell/deployment.h"
+#include "shell/paths.h"
+#include "shell/runcontroller.h"
+#include "shell/web.h"
+#include "support/fakes.h"
+#include "text/files.h"
+
+#include <QDir>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace velto;
+
+namespace {
+struct Rig {
+    QTemporaryDir dir;
+    AppPaths paths;
+    AppState state;
+    test::FakePlatform platform;
+    test::FakePrompter prompter;
+    test::FakeClock clock;
+    test::FakeHttpClient http;
+    MessageTexts texts;
+    DeploymentSettings deployment;
+    std::unique_ptr<BotLog> log;
+    std::unique_ptr<WebRequests> web;
+    std::unique_ptr<EngineLinks> links;
+    std::unique_ptr<RunController> run;
+    QStringList images;
+
+    Rig()
+    {
+        paths = AppPaths::forApplicationFolder(dir.path());
+        QDir().mkpath(paths.logsFolder);
+        log = std::make_unique<BotLog>(paths, clock);
+        web = std::make_unique<WebRequests>(http, paths.logsFolder);
+        const Ports ports{drawPort({}, loopbackPortFree), drawPort({}, loopbackPortFree),
+                          drawPort({}, loopbackPortFree)};
+        links = std::make_unique<EngineLinks>(ports, prompter);
+        state.userAgent = QStringLiteral("GameClient/1.7.2");
+        run = std::make_unique<RunController>(state, *links, platform, prompter, texts, paths, *log,
+                                              *web, deployment);
+        run->setHooks({.showPlayImage = [this](bool paused) {
+            images << (paused ? "play" : "pause");
+        }});
+    }
+    void installEngine() { writeTextFile(run->engineExecutable(), u"#"); }
+    void installBrowser() { writeTextFile(run->browserExecutable(), u"#"); }
+};
+} // namespace
+
+class TstRunController : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void launchStrings();
+    void pidFile_data();
+    void pidFile();
+    void play_data();
+    void play();
+    void pauseSendsDeactivateOnlyBeforeFirstFrame();
+    void browserStartsAndIsKilledOnlyByUs();
+    void browserPidWaitIsBounded();
+    void missingBrowser();
+    void proxy();
+};
+
+void TstRunController::launchStrings()
+{
+    const QString engine = engineLaunchString(4242, QStringLiteral("GameClient/1.7.2"),
+                                              QStringLiteral("[ClientPort:0412][ServerPort:5555]"));
+    QCOMPARE(engine,
+             QStringLiteral("[version:VT124K7Q9X2M5R8B3N][fromPid:4242][nameSpaces:<settings>Settings"
+                            "</settings>\\r\\n<version>10.0.48294409</version>\\r\\n<heroManager>_-x1g"
+                            "</heroManager>\\r\\n<pingManager>_-6A</pingManager>\\r\\n<deathManager>"
+                            "_-n25</deathManager>][userAgent:GameClient/1.7.2][ClientPort:0412]"
+                            "[ServerPort:5555]"));
+    QCOMPARE(QString::fromLatin1(kBuildToken).size(), 18);
+    for (QChar c : QString::fromLatin1(kBuildToken))
+        QVERIFY(c.isDigit() || (c >= u'A' && c <= u'Z'));
+    QCOMPARE(browserLaunchString(7, QStringLiteral("UA"), QStringLiteral("0033")),
+             QStringLiteral("[pid:7][userAgent:UA][startMinimized:false][parameters:gameSwf]"
+                            "[LocalPort:0033]"));
+}
+
+void TstRunController::pidFile_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("pid");
+    QTest::newRow("plain") << "<PID>4712</PID>" << qint64(4712);
+    QTest::newRow("empty") << "<PID></PID>" << qint64(0);
+    QTest::newRow("no tags") << "4712" << qint64(0);
+    QTest::newRow("junk") << "<PID>abc</PID>" << qint64(0);
+    QTest::newRow("negative") << "<PID>-1</PID>" << qint64(0);
+    QTest::newRow("missing file") << QString() << qint64(0);
+}
+
+void TstRunController::pidFile()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, pid);
+    Rig rig;
+    if (!text.isNull())
+        writeTextFile(rig.run->pidFile(), text);
+    QCOMPARE(rig.run->readBrowserPid(), pid);
+}
+
+void TstRunController::play_data()
+{
+    QTest::addColumn<bool>("profileApplied");
+    QTest::addColumn<bool>("engineFile");
+    QTest::addColumn<QString>("runState");
+    QTest::addColumn<int>("started");
+    QTest::addColumn<bool>("timerFiles");
+    QTest::addColumn<bool>("fileError");
+    QTest::newRow("nothing applied") << false << true << "PAUSED" << 0 << false << false;
+    QTest::newRow("applied, engine there") << true << true << "ACTIVE" << 1 << true << false;
+    QTest::newRow("applied, engine missing") << true << false << "PAUSED" << 0 << true << true;
+}
+
+void TstRunController::play()
+{
+    QFETCH(bool, profileApplied);
+    QFETCH(bool, engineFile);
+    QFETCH(QString, runState);
+    QFETCH(int, started);
+    QFETCH(bool, timerFiles);
+    QFETCH(bool, fileError);
+    Rig rig;
+    rig.state.profileApplied = profileApplied;
+    if (engineFile)
+        rig.installEngine();
+    rig.run->play();
+    QCOMPARE(rig.state.runState, runState);
+    QCOMPARE(rig.platform.started.size(), started);
+    QCOMPARE(rig.run->timerFiles().isActive(), timerFiles);
+    QVERIFY(rig.links->clientListening()); // the links reopen in every case
+    QCOMPARE(!rig.prompter.shown.isEmpty(), fileError);
+    if (fileError) {
+        QCOMPARE(rig.prompter.shown[0].title, QStringLiteral("File Error [1]"));
+        QVERIFY(rig.prompter.shown[0].text.startsWith("Bot files are corrupted\r\n"));
+    }
+    if (started) {
+        QCOMPARE(rig.images, QStringList{"pause"});
+        const auto& s = rig.platform.started[0];
+        QCOMPARE(s.program, rig.run->engineExecutable());
+        QCOMPARE(s.arguments.size(), 1);
+        QCOMPARE(s.arguments[0], base64Encode(rig.run->lastEngineLaunch()));
+        QVERIFY(rig.run->lastEngineLaunch().endsWith(
+            QStringLiteral("[ClientPort:%1][ServerPort:%2]")
+                .arg(rig.links->ports().client, rig.links->ports().server)));
+        // Pause: engine told and ended.
+        rig.run->play();
+        QCOMPARE(rig.state.runState, QStringLiteral("PAUSED"));
+        QCOMPARE(rig.platform.killed, QList<qint64>{rig.run->engineProcessId()});
+        QCOMPARE(rig.images, (QStringList{"pause", "play"}));
+    }
+}
+
+void TstRunController::pauseSendsDeactivateOnlyBeforeFirstFrame()
+{
+    Rig rig;
+    // The browser's side of its command link.
+    QTcpServer browser;
+    QVERIFY(browser.listen(QHostAddress::LocalHost, quint16(rig.links->ports().local.toUInt())));
+    rig.links->connectBrowserLink();
+    QTRY_VERIFY(rig.links->browserConnected());
+    QTRY_VERIFY(browser.hasPendingConnections());
+    QTcpSocket* side = browser.nextPendingConnection();
+    rig.state.runState = QStringLiteral("ACTIVE");
+    rig.run->play();
+    QByteArray got;
+    QTRY_VERIFY((got += side->readAll()) == "[command:DEACTIVATE_WINDOW_TAPE][parameters:]");
+    rig.state.statusSeen = true;
+    rig.state.runState = QStringLiteral("ACTIVE");
+    rig.run->play();
+    QTest::qWait(100);
+    QCOMPARE(side->readAll(), QByteArray());
+}
+
+void TstRunController::browserStartsAndIsKilledOnlyByUs()
+{
+    Rig rig;
+    rig.installBrowser();
+    rig.platform.nextPid = 900;
+    QSignalSpy spy(rig.run.get(), &RunController::browserStarted);
+    rig.run->launchBotBrowser();
+    QVERIFY(rig.run->waitingForBrowser());
+    QCOMPARE(rig.platform.started.size(), 1);
+    QCOMPARE(QByteArray::fromBase64(rig.platform.started[0].arguments[0].toLatin1()),
+             rig.run->lastBrowserLaunch().toLatin1());
+    writeTextFile(rig.run->pidFile(), u"<PID>901</PID>");
+    QTRY_COMPARE(spy.size(), 1);
+    QCOMPARE(rig.run->browserProcessId(), qint64(901));
+    QVERIFY(!rig.prompter.shown.size());
+    rig.run->killBotBrowser();
+    QCOMPARE(rig.platform.killed, QList<qint64>{901});
+    QVERIFY(!QFile::exists(rig.run->pidFile()));
+    QCOMPARE(rig.run->browserProcessId(), qint64(0));
+    rig.run->killProcess(0);
+    rig.run->killProcess(-1);
+    QCOMPARE(rig.platform.killed.size(), 1);
+}
+
+void TstRunController::browserPidWaitIsBounded()
+{
+    Rig rig;
+    rig.installBrowser();
+    QCOMPARE(rig.run->pidWaitLimit(), 20000);
+    rig.run->setPidWaitLimit(400);
+    rig.run->launchBotBrowser();
+    QVERIFY(rig.run->waitingForBrowser());
+    // The tool keeps answering while it waits.
+    bool answered = false;
+    QTimer::singleShot(50, [&] { answered = true; });
+    QTRY_VERIFY(answered);
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.run->waitingForBrowser(), 5000);
+    QCOMPARE(rig.prompter.shown.size(), 1);
+    QCOMPARE(rig.prompter.shown[0].title, QStringLiteral("Browser Error"));
+    QCOMPARE(rig.run->browserProcessId(), qint64(0));
+}
+
+void TstRunController::missingBrowser()
+{
+    Rig rig;
+    rig.run->launchBotBrowser();
+    QCOMPARE(rig.prompter.texts(), QStringList{"Zarnik browser doesn't exit"});
+    QCOMPARE(rig.prompter.shown[0].icon, MsgIcon::Critical);
+    QCOMPARE(rig.prompter.shown[0].title, QStringLiteral("Error"));
+    QVERIFY(rig.platform.started.isEmpty());
+}
+
+void TstRunController::proxy()
+{
+    Rig rig;
+    QVERIFY(!rig.run->launchProxyProgram({QStringLiteral("--command"), QStringLiteral("--opera")}));
+    QCOMPARE(rig.prompter.shown[0].title, QStringLiteral("File Error"));
+    writeTextFile(rig.run->proxyExecutable(), u"#");
+    QVERIFY(rig.run->launchProxyProgram({QStringLiteral("--command"), QStringLiteral("--opera")}));
+    QCOMPARE(rig.platform.started.last().arguments,
+             (QStringList{QStringLiteral("--command"), QStringLiteral("--opera")}));
+}
+
+QTEST_GUILESS_MAIN(TstRunController)
+#include "tst_runcontroller.moc"
