@@ -266,10 +266,8 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // The window never gets narrower than 300 or lower than 70 pixels.
-    if (!isMinimized() && (width() <= 300 || height() <= 70)) {
+    if (!isMinimized() && (width() <= 300 || height() <= 70))
         resize(qMax(width(), 300), qMax(height(), 70));
-        return;
-    }
     if (isMinimized())
         return;
     layoutControls();
