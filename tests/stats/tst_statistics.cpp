@@ -1,0 +1,119 @@
+#include "stats/statistics.h"
+#include "support/fakes.h"
+#include "text/files.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velto;
+
+class TstStatistics : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void runtime_data();
+    void runtime();
+    void thousands_data();
+    void thousands();
+    void tickReadsFilesAndRates();
+    void nothingReadWithoutBothFiles();
+};
+
+void TstStatistics::runtime_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("minutes");
+    QTest::newRow("midnight") << QDateTime(QDate(2023, 5, 1), QTime(23, 59, 30))
+                              << QDateTime(QDate(2023, 5, 2), QTime(0, 0, 10)) << "00:00:40"
+                              << qint64(1);
+    QTest::newRow("leap of a day") << QDateTime(QDate(2023, 2, 28), QTime(10, 0, 0))
+                                   << QDateTime(QDate(2023, 3, 1), QTime(11, 0, 0)) << "25:00:00"
+                                   << qint64(1500);
+    QTest::newRow("three days") << QDateTime(QDate(2023, 1, 1), QTime(0, 0, 0))
+                                << QDateTime(QDate(2023, 1, 4), QTime(4, 5, 6)) << "76:05:06"
+                                << qint64(76 * 60 + 5);
+    QTest::newRow("minute boundary") << QDateTime(QDate(2023, 1, 1), QTime(10, 0, 59))
+                                     << QDateTime(QDate(2023, 1, 1), QTime(10, 1, 0)) << "00:00:01"
+                                     << qint64(1);
+    QTest::newRow("start after now") << QDateTime(QDate(2023, 1, 2), QTime(0, 0))
+                                     << QDateTime(QDate(2023, 1, 1), QTime(0, 0)) << "00:00:00"
+                                     << qint64(-1440);
+}
+
+void TstStatistics::runtime()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+    QFETCH(QString, text);
+    QFETCH(qint64, minutes);
+    QCOMPARE(runtimeText(start, end), text);
+    QCOMPARE(elapsedMinutes(start, end), minutes);
+}
+
+void TstStatistics::thousands_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero is nothing") << 0.0 << "";
+    QTest::newRow("small") << 999.0 << "999";
+    QTest::newRow("thousands") << 3000.0 << "3,000";
+    QTest::newRow("millions") << 123456789.4 << "123,456,789";
+    QTest::newRow("rounds") << 1499.6 << "1,500";
+}
+
+void TstStatistics::thousands()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(formatThousands(value), text);
+}
+
+void TstStatistics::tickReadsFilesAndRates()
+{
+    QTemporaryDir dir;
+    test::FakeClock clock;
+    clock.time = QDateTime(QDate(2026, 3, 7), QTime(10, 0, 0));
+    SessionStatistics stats(dir.path(), clock);
+    writeTextFile(dir.filePath("account_statistics.json"), u"<GG3>7</GG3><RN>Pilot</RN>");
+    writeTextFile(dir.filePath("BOT_STATS.json"),
+                  u"[uridium:1500]\r\n[revive_counter:2]\r\n[credits:abc]\r\n");
+    writeTextFile(dir.filePath("bot_statistics.json"), u"<GG_A>3</GG_A><GG_B>x</GG_B>");
+    stats.tick();
+    QCOMPARE(stats.startTimeText(), QStringLiteral("07/03/2026 10:00:00"));
+    QCOMPARE(stats.runtime(), QStringLiteral("00:00:00"));
+    QCOMPARE(stats.value("uridium"), QStringLiteral("1500"));
+    QCOMPARE(stats.value("RN"), QStringLiteral("Pilot"));
+    QCOMPARE(stats.value("credits"), QString()); // not a number: stays as it was
+    QCOMPARE(stats.value("GG_A"), QStringLiteral("3"));
+    QCOMPARE(stats.value("GG_B"), QString());
+    QCOMPARE(stats.rate("uridium"), QString()); // no whole minute yet
+
+    clock.advance(30 * 60 * 1000);
+    stats.tick(); // rates use the minutes of the tick before
+    QCOMPARE(stats.minutes(), qint64(30));
+    QCOMPARE(stats.rate("uridium"), QString());
+    clock.advance(1000);
+    stats.tick();
+    QCOMPARE(stats.rate("uridium"), QStringLiteral("3,000"));
+    QCOMPARE(stats.runtime(), QStringLiteral("00:30:01"));
+    QCOMPARE(stats.startTimeText(), QStringLiteral("07/03/2026 10:00:00"));
+
+    writeTextFile(dir.filePath("BOT_STATS.json"), u"[revive_counter:x]");
+    stats.tick();
+    stats.normaliseReviveCounter();
+    QCOMPARE(stats.value("revive_counter"), QStringLiteral("0"));
+}
+
+void TstStatistics::nothingReadWithoutBothFiles()
+{
+    QTemporaryDir dir;
+    test::FakeClock clock;
+    SessionStatistics stats(dir.path(), clock);
+    writeTextFile(dir.filePath("BOT_STATS.json"), u"[uridium:1500]");
+    stats.tick();
+    QCOMPARE(stats.value("uridium"), QString());
+}
+
+QTEST_GUILESS_MAIN(TstStatistics)
+#include "tst_statistics.moc"
