@@ -1,6 +1,11 @@
 #include "application.h"
 
 #include "link/dispatcher.h"
+#include "profile/sections.h"
+#include "settings/settingsstore.h"
+#include "shell/programsettings.h"
+#include "shell/settingsloader.h"
+#include "stats/statistics.h"
 #include "link/frames.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
@@ -23,13 +28,30 @@
 #include "text/files.h"
 #include "text/text.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
 
 namespace velto {
+
+namespace {
+// Profile saves tell the engine through its command link.
+class LinkSink final : public EngineCommandSink {
+public:
+    explicit LinkSink(EngineLinks& links) : m_links(links) {}
+    bool sendEngineCommand(const QString& command, const QString& parameters) override
+    {
+        return m_links.sendEngineCommand(command, parameters);
+    }
+
+private:
+    EngineLinks& m_links;
+};
+} // namespace
 
 Application::Application(Platform& platform, Clock& clock, QString applicationFolder)
     : m_platform(platform), m_clock(clock), m_applicationFolder(std::move(applicationFolder)),
@@ -101,6 +123,15 @@ bool Application::startProgram()
         m_platform, *m_prompter, m_deployment.clearBrowsingDataCommand, hooks);
     m_statusPass = std::make_unique<StatusPass>(*m_links, *m_dispatcher);
 
+    // The settings of the bot profile, and how profiles move to and from files.
+    m_store = std::make_unique<SettingsStore>(allForms());
+    m_sections = std::make_unique<SectionBodies>();
+    m_engineSink = std::make_unique<LinkSink>(*m_links);
+    m_profile = std::make_unique<ProfileContext>(ProfileContext{
+        *m_store, *m_sections, m_startup.paths.dataFolder, m_startup.paths.profilesFolder,
+        m_prompter.get(), m_engineSink.get(), &m_shell->state().profileApplied, {}});
+    m_stats = std::make_unique<SessionStatistics>(m_startup.paths.dataFolder, m_clock);
+
     // 6.-9. The start window and its progress lines.
     m_startWindow = std::make_unique<StartWindow>();
     m_startWindow->show();
@@ -155,6 +186,9 @@ void Application::mainWindowLoad()
     hooks.pauseBot = [this] { m_run->pauseBot(); };
     hooks.stopBrowser = [this] { m_run->killBotBrowser(); };
     hooks.browserRunning = [this] { return m_run->browserProcessId() > 0; };
+    hooks.saveViewSwitches = [this] {
+        m_view.save(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile)));
+    };
     m_shell->setHooks(hooks);
 
     RunHooks run;
@@ -163,6 +197,7 @@ void Application::mainWindowLoad()
     run.mainWindowFrame = [this] { return m_main->frameGeometry(); };
     run.mainWindowInnerWidth = [this] { return m_main->width(); };
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
+    run.statisticsTick = [this] { m_stats->tick(); };
     m_run->setHooks(run);
     connect(&w, &MainWindow::playClicked, this, [this] {
         m_main->playButton()->setEnabled(false);
@@ -186,8 +221,56 @@ void Application::mainWindowLoad()
     connect(&w, &MainWindow::discordBrowserRequested, this, &Application::openDiscordBrowser);
     connect(&w, &MainWindow::updateGameInfoClicked, this, &Application::updateGameInfo);
 
+    // 8. The map view switches, then the settings loader 100 ms later.
+    buildViewMenu();
+    m_view.load(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile)));
+    buildViewMenu();
+    m_stats->requestClockReset();
+    QTimer::singleShot(100, this, &Application::loadStartupSettings);
+
     shell.scheduler().reset();
     shell.scheduler().start();
+}
+
+void Application::loadStartupSettings()
+{
+    applyProgramSettings(*m_store,
+                         readProgramSettings(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile))));
+    loadProfile(*m_profile, m_startup.paths.profilesFolder + u'/' +
+                                m_store->text(u"frmSettings.ComboProfileList"));
+}
+
+void Application::buildViewMenu()
+{
+    QMenu* game = m_main->gameMenu();
+    QMenu* gui = m_main->guiMenu();
+    if (game->actions().isEmpty()) {
+        for (const ViewMenuItem& item : viewMenuItems()) {
+            QAction* a = (item.game ? game : gui)->addAction(QString::fromLatin1(item.caption));
+            a->setObjectName(QString::fromLatin1(item.menu));
+            a->setCheckable(true);
+            connect(a, &QAction::triggered, this, [this, a] {
+                m_view.toggle(a->objectName());
+                a->setChecked(m_view.checked(a->objectName()));
+            });
+        }
+        connect(m_main->minimapFpsAction(), &QAction::triggered, this, &Application::askMinimapFps);
+    }
+    for (QMenu* menu : {game, gui}) {
+        for (QAction* a : menu->actions())
+            a->setChecked(m_view.checked(a->objectName()));
+    }
+}
+
+void Application::askMinimapFps()
+{
+    const std::optional<QString> answer =
+        m_prompter->input(QStringLiteral("MapView FPS 1/60"), QStringLiteral("FPS"), m_view.lastFpsAnswer);
+    if (!answer)
+        return;
+    m_view.lastFpsAnswer = *answer;
+    if (const std::optional<int> interval = ViewOptions::intervalForFps(*answer))
+        m_shell->scheduler().setMinimapInterval(quint32(*interval));
 }
 
 QString Application::describeState() const

@@ -3,6 +3,8 @@
 // start-up sequence.
 
 #include "l10n/messagetexts.h"
+#include "minimap/viewoptions.h"
+#include "profile/profile.h"
 #include "link/enginelinks.h"
 #include "shell/deployment.h"
 #include "shell/startup.h"
@@ -23,6 +25,9 @@ class Platform;
 class QtPrompter;
 class RunController;
 class ShellController;
+class SectionBodies;
+class SessionStatistics;
+class SettingsStore;
 class SplashWindow;
 class StartWindow;
 class StatusPass;
@@ -49,6 +54,9 @@ private:
     void openDiscordBrowser();
     void openToolLog();
     void showLogWindow();
+    void loadStartupSettings();
+    void buildViewMenu();
+    void askMinimapFps();
 
     Platform& m_platform;
     Clock& m_clock;
@@ -70,6 +78,12 @@ private:
     std::unique_ptr<MainWindow> m_main;
     std::unique_ptr<LogWindow> m_logWindow;
     std::unique_ptr<TestControl> m_testControl;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<SectionBodies> m_sections;
+    std::unique_ptr<EngineCommandSink> m_engineSink;
+    std::unique_ptr<ProfileContext> m_profile;
+    std::unique_ptr<SessionStatistics> m_stats;
+    ViewOptions m_view;
 };
 
 } // namespace velto

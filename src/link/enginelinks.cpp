@@ -24,6 +24,19 @@ EngineLinks::EngineLinks(const Ports& ports, Prompter& prompter, QObject* parent
     m_browser->setObjectName(QStringLiteral("socketBrowserSender"));
     m_server->setMaxPendingConnections(1);
     connect(m_server, &QTcpServer::newConnection, this, &EngineLinks::acceptClient);
+    // Here a refused connection fails at once, long before the engine has started
+    // listening; keep trying for a while after each Play.
+    m_engineRetry.setSingleShot(true);
+    m_engineRetry.setInterval(kEngineRetryMs);
+    connect(&m_engineRetry, &QTimer::timeout, this, [this] {
+        if (m_engine->state() == QAbstractSocket::UnconnectedState)
+            m_engine->connectToHost(QHostAddress::LocalHost, quint16(m_ports.server.toUInt()));
+    });
+    connect(m_engine, &QTcpSocket::errorOccurred, this, [this] {
+        if (m_engine->state() != QAbstractSocket::ConnectedState &&
+            m_engineAttempt.isValid() && !m_engineAttempt.hasExpired(kEngineAttemptMs))
+            m_engineRetry.start();
+    });
 }
 
 EngineLinks::~EngineLinks() = default;
@@ -39,6 +52,8 @@ QString EngineLinks::openEngineLinks()
         return {};
     }
     m_engine->abort();
+    m_engineRetry.stop();
+    m_engineAttempt.start();
     m_engine->connectToHost(QHostAddress::LocalHost, quint16(m_ports.server.toUInt()));
     return QStringLiteral("[ClientPort:") + m_ports.client + QStringLiteral("][ServerPort:") +
            m_ports.server + u']';

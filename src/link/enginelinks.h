@@ -3,7 +3,9 @@
 // status and command frames), the engine command link and the browser command
 // link (we connect and send command frames).
 
+#include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <QPointer>
 #include <QString>
 
@@ -23,6 +25,10 @@ struct Ports {
 class EngineLinks : public QObject {
     Q_OBJECT
 public:
+    // How long after Play the engine command link keeps trying to connect.
+    static constexpr int kEngineAttemptMs = 30000;
+    static constexpr int kEngineRetryMs = 200;
+
     EngineLinks(const Ports& ports, Prompter& prompter, QObject* parent = nullptr);
     ~EngineLinks() override;
 
@@ -68,6 +74,8 @@ private:
     QString m_lastClientText;
     quint64 m_arrivals = 0;
     QString m_lastEngineText;
+    QTimer m_engineRetry;
+    QElapsedTimer m_engineAttempt;
     QString m_lastBrowserText;
 };
 

@@ -130,25 +130,27 @@ constexpr char16_t kStopChaseWave[] = u"55";
 constexpr char16_t kTravelBeforeTime[] = u"2";
 constexpr char16_t kNothing[] = u"";
 
-const char* const kClientNames[] = {"Official", "KaiserClient", "VertexBrowser", "Maxthon"};
+const char16_t* const kClientNames[] = {u"Official", u"KaiserClient", u"VertexBrowser", u"Maxthon"};
 
-const char* const kResourceMarkers[] = {"<PALLADIUM>", "<MOCOSUM>",    "<SCRAP>",
-                                        "<PLASMIDE>",  "<PRISMATIUM>", "<CHROMIN>",
-                                        "<AURUS>",     "<HYBRID ALLOY>", "<BIFENON>"};
+const char16_t* const kResourceMarkers[] = {u"<PALLADIUM>", u"<MOCOSUM>",      u"<SCRAP>",
+                                            u"<PLASMIDE>",  u"<PRISMATIUM>",   u"<CHROMIN>",
+                                            u"<AURUS>",     u"<HYBRID ALLOY>", u"<BIFENON>"};
 
 struct GatePiece {
-    const char* piece; // appended to the value
-    const char* word;  // looked for on load
+    const char16_t* piece; // appended to the value
+    const char16_t* word;  // looked for on load
 };
 const GatePiece kGatePieces[] = {
-    {"|ABG|", "ABG"},       {"ZETA|", "ZETA"},   {"EPSILON|", "EPSILON"},
-    {"DELTA|", "DELTA"},    {"LAMBDA|", "LAMBDA"}, {"KAPPA|", "KAPPA"},
-    {"KRONOS|", "KRONOS"},  {"HADES|", "HADES"}, {"LoW|", "LoW"},
-    {"ETERNAL BL|", "ETERNAL BL"}, {"GoP|", "GoP"}, {"TRIAL OF TERROR|", "TRIAL OF TERROR"},
-    {"QZ|", "QZ"},
+    {u"|ABG|", u"ABG"},        {u"ZETA|", u"ZETA"},
+    {u"EPSILON|", u"EPSILON"}, {u"DELTA|", u"DELTA"},
+    {u"LAMBDA|", u"LAMBDA"},   {u"KAPPA|", u"KAPPA"},
+    {u"KRONOS|", u"KRONOS"},   {u"HADES|", u"HADES"},
+    {u"LoW|", u"LoW"},         {u"ETERNAL BL|", u"ETERNAL BL"},
+    {u"GoP|", u"GoP"},         {u"TRIAL OF TERROR|", u"TRIAL OF TERROR"},
+    {u"QZ|", u"QZ"},
 };
 
-const char* const kPassPieces[] = {"ABG,", "DELTA,", "EPSILON,", "ZETA,", "KAPPA,"};
+const char16_t* const kPassPieces[] = {u"ABG,", u"DELTA,", u"EPSILON,", u"ZETA,", u"KAPPA,"};
 
 // The booty limit must be a 16-bit whole number; the engine takes 0 for "no limit"
 // and a negative one drops the key.
@@ -194,7 +196,7 @@ const QList<KeyRow>& buildTable()
             Load::Custom,
             +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv& env) {
                 for (int i = 0; i < 4; ++i) {
-                    if (v != QLatin1String(kClientNames[i]))
+                    if (v != QStringView(kClientNames[i]))
                         continue;
                     s.setOn(r.fields[i], true);
                     for (int j = 0; j < 4; ++j) {
@@ -208,12 +210,12 @@ const QList<KeyRow>& buildTable()
 
         // Boxes to collect
         const char* const boxes[] = {
-            "CollectBonusBoxes",      "CollectAgatusBox",      "CollectGiftBox",
-            "CollectPumpkinBoxes",    "CollectCargoBoxes",     "CollectDemonBoxes",
-            "CollectCurcubitorBoxes", "CollectFlowerBoxes",    "CollectBirthdayBoxes",
-            "CollectBattlepassBox",   "CollectStyxusBox",      "CollectMimesisBox",
-            "CollectEggBox",          "CollectInvokeBoxes",    "CollectGoPBoxes",
-            "CollectHitacBoxes",      "CollectLuminiumBoxes",  "CollectLabyrinthBoxes"};
+            "CollectBonusBoxes",      "CollectAgatusBox",     "CollectGiftBox",
+            "CollectPumpkinBoxes",    "CollectCargoBoxes",    "CollectDemonBoxes",
+            "CollectCurcubitorBoxes", "CollectFlowerBoxes",   "CollectBirthdayBoxes",
+            "CollectBattlepassBox",   "CollectStyxusBox",     "CollectMimesisBox",
+            "CollectEggBox",          "CollectInvokeBoxes",   "CollectGoPBoxes",
+            "CollectHitacBoxes",      "CollectLuminiumBoxes", "CollectLabyrinthBoxes"};
         for (int i = 0; i < 18; ++i)
             t << rowKey(boxes[i], "frmSettings.list_Box_collect", i);
 
@@ -232,19 +234,19 @@ const QList<KeyRow>& buildTable()
         KeyRow reviveLimit =
             flagKey("ActivatePETReviveLimit", "frmSettings.CheckPETReviveLimit", Load::Custom);
         reviveLimit.fields << str("frmSettings.TextPETReviveLimit");
-        reviveLimit.loadFn = +[](const KeyRow& r, SettingsStore& s, const QString& v,
-                                 const LoadEnv& env) {
-            const bool on = v == u"1";
-            s.setOn(r.fields[0], on);
-            s.setText(r.fields[1], on ? env.value(u"PETLimitDeaths") : QStringLiteral("0"));
-        };
+        reviveLimit.loadFn =
+            +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv& env) {
+                const bool on = v == u"1";
+                s.setOn(r.fields[0], on);
+                s.setText(r.fields[1], on ? env.value(u"PETLimitDeaths") : QStringLiteral("0"));
+            };
         t << reviveLimit;
         t << customKey(
             "PETLimitDeaths",
             names({"frmSettings.TextPETReviveLimit", "frmSettings.CheckPETReviveLimit"}),
             +[](const KeyRow& r, SettingsStore& s, BlockWriter& w) {
-                w.line(r.key, s.state(r.fields[1]) == 1 ? s.text(r.fields[0])
-                                                        : QStringLiteral("999999"));
+                w.line(r.key,
+                       s.state(r.fields[1]) == 1 ? s.text(r.fields[0]) : QStringLiteral("999999"));
                 return true;
             },
             Load::WithOther);
@@ -266,8 +268,7 @@ const QList<KeyRow>& buildTable()
           << textKey("ReviveTimesLimit", "frmSettings.TextReviveLimit")
           << textKey("KamikazeDelay", "frmSettings.txtKamiDelay");
         t << customKey(
-            "kill_npc_task",
-            names({"values.npcKillerEnabled", "frmSettings_Npc.Check_NPCKiller"}),
+            "kill_npc_task", names({"values.npcKillerEnabled", "frmSettings_Npc.Check_NPCKiller"}),
             +[](const KeyRow& r, SettingsStore& s, BlockWriter& w) {
                 w.line(r.key, flag(s.state(r.fields[0]) == 1));
                 return true;
@@ -295,16 +296,18 @@ const QList<KeyRow>& buildTable()
                 if (n >= 0)
                     s.setText(r.fields[0], flag(n == 1));
             });
-        t << textKey("RSBDelay", "frmMiscellaneous.txtRSBDelay",
-                     +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
-                         const std::optional<double> n = numberOf(v);
-                         s.setText(r.fields[0], n && *n > 0 ? v : QString::fromUtf16(kRsbDelay));
-                     })
-          << textKey("CubikonMovementType", "values.cubikonMovementType",
-                     +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
-                         if (v == u"1" || v == u"2")
-                             s.setText(r.fields[0], v);
-                     })
+        t << textKey(
+                 "RSBDelay", "frmMiscellaneous.txtRSBDelay",
+                 +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
+                     const std::optional<double> n = numberOf(v);
+                     s.setText(r.fields[0], n && *n > 0 ? v : QString::fromUtf16(kRsbDelay));
+                 })
+          << textKey(
+                 "CubikonMovementType", "values.cubikonMovementType",
+                 +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
+                     if (v == u"1" || v == u"2")
+                         s.setText(r.fields[0], v);
+                 })
           << textKey("CubikonMaxTimeRespawn", "frmSettings_Cubikon.txtDelayCubikonRespawn")
           << stateKey("CubikonNextPointIfProtegit",
                       "frmSettings_Cubikon.CheckCubiMode_NextPointProtegitArround", Load::B);
@@ -336,7 +339,7 @@ const QList<KeyRow>& buildTable()
                 QString v;
                 for (int i = 0; i < 9; ++i) {
                     if (s.rowSelected(r.fields[0], i))
-                        v += QLatin1String(kResourceMarkers[i]);
+                        v += QStringView(kResourceMarkers[i]);
                 }
                 w.line(r.key, v);
                 return true;
@@ -345,14 +348,13 @@ const QList<KeyRow>& buildTable()
             +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
                 for (int i = 0; i < 9; ++i)
                     s.setRowSelected(r.fields[0], i,
-                                     textContains(v, QLatin1String(kResourceMarkers[i])));
+                                     textContains(v, QStringView(kResourceMarkers[i])));
             });
-        const char* const booty[] = {"CollectGreenBooty",      "CollectGoldBooty",
-                                     "CollectRedBooty",        "CollectBlueBooty",
-                                     "CollectObsidianBooty",   "CollectMasqueBooty",
-                                     "CollectPrometheusBooty", "CollectSilverBooty",
-                                     "CollectAstralBooty",     "CollectEmpyrianBooty",
-                                     "CollectProsperousBooty"};
+        const char* const booty[] = {
+            "CollectGreenBooty",      "CollectGoldBooty",      "CollectRedBooty",
+            "CollectBlueBooty",       "CollectObsidianBooty",  "CollectMasqueBooty",
+            "CollectPrometheusBooty", "CollectSilverBooty",    "CollectAstralBooty",
+            "CollectEmpyrianBooty",   "CollectProsperousBooty"};
         for (int i = 0; i < 11; ++i)
             t << rowKey(booty[i], "frmSettings.list_Booty_collect", i);
 
@@ -361,16 +363,16 @@ const QList<KeyRow>& buildTable()
             w.line(r.key, QStringLiteral("ship_") + s.text(r.fields[0]));
             return true;
         };
-        const LoadFn shipLoad = +[](const KeyRow& r, SettingsStore& s, const QString& v,
-                                    const LoadEnv&) {
-            s.setText(r.fields[0], replaceAll(v, u"ship_", u""));
-        };
+        const LoadFn shipLoad =
+            +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
+                s.setText(r.fields[0], replaceAll(v, u"ship_", u""));
+            };
         t << flagKey("SellPalladiumHangar", "frmPalladiumSellSettings.CheckSellPalladiumHangar",
                      Load::AText)
           << flagKey("SellPalladiumTraveling",
                      "frmPalladiumSellSettings.CheckSellPalladiumTraveling", Load::AText)
-          << flagKey("CloakShipTravelingSellPalladium",
-                     "frmPalladiumSellSettings.CheckuseCloakCPU", Load::A)
+          << flagKey("CloakShipTravelingSellPalladium", "frmPalladiumSellSettings.CheckuseCloakCPU",
+                     Load::A)
           << customKey("SellHangar", names({"frmPalladiumSellSettings.ComboShipPirates"}),
                        shipWrite, Load::Custom, shipLoad)
           << customKey("CollectHangar", names({"frmPalladiumSellSettings.ComboShipCollect"}),
@@ -404,10 +406,12 @@ const QList<KeyRow>& buildTable()
                  },
                  Load::Percent)
           << flagKey("KillNpcHPLimit", "frmSettings.CheckMinHpKillNpc", Load::A);
-        KeyRow untilHp{str("repairHPTill"), {str("frmSettings.ImageHpUntil")}, -1,
-                       Write::Percent, Load::Custom};
-        untilHp.loadFn = +[](const KeyRow& r, SettingsStore& s, const QString& v,
-                             const LoadEnv&) {
+        KeyRow untilHp{str("repairHPTill"),
+                       {str("frmSettings.ImageHpUntil")},
+                       -1,
+                       Write::Percent,
+                       Load::Custom};
+        untilHp.loadFn = +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
             const QString bare = replaceAll(v, u"%", u"");
             const std::optional<double> n = numberOf(bare);
             s.setText(r.fields[0], (n && *n != 0 ? bare : QStringLiteral("90")) + u'%');
@@ -417,8 +421,8 @@ const QList<KeyRow>& buildTable()
                      Load::BText)
           << flagKey("FleeWhenAttacked", "frmSettings.CheckFleeWhenAttacked", Load::B)
           << flagKey("EscapeIfEnemyCloser", "frmSettings.CheckFleeEnemyCloser", Load::BText);
-        t << KeyRow{str("HPLimit"), {str("frmSettings.ImageHp")}, -1, Write::Percent,
-                    Load::Percent, str("30%")};
+        t << KeyRow{str("HPLimit"), {str("frmSettings.ImageHp")}, -1, Write::Percent, Load::Percent,
+                    str("30%")};
         t << textKey("TaskPriority", "frmSettings.ComboTaskPriority", "NPC");
         t << KeyRow{str("RepairDrones"), {}, -1, Write::Fixed, Load::NotLoaded, str("1")};
         t << KeyRow{str("RepairDronesAtDmg"), {}, -1, Write::Fixed, Load::NotLoaded, str("80")};
@@ -428,8 +432,7 @@ const QList<KeyRow>& buildTable()
           << textKey("RefreshGameEvery", "frmSettings.TextReloadGameMins")
           << flagKey("REFRESH_RAM_LIMIT", "frmSettings.checkReloadGameRAM", Load::A)
           << textKey("RAM_LIMIT", "frmSettings.TXT_GAME_RAM_LIMIT", &zeroMeansDefault<kRamLimit>)
-          << flagKey("SendResourcesFromSkylab", "frmSettings.CheckSendResourcesFromSkylab",
-                     Load::A)
+          << flagKey("SendResourcesFromSkylab", "frmSettings.CheckSendResourcesFromSkylab", Load::A)
           << textKey("ResourceAmmount", "frmSettings.txtResourceAmmount")
           << textKey("ResourceToSend", "frmSettings.ComboResourceToSend")
           << stateKey("InstantSend", "frmSettings.CheckInstantSend", Load::A)
@@ -450,7 +453,7 @@ const QList<KeyRow>& buildTable()
                 QString v;
                 for (int i = 0; i < 13; ++i) {
                     if (s.state(r.fields[i]) == 1)
-                        v += QLatin1String(kGatePieces[i].piece);
+                        v += QStringView(kGatePieces[i].piece);
                 }
                 w.line(r.key, v);
                 return true;
@@ -458,7 +461,7 @@ const QList<KeyRow>& buildTable()
             Load::Custom,
             +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
                 for (int i = 0; i < 13; ++i)
-                    s.setOn(r.fields[i], textContains(v, QLatin1String(kGatePieces[i].word)));
+                    s.setOn(r.fields[i], textContains(v, QStringView(kGatePieces[i].word)));
             });
         const WriteFn onlyWhenSelected = +[](const KeyRow& r, SettingsStore& s, BlockWriter& w) {
             if (s.state(r.fields[0]) == 1)
@@ -516,7 +519,7 @@ const QList<KeyRow>& buildTable()
             "eternalCornersISHWave", names({"frmGG_EternalBL_Settings.txt_EternalISHCornersWave"}),
             +[](const KeyRow& r, SettingsStore& s, BlockWriter& w) {
                 // This one key has always been written with a blank after "=".
-                w.raw(u"\r\n" + r.key + u"= " + s.text(r.fields[0]));
+                w.raw(QStringLiteral("\r\n") + r.key + QStringLiteral("= ") + s.text(r.fields[0]));
                 return true;
             },
             Load::Text);
@@ -566,30 +569,32 @@ const QList<KeyRow>& buildTable()
                      "frmMimesisGateSettings.checkMimesisMap_CollectBoxesAtEnd", Load::A)
           << flagKey("MimesisMap_FarmAfterGateEnds",
                      "frmMimesisGateSettings.checkMimesisMap_farmAfterGateEnds", Load::A)
-          << customKey("MimesisMap_FarmMap",
-                       names({"frmMimesisGateSettings.CboMainMap",
-                              "frmMimesisGateSettings.checkMimesisMap_farmAfterGateEnds"}),
-                       +[](const KeyRow& r, SettingsStore& s, BlockWriter& w) {
-                           w.line(r.key, s.state(r.fields[1]) == 1 ? s.text(r.fields[0])
-                                                                   : QStringLiteral("x-1"));
-                           return true;
-                       },
-                       Load::Text)
+          << customKey(
+                 "MimesisMap_FarmMap",
+                 names({"frmMimesisGateSettings.CboMainMap",
+                        "frmMimesisGateSettings.checkMimesisMap_farmAfterGateEnds"}),
+                 +[](const KeyRow& r, SettingsStore& s, BlockWriter& w) {
+                     w.line(r.key, s.state(r.fields[1]) == 1 ? s.text(r.fields[0])
+                                                             : QStringLiteral("x-1"));
+                     return true;
+                 },
+                 Load::Text)
           << KeyRow{str("MimesisMap_TravelBeforeStars"),
                     {str("frmMimesisGateSettings.checkMimesisMap_TravelToGate")},
                     -1,
                     Write::Fixed,
                     Load::A,
                     str("1")}
-          << customKey("MimesisMap_TravelBeforeTime",
-                       names({"frmMimesisGateSettings.txtMimesisMap_TravelToGate",
-                              "frmMimesisGateSettings.checkMimesisMap_TravelToGate"}),
-                       +[](const KeyRow& r, SettingsStore& s, BlockWriter& w) {
-                           w.line(r.key, s.state(r.fields[1]) == 1 ? s.text(r.fields[0])
-                                                                   : QStringLiteral("2"));
-                           return true;
-                       },
-                       Load::Custom, &zeroMeansDefault<kTravelBeforeTime>)
+          << customKey(
+                 "MimesisMap_TravelBeforeTime",
+                 names({"frmMimesisGateSettings.txtMimesisMap_TravelToGate",
+                        "frmMimesisGateSettings.checkMimesisMap_TravelToGate"}),
+                 +[](const KeyRow& r, SettingsStore& s, BlockWriter& w) {
+                     w.line(r.key,
+                            s.state(r.fields[1]) == 1 ? s.text(r.fields[0]) : QStringLiteral("2"));
+                     return true;
+                 },
+                 Load::Custom, &zeroMeansDefault<kTravelBeforeTime>)
           << textKey("LoW_RewardFormationName", "frmGG_LoW_Settings.cbo_CenturyFormation")
           << flagKey("LoW_UseRewardFormation", "frmGG_LoW_Settings.CheckLoWRewardFormation",
                      Load::A)
@@ -634,11 +639,12 @@ const QList<KeyRow>& buildTable()
           << flagKey("plugin_ShipsRSB", "frmGuardianSettings.CheckRSB", Load::B)
           << flagKey("plugin_GuardianCustomEvents", "frmGuardianSettings.CheckGuardianCustomEvents",
                      Load::B)
-          << textKey("plugin_GuardianDistance", "frmGuardianSettings.txt_guardianDistance",
-                     +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
-                         const std::optional<double> n = numberOf(v);
-                         s.setText(r.fields[0], n && *n != 0 ? v : QStringLiteral("100"));
-                     })
+          << textKey(
+                 "plugin_GuardianDistance", "frmGuardianSettings.txt_guardianDistance",
+                 +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
+                     const std::optional<double> n = numberOf(v);
+                     s.setText(r.fields[0], n && *n != 0 ? v : QStringLiteral("100"));
+                 })
           << flagKey("plugin_GuardianCopyLeaderFormation",
                      "frmGuardianSettings.Check_copyLeaderFormation", Load::B)
           << flagKey("plugin_GuardianMagicJumps", "frmGuardianSettings.CheckMagicPortal",
@@ -647,16 +653,18 @@ const QList<KeyRow>& buildTable()
                      Load::B)
           << textKey("plugin_GuardianCollector_Formation",
                      "frmGuardianSettings.cGuardian_CollectorFormation")
-          << textKey("plugin_GuardianCollector_Conf", "frmGuardianSettings.txtGuardian_CollectorConf")
-          << flagKey("plugin_GuardianDeffendMySelf", "frmGuardianSettings.Check_guardianAutoDeffense",
-                     Load::B)
+          << textKey("plugin_GuardianCollector_Conf",
+                     "frmGuardianSettings.txtGuardian_CollectorConf")
+          << flagKey("plugin_GuardianDeffendMySelf",
+                     "frmGuardianSettings.Check_guardianAutoDeffense", Load::B)
           << flagKey("plugin_GuardianDeffendMySelf_npc",
                      "frmGuardianSettings.Check_guardianAutoDeffense_npc", Load::NotLoaded)
           << flagKey("plugin_GuardianDeffendMySelf_ships",
                      "frmGuardianSettings.Check_guardianAutoDeffense_ships", Load::NotLoaded)
           << textKey("WarTool_primaryAmmo", "frmWarToolSettings.ComboPrimaryAmmo", "x-4")
           << textKey("WarTool_RsbType", "frmWarToolSettings.ComboRSBType", "RSB-75");
-        KeyRow noAim = flagKey("wartool_noaim", "frmWarToolSettings.CheckNoAIMTarget", Load::Custom);
+        KeyRow noAim =
+            flagKey("wartool_noaim", "frmWarToolSettings.CheckNoAIMTarget", Load::Custom);
         noAim.fields << str("frmWarToolSettings.CheckAIMTarget");
         noAim.loadFn = +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
             const bool fast = flagNumber(v) == 1;
@@ -683,7 +691,7 @@ const QList<KeyRow>& buildTable()
                 QString v;
                 for (int i = 0; i < 5; ++i) {
                     if (s.state(r.fields[i]) == 1)
-                        v += QLatin1String(kPassPieces[i]);
+                        v += QStringView(kPassPieces[i]);
                 }
                 w.line(r.key, v);
                 return true;
@@ -720,7 +728,8 @@ const QList<KeyRow>& buildTable()
           << textKey("beheMode_Map3_X", "frmSettings_Behe.map3_x")
           << textKey("beheMode_Map3_Y", "frmSettings_Behe.map3_y")
           << textKey("BehemothKiller_TimeBeforeChangeMap", "frmSettings_Behe.txtTimePerMap")
-          << textKey("BehemothKiller_TimeAfterKillBehemoth", "frmSettings_Behe.TxtTimeAfterKillingBehe")
+          << textKey("BehemothKiller_TimeAfterKillBehemoth",
+                     "frmSettings_Behe.TxtTimeAfterKillingBehe")
           << flagKey("BehemothKiller_CleanMap", "frmSettings_Behe.check_KillNpcBeforeChangeMap",
                      Load::B)
           << flagKey("warTool_Berserker1", "frmWarToolSettings.CheckBerserker_1", Load::A)
@@ -751,8 +760,11 @@ const QList<KeyRow>& buildTable()
           << textKey("LabyrinthTimeSwitchMaps", "frmLabyrinth.txtTravelLabyrinthMapsTime");
 
         // Read but never written: a profile made elsewhere may set it.
-        t << KeyRow{str("GGhelper_ABG"), {str("frmWarToolSettings.CheckPass_ABG")}, -1,
-                    Write::Never, Load::A};
+        t << KeyRow{str("GGhelper_ABG"),
+                    {str("frmWarToolSettings.CheckPass_ABG")},
+                    -1,
+                    Write::Never,
+                    Load::A};
         return t;
     }();
     return table;
@@ -805,32 +817,87 @@ const KeyRow* findKey(QStringView key)
 const QStringList& firstLoadGroup()
 {
     static const QStringList group = names({
-        "GoP_RCB140", "GoPNormal", "GoPEasy", "Behemoth_Map1", "beheMode_Map1_X",
-        "beheMode_Map1_Y", "Behemoth_Map2", "beheMode_Map2_X", "beheMode_Map2_Y",
-        "Behemoth_Map3", "beheMode_Map3_X", "beheMode_Map3_Y",
-        "BehemothKiller_TimeBeforeChangeMap", "BehemothKiller_TimeAfterKillBehemoth",
-        "BehemothKiller_CleanMap", "LoW_AllMembersInside", "LoW_useInfection",
-        "LoW_UseRewardFormation", "LoW_RewardFormationName", "LoW_HeroHPLimitInFalcon",
-        "hadesEndGateConfig", "QuestMode", "KeepBottingQuestCompletion", "QuestMode_QuestAmmo",
-        "QuestMode_QuestFormation", "QuestMode_completeRunningQuests", "QuestMode_dailyQuests",
-        "QuestMode_CompleteToDoQuests", "QuestMode_completeUrgentQuests", "plugin_guardianMode",
-        "guardianLeaderId", "plugin_Dispatch", "DispatchPrimeCupons", "plugin_ammoShips",
-        "plugin_ShipsRSB", "plugin_GuardianCustomEvents", "plugin_GuardianDistance",
-        "plugin_GuardianCopyLeaderFormation", "plugin_GuardianMagicJumps",
-        "plugin_GuardianCollector", "plugin_GuardianCollector_Formation",
-        "plugin_GuardianCollector_Conf", "plugin_GuardianDeffendMySelf",
-        "plugin_GuardianSentinelGroup", "plugin_GuardianGG", "wartool_ATShips", "wartool_ATNpc",
-        "wartool_noaim", "wartool_FollowTarget", "wartool_AutoTarget", "wartool_AutoAttack",
-        "WarTool_LockPETOnHPLink", "wartool_attackNpcInList", "GGhelper_AttackFormation",
-        "GGHelper", "GGhelper_ABG", "GGhelper_PetAggresor", "GGhelper_veteranAtTheEnd",
-        "wartool_ShowGroupWindow", "wartool_ShowTargetWindow", "warTool_Berserker1",
-        "warTool_slowDownEnemyOnEMP", "warTool_RsbNpc", "warTool_DisabledRSB_Behemoth",
-        "warTool_DisabledRSB_Invoke", "WarTool_RsbType", "WarTool_primaryAmmo",
-        "warTool_attack_pna", "warTool_PrioritizeNpcTarget", "warTool_PrioritizePlayerTarget",
-        "warTool_PriorityTargetPlayerList", "warTool_PriorityTargetList",
-        "warTool_attack_clanWar", "warTool_attack_LeaderTarget",
-        "warTool_ignoreWithPVPProtection", "WarTool_RsbMixer", "WarTool_AntiEMP",
-        "WarTool_InfectTarget", "WarTool_AntiCloak", "KeyAutoLockPlayers", "KeyAutoLockNPC",
+        "GoP_RCB140",
+        "GoPNormal",
+        "GoPEasy",
+        "Behemoth_Map1",
+        "beheMode_Map1_X",
+        "beheMode_Map1_Y",
+        "Behemoth_Map2",
+        "beheMode_Map2_X",
+        "beheMode_Map2_Y",
+        "Behemoth_Map3",
+        "beheMode_Map3_X",
+        "beheMode_Map3_Y",
+        "BehemothKiller_TimeBeforeChangeMap",
+        "BehemothKiller_TimeAfterKillBehemoth",
+        "BehemothKiller_CleanMap",
+        "LoW_AllMembersInside",
+        "LoW_useInfection",
+        "LoW_UseRewardFormation",
+        "LoW_RewardFormationName",
+        "LoW_HeroHPLimitInFalcon",
+        "hadesEndGateConfig",
+        "QuestMode",
+        "KeepBottingQuestCompletion",
+        "QuestMode_QuestAmmo",
+        "QuestMode_QuestFormation",
+        "QuestMode_completeRunningQuests",
+        "QuestMode_dailyQuests",
+        "QuestMode_CompleteToDoQuests",
+        "QuestMode_completeUrgentQuests",
+        "plugin_guardianMode",
+        "guardianLeaderId",
+        "plugin_Dispatch",
+        "DispatchPrimeCupons",
+        "plugin_ammoShips",
+        "plugin_ShipsRSB",
+        "plugin_GuardianCustomEvents",
+        "plugin_GuardianDistance",
+        "plugin_GuardianCopyLeaderFormation",
+        "plugin_GuardianMagicJumps",
+        "plugin_GuardianCollector",
+        "plugin_GuardianCollector_Formation",
+        "plugin_GuardianCollector_Conf",
+        "plugin_GuardianDeffendMySelf",
+        "plugin_GuardianSentinelGroup",
+        "plugin_GuardianGG",
+        "wartool_ATShips",
+        "wartool_ATNpc",
+        "wartool_noaim",
+        "wartool_FollowTarget",
+        "wartool_AutoTarget",
+        "wartool_AutoAttack",
+        "WarTool_LockPETOnHPLink",
+        "wartool_attackNpcInList",
+        "GGhelper_AttackFormation",
+        "GGHelper",
+        "GGhelper_ABG",
+        "GGhelper_PetAggresor",
+        "GGhelper_veteranAtTheEnd",
+        "wartool_ShowGroupWindow",
+        "wartool_ShowTargetWindow",
+        "warTool_Berserker1",
+        "warTool_slowDownEnemyOnEMP",
+        "warTool_RsbNpc",
+        "warTool_DisabledRSB_Behemoth",
+        "warTool_DisabledRSB_Invoke",
+        "WarTool_RsbType",
+        "WarTool_primaryAmmo",
+        "warTool_attack_pna",
+        "warTool_PrioritizeNpcTarget",
+        "warTool_PrioritizePlayerTarget",
+        "warTool_PriorityTargetPlayerList",
+        "warTool_PriorityTargetList",
+        "warTool_attack_clanWar",
+        "warTool_attack_LeaderTarget",
+        "warTool_ignoreWithPVPProtection",
+        "WarTool_RsbMixer",
+        "WarTool_AntiEMP",
+        "WarTool_InfectTarget",
+        "WarTool_AntiCloak",
+        "KeyAutoLockPlayers",
+        "KeyAutoLockNPC",
         "KeyAutoLockPET",
     });
     return group;
@@ -844,44 +911,141 @@ const QStringList& secondLoadGroup()
         g << names({"WaitDead", "ActivatePETReviveLimit"});
         g << rowKeysOf(u"frmSettings.list_Booty_collect");
         g << names({
-            "deactivatePetTraveling", "repair_pet_hp", "RepairShipWithPET", "MaxPirateBox",
-            "CollectWhileShooting", "CollectWhileShootingRadius", "MaxPirateBox", "MainMap",
-            "LoginPortal", "useBreaks", "ReviveTimesLimit", "RestEveryRnd", "RestXMinutesRnd",
-            "PETUsage", "enableAssembly", "RSBDelay", "PETGear", "CheckPETEverySeconds",
-            "PETLocatorNpc", "PriorityLocatorNpc", "PucharsePETFuel", "PETFuelToPucharse",
-            "BotTickTime", "ReviveMode", "UseJumpCPU", "kill_npc_task", "CubikonMode",
-            "CubikonMovementType", "CubikonMaxTimeRespawn", "CubikonNextPointIfProtegit",
-            "AttackFormationName", "RepairFormationName", "FlyingFormationName",
-            "GGRewardFormationName", "GGCornersFormationName", "AttackConf", "RepConf",
-            "CollectConf", "KamikazeDelay", "Ammo_X1_Key", "Ammo_X2_Key", "Ammo_X3_Key",
-            "Ammo_X4_Key", "Ammo_SAB_Key", "Ammo_RSB_Key", "Ammo_JOB_Key", "Ammo_Infection_Key",
-            "Ammo_EMAA_Key", "Ammo_ABL_Key", "SellPalladiumHangar", "SellPalladiumTraveling",
-            "SellHangar", "CollectHangar", "CloakShipTravelingSellPalladium",
-            "EnableGroupSystem", "GroupLeaderName", "groupAcceptInvites", "keepGroupOpen",
-            "GroupLeader", "groupInviteRandomPlayers", "groupAcceptAllInvites",
-            "CollectResourcesList", "FleeWhenAttacked", "EscapeIfEnemyCloser",
-            "CancelFleeingWhenEnemyAway", "HPLimit", "repairHPTill", "MinHPToKillNpc",
-            "KillNpcHPLimit", "flee_when_low_hp", "TaskPriority", "Shootback_Ammo",
-            "Shootback_Formation", "Shootback_OriginalRocketKey", "Shootback_RSB",
-            "Shootback_FollowTarget", "Shootback_stopAttacks", "Shootback_useExtras",
-            "Shootback_useRockets", "RefreshGame", "RefreshGameEvery", "REFRESH_RAM_LIMIT",
-            "RAM_LIMIT", "SendResourcesFromSkylab", "ResourceAmmount", "ResourceToSend",
-            "InstantSend", "everyMinutesTrasfer", "GGEnabled", "GGName", "GGBuyLives",
-            "LogoutWhenNoGatesLeft", "BuildGates", "SpinToGG", "SpinNumber", "GGMultiplier",
-            "SpinnerUseBoth", "SpinnerUseEE", "Spinner_StopWhenUridium", "Spinner_UridiumLimit",
-            "SlowSpinMode", "SpinDelay", "eternalgateSuicideWave",
-            "eternalStopChaseAggressivelyWave", "eternalgatePETHPLink",
-            "eternalgateStrokeLightCfg", "eternalgateVeteranMode", "eternalFleeOnHighPing",
-            "eternalgateHpLinkAfterAbility", "eternalgateCustomHPSettings",
-            "eternalUseEnergyLeech", "eternalUseEnergyLeechFromWave",
-            "eternalUseHPLinkCornersWave", "eternalCornersISH", "berserker_revenger_mode",
-            "berserker_rvg_mode_wave", "eternalCornersISHWave", "eternalCornersHPLimit",
-            "slowDownUBK", "EternalStopWhenCPUS", "EternalMaxCPUS", "slowDownUBKNormalRocketKey",
-            "eternalgateOrcusMode", "StrokeLightNumberOrcusAbility", "ListPlayersToInvite",
-            "MimesisMap_CollectBoxesAtTheEnd", "MimesisMap_FarmAfterGateEnds",
-            "MimesisMap_FarmMap", "MimesisMap_TravelBeforeStars", "MimesisMap_TravelBeforeTime",
-            "ActivateLabyrinthMode", "LabyrinthTraveler", "LabyrinthTravelToGateAtMinute",
-            "LabyrinthTimeSwitchMaps", "LabyrinthBPGoal1",
+            "deactivatePetTraveling",
+            "repair_pet_hp",
+            "RepairShipWithPET",
+            "MaxPirateBox",
+            "CollectWhileShooting",
+            "CollectWhileShootingRadius",
+            "MaxPirateBox",
+            "MainMap",
+            "LoginPortal",
+            "useBreaks",
+            "ReviveTimesLimit",
+            "RestEveryRnd",
+            "RestXMinutesRnd",
+            "PETUsage",
+            "enableAssembly",
+            "RSBDelay",
+            "PETGear",
+            "CheckPETEverySeconds",
+            "PETLocatorNpc",
+            "PriorityLocatorNpc",
+            "PucharsePETFuel",
+            "PETFuelToPucharse",
+            "BotTickTime",
+            "ReviveMode",
+            "UseJumpCPU",
+            "kill_npc_task",
+            "CubikonMode",
+            "CubikonMovementType",
+            "CubikonMaxTimeRespawn",
+            "CubikonNextPointIfProtegit",
+            "AttackFormationName",
+            "RepairFormationName",
+            "FlyingFormationName",
+            "GGRewardFormationName",
+            "GGCornersFormationName",
+            "AttackConf",
+            "RepConf",
+            "CollectConf",
+            "KamikazeDelay",
+            "Ammo_X1_Key",
+            "Ammo_X2_Key",
+            "Ammo_X3_Key",
+            "Ammo_X4_Key",
+            "Ammo_SAB_Key",
+            "Ammo_RSB_Key",
+            "Ammo_JOB_Key",
+            "Ammo_Infection_Key",
+            "Ammo_EMAA_Key",
+            "Ammo_ABL_Key",
+            "SellPalladiumHangar",
+            "SellPalladiumTraveling",
+            "SellHangar",
+            "CollectHangar",
+            "CloakShipTravelingSellPalladium",
+            "EnableGroupSystem",
+            "GroupLeaderName",
+            "groupAcceptInvites",
+            "keepGroupOpen",
+            "GroupLeader",
+            "groupInviteRandomPlayers",
+            "groupAcceptAllInvites",
+            "CollectResourcesList",
+            "FleeWhenAttacked",
+            "EscapeIfEnemyCloser",
+            "CancelFleeingWhenEnemyAway",
+            "HPLimit",
+            "repairHPTill",
+            "MinHPToKillNpc",
+            "KillNpcHPLimit",
+            "flee_when_low_hp",
+            "TaskPriority",
+            "Shootback_Ammo",
+            "Shootback_Formation",
+            "Shootback_OriginalRocketKey",
+            "Shootback_RSB",
+            "Shootback_FollowTarget",
+            "Shootback_stopAttacks",
+            "Shootback_useExtras",
+            "Shootback_useRockets",
+            "RefreshGame",
+            "RefreshGameEvery",
+            "REFRESH_RAM_LIMIT",
+            "RAM_LIMIT",
+            "SendResourcesFromSkylab",
+            "ResourceAmmount",
+            "ResourceToSend",
+            "InstantSend",
+            "everyMinutesTrasfer",
+            "GGEnabled",
+            "GGName",
+            "GGBuyLives",
+            "LogoutWhenNoGatesLeft",
+            "BuildGates",
+            "SpinToGG",
+            "SpinNumber",
+            "GGMultiplier",
+            "SpinnerUseBoth",
+            "SpinnerUseEE",
+            "Spinner_StopWhenUridium",
+            "Spinner_UridiumLimit",
+            "SlowSpinMode",
+            "SpinDelay",
+            "eternalgateSuicideWave",
+            "eternalStopChaseAggressivelyWave",
+            "eternalgatePETHPLink",
+            "eternalgateStrokeLightCfg",
+            "eternalgateVeteranMode",
+            "eternalFleeOnHighPing",
+            "eternalgateHpLinkAfterAbility",
+            "eternalgateCustomHPSettings",
+            "eternalUseEnergyLeech",
+            "eternalUseEnergyLeechFromWave",
+            "eternalUseHPLinkCornersWave",
+            "eternalCornersISH",
+            "berserker_revenger_mode",
+            "berserker_rvg_mode_wave",
+            "eternalCornersISHWave",
+            "eternalCornersHPLimit",
+            "slowDownUBK",
+            "EternalStopWhenCPUS",
+            "EternalMaxCPUS",
+            "slowDownUBKNormalRocketKey",
+            "eternalgateOrcusMode",
+            "StrokeLightNumberOrcusAbility",
+            "ListPlayersToInvite",
+            "MimesisMap_CollectBoxesAtTheEnd",
+            "MimesisMap_FarmAfterGateEnds",
+            "MimesisMap_FarmMap",
+            "MimesisMap_TravelBeforeStars",
+            "MimesisMap_TravelBeforeTime",
+            "ActivateLabyrinthMode",
+            "LabyrinthTraveler",
+            "LabyrinthTravelToGateAtMinute",
+            "LabyrinthTimeSwitchMaps",
+            "LabyrinthBPGoal1",
         });
         return g;
     }();
@@ -905,7 +1069,7 @@ QString clientNameOf(const SettingsStore& store)
     const KeyRow* row = findKey(u"ClientName");
     for (int i = 0; i < 4; ++i) {
         if (store.state(row->fields[i]) == 1)
-            return QLatin1String(kClientNames[i]);
+            return QString::fromUtf16(kClientNames[i]);
     }
     return {};
 }

@@ -52,6 +52,33 @@ bool saveSteps(ProfileContext& c, const QString& path, QString& error)
     return true;
 }
 
+// The lines that can be a section header or a key line; the INI rules pass over
+// every other line, and long profiles are mostly list rows of that other kind.
+QString headerAndKeyLines(QStringView text)
+{
+    QString out;
+    const auto keep = [&out](QStringView line) {
+        if (line.trimmed().startsWith(u'[') || line.contains(u'=')) {
+            out += line;
+            out += u"\r\n";
+        }
+    };
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        keep(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        keep(text.mid(start));
+    return out;
+}
+
 void fillList(SettingsStore& store, const QString& field, const QString& body, Prompter* prompter)
 {
     if (body.isEmpty())
@@ -117,7 +144,7 @@ void loadProfile(ProfileContext& context, const QString& requested)
     fillList(store, lock->listField, context.sections.body(lock->tag), nullptr);
 
     // The settings block is parsed once; lookups follow the INI reader's rules.
-    const IniDocument document(text);
+    const IniDocument document(headerAndKeyLines(text));
     if (!readError.isEmpty() && context.prompter)
         context.prompter->message(QStringLiteral("Settings file error:") + readError,
                                   MsgIcon::Warning, QStringLiteral("Error ini"));

@@ -176,6 +176,9 @@ void TstE2ePlay::playPauseShutdown()
     const QString record = m_dir.filePath(QStringLiteral("Data/browser_commands.log"));
     QVERIFY(readTextFile(record).contains(QStringLiteral("[LocalPort:")));
 
+    // The engine command link is up once the engine listens.
+    QVERIFY(tool.waitState(QStringLiteral("engineConnected"), [](const QString& v) { return v == u"1"; }));
+
     // Pause: the engine is told and ended; the browser stays.
     tool.send("click btn_play");
     QVERIFY(tool.waitState(QStringLiteral("runState"), [](const QString& v) { return v == u"PAUSED"; }));

@@ -11,25 +11,17 @@ using namespace velto;
 using velto::test::FakePrompter;
 
 namespace {
-const QString kCatalogue = QStringLiteral(
-    "[name:Hunt Streuner][id:11][level:3][type:kill]\r\n"
-    "[name:----- Daily -----][id:0][level:ALL]\r\n"
-    "x\r\n"
-    "[name:Kill Lordakia][id:12][level:13]\r\n"
-    "[name:MCB test][id:20006][level:3]\r\n"
-    "[name:Hunt Streuner][id:99][level:3][part:2]\r\n"
-    "[name:kill only lower case][id:14][level:3]\r\n");
+const QString kCatalogue = QStringLiteral("[name:Hunt Streuner][id:11][level:3][type:kill]\r\n"
+                                          "[name:----- Daily -----][id:0][level:ALL]\r\n"
+                                          "x\r\n"
+                                          "[name:Kill Lordakia][id:12][level:13]\r\n"
+                                          "[name:MCB test][id:20006][level:3]\r\n"
+                                          "[name:Hunt Streuner][id:99][level:3][part:2]\r\n"
+                                          "[name:kill only lower case][id:14][level:3]\r\n");
 
 std::unique_ptr<SettingsStore> makeStore()
 {
-    FormRegistry registry = allForms();
-    // Stands in for the NPC list editor's two fields until it is declared; a
-    // real declaration comes first and wins.
-    registry.forms.append({QStringLiteral("frmSettings_Npc"),
-                           {},
-                           {def::check(QStringLiteral("Check_NPCKiller"), {}),
-                            def::list(QStringLiteral("list_npc_details"))}});
-    return std::make_unique<SettingsStore>(registry);
+    return std::make_unique<SettingsStore>(allForms());
 }
 
 ListModel listOf(const QStringList& rows, const QList<int>& selected = {})
@@ -151,9 +143,8 @@ void TstSpecialForms::profileFieldsExist()
         "frmMiscellaneous.TextEveryXMinutesRnd", "frmMiscellaneous.TextRestXMinutesRnd",
         "frmMiscellaneous.txtRSBDelay", "frmAssembly.CheckEnableAssembly",
         "frmSettings_Cubikon.activateCubikonMode", "frmSettings_Cubikon.txtDelayCubikonRespawn",
-        "frmSettings_Cubikon.CheckCubiMode_NextPointProtegitArround",
-        "values.cubikonModeFlag", "values.cubikonMovementType",
-        "frmPalladiumSellSettings.CheckSellPalladiumHangar",
+        "frmSettings_Cubikon.CheckCubiMode_NextPointProtegitArround", "values.cubikonModeFlag",
+        "values.cubikonMovementType", "frmPalladiumSellSettings.CheckSellPalladiumHangar",
         "frmPalladiumSellSettings.CheckSellPalladiumTraveling",
         "frmPalladiumSellSettings.CheckuseCloakCPU", "frmPalladiumSellSettings.ComboShipPirates",
         "frmPalladiumSellSettings.ComboShipCollect",
@@ -179,10 +170,10 @@ void TstSpecialForms::profileFieldsExist()
         "frmSettings_Behe.map1_x", "frmSettings_Behe.map1_y", "frmSettings_Behe.ComboMap2",
         "frmSettings_Behe.map2_x", "frmSettings_Behe.map2_y", "frmSettings_Behe.ComboMap3",
         "frmSettings_Behe.map3_x", "frmSettings_Behe.map3_y", "frmSettings_Behe.txtTimePerMap",
-        "frmSettings_Behe.TxtTimeAfterKillingBehe",
-        "frmSettings_Behe.check_KillNpcBeforeChangeMap", "frmLabyrinth.ActivateMode",
-        "frmLabyrinth.CheckRandomTraveler", "frmLabyrinth.CheckBattlepass_goal1",
-        "frmLabyrinth.txtTravelToGateAtMinute", "frmLabyrinth.txtTravelLabyrinthMapsTime",
+        "frmSettings_Behe.TxtTimeAfterKillingBehe", "frmSettings_Behe.check_KillNpcBeforeChangeMap",
+        "frmLabyrinth.ActivateMode", "frmLabyrinth.CheckRandomTraveler",
+        "frmLabyrinth.CheckBattlepass_goal1", "frmLabyrinth.txtTravelToGateAtMinute",
+        "frmLabyrinth.txtTravelLabyrinthMapsTime",
         // the lists of their sections, and the program setting shown here
         "frmDispatch.ListRetrievers", "frmQuests.ListToDo", "frmQuests.ListToDo_user",
         "frmAssembly.ListCraftItemList", "frmMiscellaneous.CheckKaiserBrowserbackpage",
@@ -224,10 +215,18 @@ void TstSpecialForms::behemothMapBringsCoords_data()
     QTest::addColumn<QString>("mapName");
     QTest::addColumn<QString>("x");
     QTest::addColumn<QString>("y");
-    QTest::newRow("map 1 to 2-BL") << 1 << "2-BL" << "68" << "47";
-    QTest::newRow("map 2 to 3-BL") << 2 << "3-BL" << "45" << "37";
-    QTest::newRow("map 3 to 1-BL") << 3 << "1-BL" << "192" << "57";
-    QTest::newRow("other map keeps them") << 1 << "5-3" << "1" << "2";
+    QTest::newRow("map 1 to 2-BL") << 1 << "2-BL"
+                                   << "68"
+                                   << "47";
+    QTest::newRow("map 2 to 3-BL") << 2 << "3-BL"
+                                   << "45"
+                                   << "37";
+    QTest::newRow("map 3 to 1-BL") << 3 << "1-BL"
+                                   << "192"
+                                   << "57";
+    QTest::newRow("other map keeps them") << 1 << "5-3"
+                                          << "1"
+                                          << "2";
 }
 
 void TstSpecialForms::behemothMapBringsCoords()
@@ -312,8 +311,8 @@ void TstSpecialForms::questPickerFilters()
 {
     const auto s = makeStore();
     loadQuestFile(*s, kCatalogue);
-    const QStringList all = {"Hunt Streuner",  "----- Daily -----", "Kill Lordakia", "MCB test",
-                             "Hunt Streuner", "kill only lower case"};
+    const QStringList all = {"Hunt Streuner", "----- Daily -----", "Kill Lordakia",
+                             "MCB test",      "Hunt Streuner",     "kill only lower case"};
     QCOMPARE(s->list(u"frmQuests.list_acceptableQuests").rows(), all);
     s->setText(u"frmQuests.ComboQuestListLevel", QStringLiteral("3"));
     QCOMPARE(s->list(u"frmQuests.list_acceptableQuests").rows(),
@@ -374,7 +373,8 @@ void TstSpecialForms::addQuest()
     QCOMPARE(s->list(u"frmQuests.ListToDo").rows(), lines);
     QCOMPARE(s->list(u"frmQuests.ListToDo_user").rows(),
              (QStringList{"Hunt Streuner", "Hunt Streuner"}));
-    QCOMPARE(body, std::optional<QString>(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+    QCOMPARE(body,
+             std::optional<QString>(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     QVERIFY(prompter.shown.isEmpty());
 
     s->setRowSelected(picker, 0, false);
@@ -448,12 +448,18 @@ void TstSpecialForms::craftAmounts_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("row");
-    QTest::newRow("5") << "5" << "[item:mcb-50][amount:5][category:ammo]";
-    QTest::newRow("kept as typed") << "05" << "[item:mcb-50][amount:05][category:ammo]";
-    QTest::newRow("zero") << "0" << "";
-    QTest::newRow("negative") << "-3" << "";
-    QTest::newRow("letters") << "abc" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("5") << "5"
+                       << "[item:mcb-50][amount:5][category:ammo]";
+    QTest::newRow("kept as typed") << "05"
+                                   << "[item:mcb-50][amount:05][category:ammo]";
+    QTest::newRow("zero") << "0"
+                          << "";
+    QTest::newRow("negative") << "-3"
+                              << "";
+    QTest::newRow("letters") << "abc"
+                             << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TstSpecialForms::craftAmounts()
@@ -476,8 +482,8 @@ void TstSpecialForms::editCraftAmount()
     const auto s = makeStore();
     FakePrompter prompter;
     const QString list = QStringLiteral("frmAssembly.ListCraftItemList");
-    s->setList(list, listOf({"[item:a][amount:5][category:ammo]", "[item:b][amount:7][category:pet]",
-                             "[item:c][category:pet]"},
+    s->setList(list, listOf({"[item:a][amount:5][category:ammo]",
+                             "[item:b][amount:7][category:pet]", "[item:c][category:pet]"},
                             {0, 2}));
     prompter.inputs.enqueue(QStringLiteral("12"));
     velto::editCraftAmount(*s, prompter);
@@ -496,16 +502,15 @@ void TstSpecialForms::editCraftAmount()
     QCOMPARE(prompter.shown.last().text, QStringLiteral("Edit"));
     QCOMPARE(prompter.shown.last().title, QStringLiteral("Settings"));
 
-    QCOMPARE(GetAssemblyListToSave(*s),
-             QStringLiteral("\r\n[item:a][amount:12][category:ammo]\r\n"
-                            "[item:b][amount:7][category:pet]\r\n"
-                            "[item:c][category:pet] [amount:12]\r\n"));
+    QCOMPARE(GetAssemblyListToSave(*s), QStringLiteral("\r\n[item:a][amount:12][category:ammo]\r\n"
+                                                       "[item:b][amount:7][category:pet]\r\n"
+                                                       "[item:c][category:pet] [amount:12]\r\n"));
 }
 
 void TstSpecialForms::craftRowRoundTrip()
 {
-    const QString row = craftRow(QStringLiteral("lf-4-pd"), QStringLiteral("05"),
-                                 QStringLiteral("weapons"));
+    const QString row =
+        craftRow(QStringLiteral("lf-4-pd"), QStringLiteral("05"), QStringLiteral("weapons"));
     QCOMPARE(row, QStringLiteral("[item:lf-4-pd][amount:05][category:weapons]"));
     const CraftRow back = parseCraftRow(row);
     QCOMPARE(back.item, QStringLiteral("lf-4-pd"));
@@ -555,7 +560,9 @@ void TstSpecialForms::npcPresets()
     s->setList(list, listOf({"[npc:Old row] "}));
     addLabyrinthNpcs(*s, prompter);
     addLabyrinthNpcs(*s, prompter);
+    // Ticked as by a click, so the task flag follows.
     QVERIFY(s->isOn(u"frmSettings_Npc.Check_NPCKiller"));
+    QCOMPARE(s->text(u"values.npcKillerEnabled"), QStringLiteral("1"));
     QCOMPARE(s->rowCount(list), 9);
     const QString first = s->list(list).row(0);
     QCOMPARE(bracketValue(first, u"npc"), QStringLiteral("Frozen Boss Kristallin"));

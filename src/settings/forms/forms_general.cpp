@@ -64,13 +64,15 @@ QList<FieldDef> generalSection()
         label("LabelLoginPortal", "Login portal:"),
         combo("ComboLoginPortalLang", "en", {"en", "de", "tr", "it", "fr"}, "Portal lang:"),
         check("CheckMinHpKillNpc", "Min HP% to hunt npc:"),
-        percent("HPMinKillNpc", "LabelPercentHpNpc", "30"),
-        value("ImageHpKillNpc", initialBarWidth("30")),
+        // Each bar: its value is the label's caption; the container's value is the
+        // width of the image inside it, in twips.
+        percent("ImageHpKillNpc", "LabelPercentHpNpc", "30"),
+        value("HPMinKillNpc", initialBarWidth("30")),
         check("CheckEscape", "Repair when HP% :"),
-        percent("HpLimitContainer", "LabelPercentHp", "30"),
-        value("ImageHp", initialBarWidth("30")),
-        percent("HpUntilContainer", "LabelPercentUntilHp", "30"),
-        value("ImageHpUntil", initialBarWidth("30")),
+        percent("ImageHp", "LabelPercentHp", "30"),
+        value("HpLimitContainer", initialBarWidth("30")),
+        percent("ImageHpUntil", "LabelPercentUntilHp", "30"),
+        value("HpUntilContainer", initialBarWidth("30")),
         label("LabelRepairUntilCaption", "Repair until HP:"),
         check("CheckFleeEnemyCloser", "Flee on enemy in sight"),
         check("CheckCancelFleeingOutOfSight", "Stop fleeing when out of sight"),
@@ -112,17 +114,17 @@ QList<FieldDef> collectionSection()
 {
     return {
         checkList("list_Box_collect",
-                  {"Bonus Box", "Agatus Box", "Gift Box", "Pumpkin Box", "Cargo Box",
-                   "Demon Box", "Curcubitor Box", "Flower Box", "Birthday Box",
-                   "Battlepass  Box", "Styxus/Agatus Box", "Mimesis Box", "Alient egg Box",
-                   "Sun Box", "GoP Box", "Hitac Box", "Luminium Box", "Labyrinth Box"}),
+                  {"Bonus Box", "Agatus Box", "Gift Box", "Pumpkin Box", "Cargo Box", "Demon Box",
+                   "Curcubitor Box", "Flower Box", "Birthday Box", "Battlepass  Box",
+                   "Styxus/Agatus Box", "Mimesis Box", "Alient egg Box", "Sun Box", "GoP Box",
+                   "Hitac Box", "Luminium Box", "Labyrinth Box"}),
         checkList("list_Booty_collect",
                   {"Green Booty", "Gold Booty", "Red Booty", "Blue Booty", "Obsidian Booty",
                    "Masque Booty", "Prometheus Booty", "Silver Booty", "Astral Booty",
                    "Empyrian Booty", "Prosperous Booty"}),
         checkList("list_Resources_collect",
-                  {"Palladium ", "Mocosum", "Scrap", "Plasmide", "Prismatium", "Chromin",
-                   "Aurus", "Hybrid Alloy", "Bifenon"}),
+                  {"Palladium ", "Mocosum", "Scrap", "Plasmide", "Prismatium", "Chromin", "Aurus",
+                   "Hybrid Alloy", "Bifenon"}),
         check("CheckCollectWhileShooting", "Collect while shooting Radius:"),
         text("txtCollectWhileShootingRadius", "0"),
         text("txtMaxBotty", "500"),
@@ -145,9 +147,18 @@ QList<FieldDef> gateSection()
         label("LabelGGTitle", "Normal Gates"),
         label("LabelSpecialGatesTitle", "Special Gates"),
     };
-    const QStringList captions{"A/B/G", "Zeta",  "Epsilon", "Delta",
-                               "Lambda", "Kappa", "Kronos",  "Hades",
-                               "LoW",   "Eternal BlackLight", "GoP", "Vortex of terror",
+    const QStringList captions{"A/B/G",
+                               "Zeta",
+                               "Epsilon",
+                               "Delta",
+                               "Lambda",
+                               "Kappa",
+                               "Kronos",
+                               "Hades",
+                               "LoW",
+                               "Eternal BlackLight",
+                               "GoP",
+                               "Vortex of terror",
                                "Quarantine Zone"};
     for (int i = 0; i < gateCodes().size(); ++i)
         fields << check(gateCodes()[i].box, captions[i]);
@@ -236,9 +247,9 @@ QList<FieldDef> profileBox()
 FormDef settingsForm()
 {
     FormDef form{"frmSettings", "Settings", {}};
-    for (const auto& part : {menuButtons(), generalSection(), shipSection(), collectionSection(),
-                             gateSection(), petSection(), groupSection(), taskSection(),
-                             keySection(), profileBox()})
+    for (const auto& part :
+         {menuButtons(), generalSection(), shipSection(), collectionSection(), gateSection(),
+          petSection(), groupSection(), taskSection(), keySection(), profileBox()})
         form.fields += part;
     return form;
 }
@@ -343,8 +354,8 @@ QList<FieldDef> pickerHints()
 
 FormDef ammoPicker()
 {
-    return {"frmSetAmmo", "Select Ammo", QList<FieldDef>{combo("cbo_ammoName", "x-1", ammoNames())} +
-                                             pickerHints()};
+    return {"frmSetAmmo", "Select Ammo",
+            QList<FieldDef>{combo("cbo_ammoName", "x-1", ammoNames())} + pickerHints()};
 }
 
 FormDef formationPicker()
@@ -379,9 +390,9 @@ void installRules(SettingsStore& s)
 
     // The profile writes the NPC killer flag from this value, not from the box.
     s.addRule("frmSettings_Npc.Check_NPCKiller", [](SettingsStore& st) {
-        st.setText(u"values.npcKillerEnabled",
-                   st.isOn(u"frmSettings_Npc.Check_NPCKiller") ? QStringLiteral("1")
-                                                                : QStringLiteral("0"));
+        st.setText(u"values.npcKillerEnabled", st.isOn(u"frmSettings_Npc.Check_NPCKiller")
+                                                   ? QStringLiteral("1")
+                                                   : QStringLiteral("0"));
     });
 
     s.addRule("frmSettings.ComboPETGear", [](SettingsStore& st) {
@@ -395,16 +406,16 @@ void installRules(SettingsStore& s)
     // A stored percentage places its bar's image; a value that is no number
     // leaves the image where it was.
     const std::pair<const char*, const char*> bars[] = {
-        {"frmSettings.HPMinKillNpc", "frmSettings.ImageHpKillNpc"},
-        {"frmSettings.HpLimitContainer", "frmSettings.ImageHp"},
-        {"frmSettings.HpUntilContainer", "frmSettings.ImageHpUntil"},
+        {"frmSettings.ImageHpKillNpc", "frmSettings.HPMinKillNpc"},
+        {"frmSettings.ImageHp", "frmSettings.HpLimitContainer"},
+        {"frmSettings.ImageHpUntil", "frmSettings.HpUntilContainer"},
     };
-    for (const auto& [bar, image] : bars) {
+    for (const auto& [bar, container] : bars) {
         const QString barField = QLatin1String(bar);
-        const QString imageField = QLatin1String(image);
-        s.addRule(barField, [barField, imageField](SettingsStore& st) {
+        const QString widthField = QLatin1String(container);
+        s.addRule(barField, [barField, widthField](SettingsStore& st) {
             if (const auto width = barWidthFor(st.text(barField)))
-                st.setText(imageField, QString::number(*width));
+                st.setText(widthField, QString::number(*width));
         });
     }
 }

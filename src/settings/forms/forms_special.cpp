@@ -12,22 +12,22 @@ namespace {
 
 FormDef miscellaneous()
 {
-    return {u"frmMiscellaneous"_s,
-            u"Miscellaneous"_s,
-            {
-                def::label(u"LabelTickTitle"_s, u"Bot Tick time (ms):"_s),
-                def::text(u"Txt_botTicktime"_s, u"50"_s),
-                def::label(u"LabelRSBDelayTitle"_s, u"RSB Delay (ms):"_s),
-                def::withTip(def::text(u"txtRSBDelay"_s, u"3100"_s), u"Milliseconds"_s),
-                def::withTip(def::check(u"CheckBreaks"_s, u"Take breaks for (mins):"_s),
-                             u"Minutes"_s),
-                def::text(u"TextEveryXMinutesRnd"_s, u"180"_s, u"Every"_s),
-                def::text(u"TextRestXMinutesRnd"_s, u"30"_s),
-                def::check(u"CheckKaiserBrowserbackpage"_s,
-                           u"Use Kaiser Browser as account backpage"_s),
-                def::check(u"Check_ShipDirectionViaMinimap"_s,
-                           u"Change ship destination by clicking in bot map"_s, 1),
-            }};
+    return {
+        u"frmMiscellaneous"_s,
+        u"Miscellaneous"_s,
+        {
+            def::label(u"LabelTickTitle"_s, u"Bot Tick time (ms):"_s),
+            def::text(u"Txt_botTicktime"_s, u"50"_s),
+            def::label(u"LabelRSBDelayTitle"_s, u"RSB Delay (ms):"_s),
+            def::withTip(def::text(u"txtRSBDelay"_s, u"3100"_s), u"Milliseconds"_s),
+            def::withTip(def::check(u"CheckBreaks"_s, u"Take breaks for (mins):"_s), u"Minutes"_s),
+            def::text(u"TextEveryXMinutesRnd"_s, u"180"_s, u"Every"_s),
+            def::text(u"TextRestXMinutesRnd"_s, u"30"_s),
+            def::check(u"CheckKaiserBrowserbackpage"_s,
+                       u"Use Kaiser Browser as account backpage"_s),
+            def::check(u"Check_ShipDirectionViaMinimap"_s,
+                       u"Change ship destination by clicking in bot map"_s, 1),
+        }};
 }
 
 FormDef palladiumSeller()
@@ -79,33 +79,35 @@ FormDef groupCategory()
 
 FormDef guardian()
 {
-    const QString ggTip = u"Your ship will jump to gate maps when the leader does (LoW , QZ , HADES)"_s;
-    return {u"frmGuardianSettings"_s,
-            u"Settings"_s,
-            {
-                def::check(u"CheckEnableGuardian"_s, u"Activate module"_s),
-                def::text(u"txtGuardianID"_s, {}, u"Leader User ID"_s),
-                def::withTip(def::check(u"check_guardianCollector"_s, u"Enable collector"_s), ggTip),
-                def::label(u"LabelCollectorFormation"_s, u"Formation:"_s),
-                // The formation picker writes its choice into this caption.
-                def::label(u"cGuardian_CollectorFormation"_s, u"Veteran"_s),
-                def::text(u"txtGuardian_CollectorConf"_s, u"1"_s, u"Config:"_s),
-                def::check(u"CheckRSB"_s, u"RSB-75"_s),
-                def::check(u"CheckSentinelGroup"_s, u"Protect Group members"_s),
-                def::check(u"Check_guardianAutoDeffense"_s, u"Deffend myself"_s),
-                def::check(u"Check_guardianAutoDeffense_npc"_s, u"NPC"_s),
-                def::check(u"Check_guardianAutoDeffense_ships"_s, u"Ships"_s),
-                def::check(u"CheckGuardianLeaderFirst"_s, u"Deffend and Prioritize leader"_s),
-                def::combo(u"Combo_npc_munition"_s, u"x-1"_s, ammoNames(), u"Ammo for ships:"_s),
-                def::check(u"CheckMagicPortal"_s,
-                           u"Use gate when leader disapears close to a portal"_s),
-                def::text(u"txt_guardianDistance"_s, u"100"_s, u"Distance:"_s),
-                def::withTip(def::check(u"CheckGuardianGG"_s, u"GG Mode"_s), ggTip),
-                def::check(u"CheckGuardianCustomEvents"_s, u"Use Costum events"_s),
-                def::withTip(def::check(u"Check_copyLeaderFormation"_s,
-                                        u"Use same formation as leader"_s),
-                             u"formations must be placed in Standar Bar/Premium Bar"_s),
-            }};
+    const QString ggTip =
+        u"Your ship will jump to gate maps when the leader does (LoW , QZ , HADES)"_s;
+    return {
+        u"frmGuardianSettings"_s,
+        u"Settings"_s,
+        {
+            def::check(u"CheckEnableGuardian"_s, u"Activate module"_s),
+            def::text(u"txtGuardianID"_s, {}, u"Leader User ID"_s),
+            def::withTip(def::check(u"check_guardianCollector"_s, u"Enable collector"_s), ggTip),
+            def::label(u"LabelCollectorFormation"_s, u"Formation:"_s),
+            // The formation picker writes its choice into this caption.
+            def::label(u"cGuardian_CollectorFormation"_s, u"Veteran"_s),
+            def::text(u"txtGuardian_CollectorConf"_s, u"1"_s, u"Config:"_s),
+            def::check(u"CheckRSB"_s, u"RSB-75"_s),
+            def::check(u"CheckSentinelGroup"_s, u"Protect Group members"_s),
+            def::check(u"Check_guardianAutoDeffense"_s, u"Deffend myself"_s),
+            def::check(u"Check_guardianAutoDeffense_npc"_s, u"NPC"_s),
+            def::check(u"Check_guardianAutoDeffense_ships"_s, u"Ships"_s),
+            def::check(u"CheckGuardianLeaderFirst"_s, u"Deffend and Prioritize leader"_s),
+            def::combo(u"Combo_npc_munition"_s, u"x-1"_s, ammoNames(), u"Ammo for ships:"_s),
+            def::check(u"CheckMagicPortal"_s,
+                       u"Use gate when leader disapears close to a portal"_s),
+            def::text(u"txt_guardianDistance"_s, u"100"_s, u"Distance:"_s),
+            def::withTip(def::check(u"CheckGuardianGG"_s, u"GG Mode"_s), ggTip),
+            def::check(u"CheckGuardianCustomEvents"_s, u"Use Costum events"_s),
+            def::withTip(
+                def::check(u"Check_copyLeaderFormation"_s, u"Use same formation as leader"_s),
+                u"formations must be placed in Standar Bar/Premium Bar"_s),
+        }};
 }
 
 FormDef hitac()
@@ -115,22 +117,21 @@ FormDef hitac()
 
 FormDef mimesisMap()
 {
-    return {u"frmMimesisGateSettings"_s,
-            u"Mimesis Map"_s,
-            {
-                def::check(u"checkMimesisMap_CollectBoxesAtEnd"_s,
-                           u"Collect all boxes at the end"_s),
-                def::check(u"checkMimesisMap_farmAfterGateEnds"_s,
-                           u"Continue in map when the gate ends"_s),
-                def::combo(u"CboMainMap"_s, u"x-1"_s,
-                           {u"x-1"_s, u"x-2"_s, u"x-3"_s, u"x-4"_s, u"x-5"_s, u"x-6"_s, u"x-7"_s,
-                            u"x-8"_s, u"1-BL"_s, u"2-BL"_s, u"3-BL"_s, u"ESCORT"_s, u"4-1"_s,
-                            u"4-2"_s, u"4-3"_s, u"4-5"_s, u"5-1"_s, u"5-2"_s, u"5-3"_s, u"5-4"_s}),
-                def::check(u"checkMimesisMap_TravelToGate"_s,
-                           u"Travel to gate before it starts:"_s),
-                def::text(u"txtMimesisMap_TravelToGate"_s, u"5"_s),
-                def::label(u"LabelTravelMins"_s, u"(mins)"_s),
-            }};
+    return {
+        u"frmMimesisGateSettings"_s,
+        u"Mimesis Map"_s,
+        {
+            def::check(u"checkMimesisMap_CollectBoxesAtEnd"_s, u"Collect all boxes at the end"_s),
+            def::check(u"checkMimesisMap_farmAfterGateEnds"_s,
+                       u"Continue in map when the gate ends"_s),
+            def::combo(u"CboMainMap"_s, u"x-1"_s,
+                       {u"x-1"_s, u"x-2"_s,  u"x-3"_s,  u"x-4"_s,  u"x-5"_s,    u"x-6"_s, u"x-7"_s,
+                        u"x-8"_s, u"1-BL"_s, u"2-BL"_s, u"3-BL"_s, u"ESCORT"_s, u"4-1"_s, u"4-2"_s,
+                        u"4-3"_s, u"4-5"_s,  u"5-1"_s,  u"5-2"_s,  u"5-3"_s,    u"5-4"_s}),
+            def::check(u"checkMimesisMap_TravelToGate"_s, u"Travel to gate before it starts:"_s),
+            def::text(u"txtMimesisMap_TravelToGate"_s, u"5"_s),
+            def::label(u"LabelTravelMins"_s, u"(mins)"_s),
+        }};
 }
 
 FormDef behemoth()
@@ -302,8 +303,8 @@ void installRules(SettingsStore& store)
 void addSpecialForms(FormRegistry& registry)
 {
     registry.forms << miscellaneous() << palladiumSeller() << dispatch() << groupCategory()
-                   << guardian() << hitac() << mimesisMap() << behemoth() << cubikon()
-                   << quests() << assembly() << labyrinth();
+                   << guardian() << hitac() << mimesisMap() << behemoth() << cubikon() << quests()
+                   << assembly() << labyrinth();
     registry.rules << installRules;
 }
 

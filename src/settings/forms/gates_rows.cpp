@@ -27,7 +27,7 @@ bool holdsTag(QStringView row, QStringView tag)
 // Replaces every "[tag:old]" by "[tag:value]", old being the row's own value.
 QString replaceField(QStringView row, QStringView tag, QStringView value)
 {
-    return replaceAll(row, bracketField(tag, rowField(row, tag)), bracketField(tag, value));
+    return replaceAll(row, bracketField(tag, gateRowField(row, tag)), bracketField(tag, value));
 }
 
 template <typename EditRow>
@@ -41,7 +41,7 @@ void editSelected(ListModel& list, EditRow edit)
 
 } // namespace
 
-QString rowField(QStringView row, QStringView tag)
+QString gateRowField(QStringView row, QStringView tag)
 {
     QString open;
     open += u'[';
@@ -72,9 +72,9 @@ QString buildGateRow(const GateNpc& npc, GateRowShape shape)
 
 GateNpc readGateRow(QStringView row)
 {
-    return {rowField(row, kNpc),      rowField(row, kAmmo),     rowField(row, kDistance),
-            rowField(row, kRsb),      rowField(row, kFormation), rowField(row, kKamikaze),
-            rowField(row, kAggressiveChase)};
+    return {gateRowField(row, kNpc),      gateRowField(row, kAmmo),     gateRowField(row, kDistance),
+            gateRowField(row, kRsb),      gateRowField(row, kFormation), gateRowField(row, kKamikaze),
+            gateRowField(row, kAggressiveChase)};
 }
 
 QString setGateField(QStringView row, QStringView tag, QStringView value)
@@ -96,7 +96,7 @@ QString buildBoosterRow(const Booster& booster)
 
 Booster readBoosterRow(QStringView row)
 {
-    return {rowField(row, kBooster), rowField(row, kPriority)};
+    return {gateRowField(row, kBooster), gateRowField(row, kPriority)};
 }
 
 QString setBoosterPriority(QStringView row, QStringView priority)
@@ -118,7 +118,7 @@ QString buildLockRow(const LockNpc& npc)
 
 LockNpc readLockRow(QStringView row)
 {
-    return {rowField(row, kNpc), rowField(row, kAmmo)};
+    return {gateRowField(row, kNpc), gateRowField(row, kAmmo)};
 }
 
 bool addLockNpc(ListModel& list, const QString& name, const QString& ammo)

@@ -34,7 +34,7 @@ QString buildGateRow(const GateNpc& npc, GateRowShape shape);
 GateNpc readGateRow(QStringView row);
 
 // The value of a field; empty when the row has no such field.
-QString rowField(QStringView row, QStringView tag);
+QString gateRowField(QStringView row, QStringView tag);
 
 // Replaces the field's value wherever it stands; when the row holds no tag + ":"
 // in any letter case the field is appended after one space instead.

@@ -6,10 +6,10 @@ namespace {
 
 const QStringList& bossNpcs()
 {
-    static const QStringList names{
-        "Boss Streuner",   "Boss Lordakia",   "Boss Saimon",    "Boss Mordon",
-        "Boss Devolarium", "Boss Sibelon",    "Boss Sibelonit", "Boss Lordakium",
-        "Boss Kristallon", "Boss Kristallin", "Boss StreuneR"};
+    static const QStringList names{"Boss Streuner",   "Boss Lordakia",   "Boss Saimon",
+                                   "Boss Mordon",     "Boss Devolarium", "Boss Sibelon",
+                                   "Boss Sibelonit",  "Boss Lordakium",  "Boss Kristallon",
+                                   "Boss Kristallin", "Boss StreuneR"};
     return names;
 }
 
@@ -25,11 +25,25 @@ const QStringList& mimesisNpcs()
 
 const QStringList& alienNpcs()
 {
-    static const QStringList names{
-        "Streuner",   "Recruit Streuner", "Aider Streuner",  "Lordakia",           "Saimon",
-        "Mordon",     "Devolarium",       "Sibelon",         "Sibelonit",          "Lordakium",
-        "Lordakium Spore", "Cubikon",     "Protegit",        "Plagued Kristallin", "Kristallin",
-        "Kristallon", "Blighted Kristallon", "Gygerthrall",  "StreuneR"};
+    static const QStringList names{"Streuner",
+                                   "Recruit Streuner",
+                                   "Aider Streuner",
+                                   "Lordakia",
+                                   "Saimon",
+                                   "Mordon",
+                                   "Devolarium",
+                                   "Sibelon",
+                                   "Sibelonit",
+                                   "Lordakium",
+                                   "Lordakium Spore",
+                                   "Cubikon",
+                                   "Protegit",
+                                   "Plagued Kristallin",
+                                   "Kristallin",
+                                   "Kristallon",
+                                   "Blighted Kristallon",
+                                   "Gygerthrall",
+                                   "StreuneR"};
     return names;
 }
 
@@ -40,16 +54,16 @@ QStringList categoryNames(QStringView choice)
     if (choice == u"Boss")
         return bossNpcs();
     if (choice == u"Uber")
-        return {"UberStreuner",   "UberLordakia",     "UberSaimon",     "UberMordon",
-                "UberDevolarium", "UberSibelon",      "UberSibelonit",  "UberLordakium",
-                "UberKristallon", "UberKristallin",   "UberStreuneR",   "Uber Interceptor",
-                "Uber Barracuda", "Uber Saboteur",    "Uber Annihilator"};
+        return {"UberStreuner",   "UberLordakia",   "UberSaimon",      "UberMordon",
+                "UberDevolarium", "UberSibelon",    "UberSibelonit",   "UberLordakium",
+                "UberKristallon", "UberKristallin", "UberStreuneR",    "Uber Interceptor",
+                "Uber Barracuda", "Uber Saboteur",  "Uber Annihilator"};
     if (choice == u"Pirates")
         return {"Saboteur", "Barracuda", "Interceptor", "Annihilator", "Battleray"};
     if (choice == u"Darksilver Pirates")
         return {": Barb :", ": Spookfish :", ": Lanternfish :", ": Pike :", ": The Stinger :"};
     if (choice == u"BlackLight")
-        return {"Abide I",    "Impulse II",        "Steadfast", "Attend IX",
+        return {"Abide I",     "Impulse II", "Steadfast",         "Attend IX",
                 "Purpose XXI", "Invoke XVI", "Mindfire Behemoth", "Strokelight"};
     if (choice == u"Mimesis")
         return mimesisNpcs();
@@ -84,9 +98,15 @@ QStringList categoryNames(QStringView choice)
                 "Saturn Venom",
                 "Saturn Diminisher"};
     if (choice == u"Frozen Labyrinth")
-        return {"Frozen Super Meteoroid", "Frozen Kristallin", "Frozen Boss Kristallin",
-                "Frozen Kristallon",      "Frozen Icy",        "Frozen Boss Kristallon",
-                "Frozen Meteoroid",       "Synk",              "Skoll",
+        return {"Frozen Super Meteoroid",
+                "Frozen Kristallin",
+                "Frozen Boss Kristallin",
+                "Frozen Kristallon",
+                "Frozen Icy",
+                "Frozen Boss Kristallon",
+                "Frozen Meteoroid",
+                "Synk",
+                "Skoll",
                 "Skoll\\'s Icy"};
     return {};
 }
@@ -96,7 +116,7 @@ QStringList mapNames(QStringView choice)
     if (choice == u"x-1")
         return {"Streuner", "Recruit Streuner", "Aider Streuner"};
     if (choice == u"x-2")
-        return {"Streuner",       "Lordakia",     "Recruit Streuner",
+        return {"Streuner",       "Lordakia",      "Recruit Streuner",
                 "Aider Streuner", "Boss Streuner", "Boss Lordakia"};
     if (choice == u"x-3")
         return {"Lordakia", "Boss Lordakia", "Saimon",     "Boss Saimon",
@@ -128,10 +148,15 @@ void append(ListModel& list, const QStringList& names)
 
 const QStringList& npcMapChoices()
 {
-    static const QStringList choices{
-        "x-1",    "x-2",     "x-3",     "x-4",                "x-5",        "x-6",
-        "x-7",    "x-8",     "",        "Normal",             "Boss",       "Uber",
-        "Pirates", "Darksilver Pirates", "BlackLight", "Mimesis", "Special", "Frozen Labyrinth"};
+    static const QStringList choices{"x-1",        "x-2",
+                                     "x-3",        "x-4",
+                                     "x-5",        "x-6",
+                                     "x-7",        "x-8",
+                                     "",           "Normal",
+                                     "Boss",       "Uber",
+                                     "Pirates",    "Darksilver Pirates",
+                                     "BlackLight", "Mimesis",
+                                     "Special",    "Frozen Labyrinth"};
     return choices;
 }
 
@@ -159,28 +184,26 @@ void addBossNpcs(ListModel& list)
 
 void addPirateAndEventNpcs(ListModel& list)
 {
-    append(list, {"UFO",          "UFONIT",         "demaNeR",    "Kucurbium",
-                  "Boss Kucurbium", "Vagrant",      "Marauder",   "Outcast",
-                  "Corsair",      "Hooligan",       "Ravager",    "Convict",
-                  "Century Falcon", "Ice Meteoroid", "Super Ice Meteoroid", "Icy",
-                  "Devourer",     "Infernal",       "Melter",     "Scorcher",
-                  "Hitac 2.0",    "Hitac Minion"});
+    append(list,
+           {"UFO",       "UFONIT",      "demaNeR",        "Kucurbium",     "Boss Kucurbium",
+            "Vagrant",   "Marauder",    "Outcast",        "Corsair",       "Hooligan",
+            "Ravager",   "Convict",     "Century Falcon", "Ice Meteoroid", "Super Ice Meteoroid",
+            "Icy",       "Devourer",    "Infernal",       "Melter",        "Scorcher",
+            "Hitac 2.0", "Hitac Minion"});
 }
 
 void addUberNpcs(ListModel& list)
 {
-    append(list, {"UberStreuner",     "UberLordakia",   "UberSaimon",     "UberMordon",
-                  "UberDevolarium",   "UberSibelon",    "UberSibelonit",  "UberLordakium",
-                  "UberKristallon",   "UberKristallin", "UberStreuneR",   "UberProtegit",
-                  "Uber Battleray",   "Uber Interceptor", "Uber Barracuda", "Uber Saboteur",
-                  "Uber Annihilator"});
+    append(list, {"UberStreuner", "UberLordakia", "UberSaimon", "UberMordon", "UberDevolarium",
+                  "UberSibelon", "UberSibelonit", "UberLordakium", "UberKristallon",
+                  "UberKristallin", "UberStreuneR", "UberProtegit", "Uber Battleray",
+                  "Uber Interceptor", "Uber Barracuda", "Uber Saboteur", "Uber Annihilator"});
 }
 
 void addShipNpcs(ListModel& list)
 {
     append(list, {"Saboteur", "Barracuda", "Interceptor", "Annihilator", "Deadly Battleray",
-                  ": Barb :", ": Spookfish :", ": Lanternfish :", ": Pike :",
-                  ": The Stinger :"});
+                  ": Barb :", ": Spookfish :", ": Lanternfish :", ": Pike :", ": The Stinger :"});
 }
 
 void addInvokeNpcs(ListModel& list)
@@ -191,15 +214,15 @@ void addInvokeNpcs(ListModel& list)
 
 void addSpecialNpcs(ListModel& list)
 {
-    append(list, {"Aura Dun Jig",     "Cote Lo",          "Lac Lion",       "Kodkod",
-                  "Natal Nap",        "Warhead",          "Plutus",         "Protegit Chaos",
-                  "Chaos Protegit",   "Referee Bot",      "Santa-1100101",  "Styxus",
-                  "Lanatum",          "Charopos",         "Curcubitor",     "Frightful Curcubitor",
-                  "Boss Curcubitor",  "Ice Meteoroid",    "Spinel",         "Spinelus",
-                  "Agatus",           "Attitude XIII",    "Observe X",      "Capital I",
-                  "Find VII",         "Saturn Spearhead", "Saturn Aegis",   "Saturn Citadel",
-                  "Saturn Goliath",   "Saturn Spectrum",  "Saturn Sentinel", "Saturn Solace",
-                  "Saturn Venom",     "Saturn Diminisher"});
+    append(list, {"Aura Dun Jig",    "Cote Lo",          "Lac Lion",        "Kodkod",
+                  "Natal Nap",       "Warhead",          "Plutus",          "Protegit Chaos",
+                  "Chaos Protegit",  "Referee Bot",      "Santa-1100101",   "Styxus",
+                  "Lanatum",         "Charopos",         "Curcubitor",      "Frightful Curcubitor",
+                  "Boss Curcubitor", "Ice Meteoroid",    "Spinel",          "Spinelus",
+                  "Agatus",          "Attitude XIII",    "Observe X",       "Capital I",
+                  "Find VII",        "Saturn Spearhead", "Saturn Aegis",    "Saturn Citadel",
+                  "Saturn Goliath",  "Saturn Spectrum",  "Saturn Sentinel", "Saturn Solace",
+                  "Saturn Venom",    "Saturn Diminisher"});
 }
 
 void addMimesisNpcs(ListModel& list)
@@ -224,21 +247,59 @@ QStringList targetNpcNames()
 
 const QStringList& petLocatorNpcs()
 {
-    static const QStringList names{
-        "Charopos",         "Styxus",         "Referee-Bot",     "Ice Meteoroid",
-        "Super Ice Meteoroid", "Lordakia",    "Saimon",          "Mordon",
-        "Lordakium",        "Sibelonit",      "Kristallon",      "Kristallin",
-        "Gygerthrall",      "StreuneR",       "Cubikon",         "Devolarium",
-        "Sibelon",          "Impulse II",     "Mindfire",        "Invoke XVI",
-        "Boss Lordakium",   "Boss Saimon",    "Boss Mordon",     "Boss Sibelonit",
-        "Boss Sibelon",     "Boss Kristallon", "Boss Kristallin", "Boss StreuneR",
-        "Boss Devolarium",  "Battleray",      "Uber Battleray",  "Interceptor",
-        "Uber Interceptor", "Barracuda",      "Uber Barracuda",  "Saboteur",
-        "Uber Saboteur",    "Annihilator",    "Uber Annihilator", "Uber Kristallon",
-        "Uber Kristallin",  "Uber Lordakium", "Uber Devolarium", "Uber Saimon",
-        "Uber Mordon",      "Uber Sibelon",   "Protegit Chaos",  "Saturn Goliath",
-        "Saturn Venom",     "Saturn Diminisher", "Saturn Spectrum", "Saturn Sentinel",
-        "Saturn Solace"};
+    static const QStringList names{"Charopos",
+                                   "Styxus",
+                                   "Referee-Bot",
+                                   "Ice Meteoroid",
+                                   "Super Ice Meteoroid",
+                                   "Lordakia",
+                                   "Saimon",
+                                   "Mordon",
+                                   "Lordakium",
+                                   "Sibelonit",
+                                   "Kristallon",
+                                   "Kristallin",
+                                   "Gygerthrall",
+                                   "StreuneR",
+                                   "Cubikon",
+                                   "Devolarium",
+                                   "Sibelon",
+                                   "Impulse II",
+                                   "Mindfire",
+                                   "Invoke XVI",
+                                   "Boss Lordakium",
+                                   "Boss Saimon",
+                                   "Boss Mordon",
+                                   "Boss Sibelonit",
+                                   "Boss Sibelon",
+                                   "Boss Kristallon",
+                                   "Boss Kristallin",
+                                   "Boss StreuneR",
+                                   "Boss Devolarium",
+                                   "Battleray",
+                                   "Uber Battleray",
+                                   "Interceptor",
+                                   "Uber Interceptor",
+                                   "Barracuda",
+                                   "Uber Barracuda",
+                                   "Saboteur",
+                                   "Uber Saboteur",
+                                   "Annihilator",
+                                   "Uber Annihilator",
+                                   "Uber Kristallon",
+                                   "Uber Kristallin",
+                                   "Uber Lordakium",
+                                   "Uber Devolarium",
+                                   "Uber Saimon",
+                                   "Uber Mordon",
+                                   "Uber Sibelon",
+                                   "Protegit Chaos",
+                                   "Saturn Goliath",
+                                   "Saturn Venom",
+                                   "Saturn Diminisher",
+                                   "Saturn Sentinel",
+                                   "Saturn Spectrum",
+                                   "Saturn Solace"};
     return names;
 }
 

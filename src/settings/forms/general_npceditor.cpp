@@ -127,8 +127,10 @@ void applyNpcControl(SettingsStore& store, QStringView control)
 {
     const QString name = field(control);
     for (const Binding& b : kChecks) {
-        if (control == b.control)
-            return setNpcFieldOnSelection(store, b.tag, onOff(store.isOn(name)));
+        if (control == b.control) {
+            setNpcFieldOnSelection(store, b.tag, onOff(store.isOn(name)));
+            return;
+        }
     }
     for (const Binding& b : kCombos) {
         if (control == b.control) {
@@ -170,8 +172,7 @@ void cycleAggressiveConf(SettingsStore& store)
 
 void dragSabBar(SettingsStore& store, double x)
 {
-    const int percent =
-        barPercent(barWidthAt(x, percentbar::kWideMax), percentbar::kImageHeight);
+    const int percent = barPercent(barWidthAt(x, percentbar::kWideMax), percentbar::kImageHeight);
     store.setText(field(u"NpcSabControl"), percentCaption(percent));
     setNpcFieldOnSelection(store, u"SabHeroShd", QString::number(percent));
 }

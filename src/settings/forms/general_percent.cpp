@@ -9,8 +9,8 @@ namespace velto {
 namespace {
 
 struct BarFields {
-    QStringView bar;
-    QStringView image;
+    QStringView bar;   // the percentage
+    QStringView width; // the image width
     int maxWidth;
     int height; // the height the percentage is taken from
 };
@@ -19,15 +19,15 @@ BarFields fieldsOf(HpBar bar)
 {
     switch (bar) {
     case HpBar::HpLimit:
-        return {u"frmSettings.HpLimitContainer", u"frmSettings.ImageHp", percentbar::kWidth,
+        return {u"frmSettings.ImageHp", u"frmSettings.HpLimitContainer", percentbar::kWidth,
                 percentbar::kHeight};
     case HpBar::RepairUntil:
-        return {u"frmSettings.HpUntilContainer", u"frmSettings.ImageHpUntil", percentbar::kWidth,
+        return {u"frmSettings.ImageHpUntil", u"frmSettings.HpUntilContainer", percentbar::kWidth,
                 percentbar::kHeight};
     case HpBar::HuntMinimum:
         break;
     }
-    return {u"frmSettings.HPMinKillNpc", u"frmSettings.ImageHpKillNpc", percentbar::kWideMax,
+    return {u"frmSettings.ImageHpKillNpc", u"frmSettings.HPMinKillNpc", percentbar::kWideMax,
             percentbar::kImageHeight};
 }
 
@@ -69,13 +69,13 @@ void dragHpBar(SettingsStore& store, HpBar bar, double x)
     const int w = barWidthAt(x, f.maxWidth);
     // The label first: its rule places the image, which then takes the exact width.
     store.setText(f.bar, percentCaption(barPercent(w, f.height)));
-    store.setText(f.image, QString::number(w));
+    store.setText(f.width, QString::number(w));
     if (bar != HpBar::RepairUntil)
         return;
-    const int limitWidth = store.text(u"frmSettings.ImageHp").toInt();
+    const int limitWidth = store.text(u"frmSettings.HpLimitContainer").toInt();
     if (limitWidth > w) {
-        store.setText(f.bar, store.text(u"frmSettings.HpLimitContainer"));
-        store.setText(f.image, QString::number(limitWidth + 10));
+        store.setText(f.bar, store.text(u"frmSettings.ImageHp"));
+        store.setText(f.width, QString::number(limitWidth + 10));
     }
 }
 

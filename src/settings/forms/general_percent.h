@@ -1,7 +1,7 @@
 #pragma once
-// Percent bars: a bar (in twips) with an inner image whose width shows the value
-// and a label that shows it as "N%". The store keeps the label as the bar's
-// value and the image width as a value of its own.
+// Percent bars: a container (in twips) with an inner image whose width shows the
+// value and a label that shows it as "N%". In the store the image's field holds
+// the label's caption and the container's field the image width.
 
 #include <QString>
 #include <QStringView>
@@ -12,8 +12,8 @@ namespace velto {
 class SettingsStore;
 
 namespace percentbar {
-constexpr int kWidth = 3990;   // the general settings bars
-constexpr int kHeight = 240;   // their height
+constexpr int kWidth = 3990;      // the general settings bars
+constexpr int kHeight = 240;      // their height
 constexpr int kImageHeight = 210; // the hunt bar's and the SAB bar's inner image
 constexpr int kMinWidth = 195;
 constexpr int kWideMax = 4900; // hunt and SAB bars may reach 100%

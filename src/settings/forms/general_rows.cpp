@@ -51,24 +51,27 @@ QString pressRow(const EventInput& in)
     }
     if (in.condition == QLatin1String(kEnemyCountCondition))
         when = QLatin1String(kEnemyCountWhen) + in.number + u'*';
-    return head + bracketField(u"when", when) + u"[IR:0]*";
+    return head + bracketField(u"when", when) + QStringLiteral("[IR:0]*");
 }
 
 QString logoutRow(const EventInput& in)
 {
     const QString head = QStringLiteral("[event:Logout]");
     if (in.condition == u"Ping > than")
-        return head + u"[when:Ping high]" + bracketField(u"ping limit", in.number) +
+        return head + QStringLiteral("[when:Ping high]") + bracketField(u"ping limit", in.number) +
                bracketField(u"for", in.minutes) + u'*';
     if (in.condition == u"on deaths")
-        return head + bracketField(u"when", u"every " + in.deaths + u" deaths") +
+        return head +
+               bracketField(u"when",
+                            QStringLiteral("every ") + in.deaths + QStringLiteral(" deaths")) +
                bracketField(u"for", in.minutes) + u'*';
     if (in.condition == u"Diminishing returns")
-        return head + u"[when:Diminishing returns]" + bracketField(u"rewards limit", in.number) +
+        return head + QStringLiteral("[when:Diminishing returns]") +
+               bracketField(u"rewards limit", in.number) +
                bracketField(u"for", orDefault(in.minutes, "30")) + u'*';
     if (in.condition == u"on draw fire")
-        return head + u"[when:on draw-fire]" + bracketField(u"for", orDefault(in.minutes, "20")) +
-               u'*';
+        return head + QStringLiteral("[when:on draw-fire]") +
+               bracketField(u"for", orDefault(in.minutes, "20")) + u'*';
     return head + u'*';
 }
 
@@ -84,7 +87,9 @@ QString switchMapRow(const EventInput& in)
 {
     const QString head = QStringLiteral("[event:Switch map] ");
     if (in.condition == u"on deaths")
-        return head + bracketField(u"when", u"every " + in.deaths + u" deaths") +
+        return head +
+               bracketField(u"when",
+                            QStringLiteral("every ") + in.deaths + QStringLiteral(" deaths")) +
                bracketField(u"destination", in.map) + u'*';
     return head + u'*';
 }
@@ -191,7 +196,7 @@ QString buildNpcRow(const NpcRowValues& v)
     };
     QString row;
     for (const auto& [tag, value] : fields)
-        row += bracketField(QLatin1String(tag), value) + u' ';
+        row += bracketField(QString::fromLatin1(tag), value) + u' ';
     return row;
 }
 
@@ -218,8 +223,8 @@ QString withNpcField(QStringView row, QStringView tag, QStringView value, QStrin
 
 QString attackRuleForNewNpc(QStringView name)
 {
-    static const char* const kTakenAnyway[] = {"Charopos", "Styxus",          "Cubikon",
-                                               "Invoke",   "Agatus",          "Boss Curcubitor",
+    static const char* const kTakenAnyway[] = {"Charopos",  "Styxus", "Cubikon",
+                                               "Invoke",    "Agatus", "Boss Curcubitor",
                                                "Meteoroid", "Referee"};
     for (const char* n : kTakenAnyway) {
         if (name.contains(QLatin1String(n), Qt::CaseInsensitive))
@@ -291,13 +296,20 @@ QStringList eventActions(bool warTool)
 QStringList eventConditions(QStringView action, bool warTool)
 {
     if (action == u"Press") {
-        QStringList list{"Attacked",          "HP lower than",
-                         "SHD lower than",    "When attacking to",
-                         "When npc is attacking me", "Enemy arround",
-                         "When group member HP lower than", "To stay cloaked",
-                         "Infected",          "Reflector Ability",
-                         "Ability",           "Slowed",
-                         "STICKY BOMB - PEM", "STICKY BOMB - ISH",
+        QStringList list{"Attacked",
+                         "HP lower than",
+                         "SHD lower than",
+                         "When attacking to",
+                         "When npc is attacking me",
+                         "Enemy arround",
+                         "When group member HP lower than",
+                         "To stay cloaked",
+                         "Infected",
+                         "Reflector Ability",
+                         "Ability",
+                         "Slowed",
+                         "STICKY BOMB - PEM",
+                         "STICKY BOMB - ISH",
                          "Target HP is lower than"};
         if (warTool)
             list << QStringLiteral("Target SHD is lower than");
@@ -324,14 +336,15 @@ QString withEventPart(QStringView row, EventPart part, QStringView old, QStringV
 {
     const QString start = partStart(part);
     const QString end = partEnd(part);
-    return replaceAll(row, start + old + end, start + value + end);
+    return replaceAll(row, start + old.toString() + end, start + value.toString() + end);
 }
 
 // ---- timed key rows
 
 QString timedKeyRow(const TimedKey& k)
 {
-    return u"Press:" + k.key + u" Every:" + k.seconds + u" Seconds*";
+    return QStringLiteral("Press:") + k.key + QStringLiteral(" Every:") + k.seconds +
+           QStringLiteral(" Seconds*");
 }
 
 TimedKey readTimedKeyRow(QStringView row)

@@ -11,11 +11,11 @@ constexpr auto kResources = u"frmSettings.list_Resources_collect";
 
 const QStringList& supportedMapNames()
 {
-    static const QStringList maps{"1-1",  "1-2",  "1-3",  "1-4", "1-5", "1-6", "1-7", "1-8",
-                                  "2-1",  "2-2",  "2-3",  "2-4", "2-5", "2-6", "2-7", "2-8",
-                                  "3-1",  "3-2",  "3-3",  "3-4", "3-5", "3-6", "3-7", "3-8",
-                                  "4-1",  "4-2",  "4-3",  "4-5", "4-4", "1-BL", "2-BL", "3-BL",
-                                  "5-1",  "5-2",  "5-3",  "5-4", "ESCORT"};
+    static const QStringList maps{"1-1", "1-2", "1-3", "1-4", "1-5",   "1-6",  "1-7",  "1-8",
+                                  "2-1", "2-2", "2-3", "2-4", "2-5",   "2-6",  "2-7",  "2-8",
+                                  "3-1", "3-2", "3-3", "3-4", "3-5",   "3-6",  "3-7",  "3-8",
+                                  "4-1", "4-2", "4-3", "4-5", "4-4",   "1-BL", "2-BL", "3-BL",
+                                  "5-1", "5-2", "5-3", "5-4", "ESCORT"};
     return maps;
 }
 
@@ -57,8 +57,8 @@ void applyGateList(SettingsStore& store, QStringView value)
 
 const QStringList& resourceMarkers()
 {
-    static const QStringList markers{"<PALLADIUM>", "<MOCOSUM>",    "<SCRAP>",
-                                     "<PLASMIDE>",  "<PRISMATIUM>", "<CHROMIN>",
+    static const QStringList markers{"<PALLADIUM>", "<MOCOSUM>",      "<SCRAP>",
+                                     "<PLASMIDE>",  "<PRISMATIUM>",   "<CHROMIN>",
                                      "<AURUS>",     "<HYBRID ALLOY>", "<BIFENON>"};
     return markers;
 }

@@ -203,8 +203,8 @@ bool addCraftItem(SettingsStore& store, Prompter& prompter)
     if (!answer || !isCraftAmount(*answer))
         return false;
     const ListModel& items = store.list(u"frmAssembly.ListAvaliableItems");
-    const QString row =
-        craftRow(items.row(firstSelected(items)), *answer, store.text(u"frmAssembly.cbo_categorys"));
+    const QString row = craftRow(items.row(firstSelected(items)), *answer,
+                                 store.text(u"frmAssembly.cbo_categorys"));
     store.editList(kCraftList, [&](ListModel& rows) { rows.add(row); });
     return true;
 }

@@ -157,50 +157,46 @@ QStringList questNamesFromBody(QStringView body)
 const QStringList& craftCategories()
 {
     static const QStringList names = {
-        QStringLiteral("ammo"),     QStringLiteral("extras"), QStringLiteral("weapons"),
-        QStringLiteral("engines"),  QStringLiteral("hardware"), QStringLiteral("techs"),
-        QStringLiteral("pet"),      QStringLiteral("drones"), QStringLiteral("boosters")};
+        QStringLiteral("ammo"),    QStringLiteral("extras"),   QStringLiteral("weapons"),
+        QStringLiteral("engines"), QStringLiteral("hardware"), QStringLiteral("techs"),
+        QStringLiteral("pet"),     QStringLiteral("drones"),   QStringLiteral("boosters")};
     return names;
 }
 
 QStringList craftItems(QStringView category)
 {
-    if (category == u"ammo")
-        return {"a-bl-laser-ammo", "rsb75-blacklight", "mcb-50",  "sab50-1k",      "ubr-100",
-                "sar-02",          "ddm-01",           "emp-01",  "chromin-rcb140"};
-    if (category == u"extras")
-        return {"upgrade-resource-isochronate", "blacklight-cipher", "black-booty-key",
-                "immunizer-cpu", "booty-key-silver", "ggeu", "eternal-cpu",
-                "blacklight-decoder", "seprom-blacklight", "cloakcpu-blacklight",
-                "apocalypse-booty-key", "booty-key-astral", "rep-4", "sle-04"};
-    if (category == u"weapons")
-        return {"sll-03", "prometheus-laser", "sl-02",  "lf-4-pd",  "lf-4-md",
-                "lf-4-hp", "lf-3",            "u-lf-4-permanent", "hydra", "caucasus-laser",
-                "sl-03",  "neptune",          "triskelion", "lf-p01", "hst-2"};
-    if (category == u"engines")
-        return {"sg3n-b00", "fs-03", "sg3n-b02", "sg3n-b01", "sg3n-p01", "sg3n-b03"};
-    if (category == u"hardware")
-        return {"nano-condenser",   "nano-case",        "micro-transitors",
-                "high-frequency-cable", "prismatic-socket", "hybrid-processor",
-                "chromin-rinusk",   "chromin-blacklight-trace"};
-    if (category == u"techs")
-        return {"tech-chainpulse-uridium",      "tech-precisiontargeter",
-                "tech-precisiontargeter-uridium", "tech-battlerepairbot-uridium",
-                "tech-backupshield-uridium",    "tech-energyleech-uridium",
-                "tech-energyleech",             "tech-battlerepairbot",
-                "tech-backupshield",            "tech-chainpulse"};
-    if (category == u"pet")
-        return {"pet10", "agate-g-mm1"};
-    if (category == u"drones")
-        return {"spartan",    "drone-pusat-lava", "drone-zeus-part", "drone-apis-part",
-                "drone-apis", "drone-iris",       "drone-zeus",      "f-03-la"};
-    if (category == u"boosters")
-        return {"1hbooster-hp",  "1hbooster-dmg", "1hbooster-cd",       "1hbooster-shd",
-                "1hbooster-res", "1hbooster-xp",  "ephon100-blacklight"};
-    if (category == u"cbs")
-        return {"module-deflector", "module-hull",     "module-damage",   "module-honor",
-                "module-repair",    "module-xp",       "module-laserhr",  "module-lasermr",
-                "module-rocketla",  "module-rocketma", "module-laserlr"};
+    // The tool's fixed catalogue, items in the order the list shows them.
+    static const std::pair<QStringView, QStringView> catalogue[] = {
+        {u"ammo", u"a-bl-laser-ammo,rsb75-blacklight,mcb-50,sab50-1k,ubr-100,sar-02,ddm-01,"
+                  u"emp-01,chromin-rcb140"},
+        {u"extras", u"upgrade-resource-isochronate,blacklight-cipher,black-booty-key,"
+                    u"immunizer-cpu,booty-key-silver,ggeu,eternal-cpu,blacklight-decoder,"
+                    u"seprom-blacklight,cloakcpu-blacklight,apocalypse-booty-key,"
+                    u"booty-key-astral,rep-4,sle-04"},
+        {u"weapons", u"sll-03,prometheus-laser,sl-02,lf-4-pd,lf-4-md,lf-4-hp,lf-3,"
+                     u"u-lf-4-permanent,hydra,caucasus-laser,sl-03,neptune,triskelion,lf-p01,"
+                     u"hst-2"},
+        {u"engines", u"sg3n-b00,fs-03,sg3n-b02,sg3n-b01,sg3n-p01,sg3n-b03"},
+        {u"hardware", u"nano-condenser,nano-case,micro-transitors,high-frequency-cable,"
+                      u"prismatic-socket,hybrid-processor,chromin-rinusk,"
+                      u"chromin-blacklight-trace"},
+        {u"techs", u"tech-chainpulse-uridium,tech-precisiontargeter,"
+                   u"tech-precisiontargeter-uridium,tech-battlerepairbot-uridium,"
+                   u"tech-backupshield-uridium,tech-energyleech-uridium,tech-energyleech,"
+                   u"tech-battlerepairbot,tech-backupshield,tech-chainpulse"},
+        {u"pet", u"pet10,agate-g-mm1"},
+        {u"drones", u"spartan,drone-pusat-lava,drone-zeus-part,drone-apis-part,drone-apis,"
+                    u"drone-iris,drone-zeus,f-03-la"},
+        {u"boosters", u"1hbooster-hp,1hbooster-dmg,1hbooster-cd,1hbooster-shd,1hbooster-res,"
+                      u"1hbooster-xp,ephon100-blacklight"},
+        {u"cbs", u"module-deflector,module-hull,module-damage,module-honor,module-repair,"
+                 u"module-xp,module-laserhr,module-lasermr,module-rocketla,module-rocketma,"
+                 u"module-laserlr"},
+    };
+    for (const auto& [name, items] : catalogue) {
+        if (name == category)
+            return items.toString().split(u',');
+    }
     return {};
 }
 
@@ -285,16 +281,15 @@ QStringList labyrinthNpcRows()
         const char* attackRule;
         const char* shootTillDeath;
     };
-    static const Differs rows[] = {
-        {"Frozen Boss Kristallin", "500", "1", "0", "1"},
-        {"Frozen Kristallin", "500", "2", "0", "1"},
-        {"Frozen Kristallon", "600", "-1", "0", "0"},
-        {"Frozen Icy", "500", "4", "0", "0"},
-        {"Frozen Boss Kristallon", "600", "-2", "0", "0"},
-        {"Frozen Meteoroid", "600", "-10", "eveniftaken", "0"},
-        {"Synk", "600", "-101", "eveniftaken", "0"},
-        {"Skoll", "600", "-100", "eveniftaken", "0"},
-        {"Frozen Super Meteoroid", "600", "-200", "eveniftaken", "0"}};
+    static const Differs rows[] = {{"Frozen Boss Kristallin", "500", "1", "0", "1"},
+                                   {"Frozen Kristallin", "500", "2", "0", "1"},
+                                   {"Frozen Kristallon", "600", "-1", "0", "0"},
+                                   {"Frozen Icy", "500", "4", "0", "0"},
+                                   {"Frozen Boss Kristallon", "600", "-2", "0", "0"},
+                                   {"Frozen Meteoroid", "600", "-10", "eveniftaken", "0"},
+                                   {"Synk", "600", "-101", "eveniftaken", "0"},
+                                   {"Skoll", "600", "-100", "eveniftaken", "0"},
+                                   {"Frozen Super Meteoroid", "600", "-200", "eveniftaken", "0"}};
     QStringList out;
     for (const Differs& r : rows) {
         NpcRowValues v = presetBase();

@@ -192,12 +192,12 @@ void MainWindow::buildMenus()
     QMenu* map = m_mainMenu->addMenu(QStringLiteral("Map View"));
     map->setObjectName(QStringLiteral("MapMM"));
     m_gameMenu = map->addMenu(QStringLiteral("Game"));
-    m_gameMenu->setObjectName(QStringLiteral("Game_MM"));
+    m_gameMenu->setObjectName(QStringLiteral("viewGameDet_menu"));
     m_guiMenu = map->addMenu(QStringLiteral("GUI"));
-    m_guiMenu->setObjectName(QStringLiteral("GUI_MM"));
-    map->addSeparator();
+    m_guiMenu->setObjectName(QStringLiteral("gui_settingsMenu"));
+    map->addSeparator()->setObjectName(QStringLiteral("line1"));
     m_fpsAction = map->addAction(QStringLiteral("Minimap FPS"));
-    m_fpsAction->setObjectName(QStringLiteral("MinimapFPS_MM"));
+    m_fpsAction->setObjectName(QStringLiteral("SlowModeMapView_Menu"));
 
     m_helpMenu = new QMenu(QStringLiteral("Discord Menu"), this);
     m_helpMenu->setObjectName(QStringLiteral("discord_menu"));

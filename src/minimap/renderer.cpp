@@ -1,0 +1,1273 @@
+#include "renderer.h"
+
+#include "minimap/transforms.h"
+#include "platform/clock.h"
+#include "settings/settingsstore.h"
+#include "text/color.h"
+#include "text/text.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace velto {
+
+namespace {
+
+// Colours, &H00BBGGRR.
+constexpr quint32 kBlack = 0x00000000;
+constexpr quint32 kWhite = 0x00FFFFFF;
+constexpr quint32 kGrey = 0x00808080;
+constexpr quint32 kDarkGrey = 0x00404040;
+constexpr quint32 kRed = 0x000000FF;
+constexpr quint32 kGreen = 0x0000FF00;
+constexpr quint32 kYellow = 0x0000FFFF;
+constexpr quint32 kMagenta = 0x00FF00FF;
+constexpr quint32 kBarrierFill = 0x001C1C1C;
+constexpr quint32 kNpc = 0x000000C0;
+constexpr quint32 kTargetMarker = 0x000080FF;
+constexpr quint32 kPath = 0x00DA8065;
+constexpr quint32 kShipCore = 0x0021AEEB;
+constexpr quint32 kButtonFace = 0x00F0F0F0;
+// Target panel.
+constexpr quint32 kTargetName = 0x000000FF;
+constexpr quint32 kHpBack = 0x00060525;
+constexpr quint32 kHpFill = 0x00101057;
+constexpr quint32 kShdBack = 0x00400000;
+constexpr quint32 kShdFill = 0x00C00000;
+constexpr quint32 kShdFigures = 0x00C0C0C0;
+
+constexpr quint32 kLayerLifetime = 1499; // ms; rebuilt when more have passed
+
+// A point far off any screen stays far off, without overflowing an int.
+constexpr double kCoordinateLimit = 4194304.0;
+
+int px(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return int(std::lround(std::clamp(v, -kCoordinateLimit, kCoordinateLimit)));
+}
+
+// Point sizes at 96 dots per inch, as the tool was designed.
+QFont makeFont(const char* family, int points)
+{
+    QFont f;
+    // Neither "Tahoma" nor "MS Reference Sans Serif" is on every system.
+    f.setFamilies({QString::fromLatin1(family), QStringLiteral("DejaVu Sans"),
+                   QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(std::max(1, (points * 96 + 36) / 72));
+    f.setBold(false);
+    return f;
+}
+
+struct Fonts {
+    QFont tahoma6 = makeFont("Tahoma", 6);
+    QFont tahoma7 = makeFont("Tahoma", 7);
+    QFont tahoma8 = makeFont("Tahoma", 8);
+    QFont tahoma10 = makeFont("Tahoma", 10);
+    QFont tahoma11 = makeFont("Tahoma", 11);
+    QFont tahoma50 = makeFont("Tahoma", 50);
+    QFont reference9 = makeFont("MS Reference Sans Serif", 9);
+};
+
+const Fonts& fonts()
+{
+    static const Fonts f;
+    return f;
+}
+
+bool sameSwitches(const ViewSwitches& a, const ViewSwitches& b)
+{
+    return a.background == b.background && a.showMap == b.showMap &&
+           a.showSpeed == b.showSpeed && a.cargo == b.cargo &&
+           a.upgradedLasers == b.upgradedLasers && a.runTime == b.runTime && a.idle == b.idle &&
+           a.diminishingReturns == b.diminishingReturns &&
+           a.showCollectables == b.showCollectables && a.showUridiumPH == b.showUridiumPH &&
+           a.deaths == b.deaths && a.refreshCounter == b.refreshCounter &&
+           a.refreshTime == b.refreshTime && a.npcNames == b.npcNames &&
+           a.shipType == b.shipType && a.boxNames == b.boxNames &&
+           a.bootyNames == b.bootyNames && a.targetInfo == b.targetInfo;
+}
+
+bool sameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+// A map name that can only name a file inside the map pictures folder.
+bool plainMapName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+           !name.contains(QStringLiteral("..")) && !name.contains(QChar(0));
+}
+
+// Item fields of the lists, each read in one pass per item.
+const TagReader& xyFields()
+{
+    static const TagReader r{"X", "Y"};
+    return r;
+}
+const TagReader& boosterFields()
+{
+    static const TagReader r{"NAME", "TIME", "AMMOUNT"};
+    return r;
+}
+const TagReader& barrierFields()
+{
+    static const TagReader r{"X1", "Y1", "X2", "Y2"};
+    return r;
+}
+const TagReader& typeXyFields()
+{
+    static const TagReader r{"TYPE", "X", "Y"};
+    return r;
+}
+const TagReader& boxFields()
+{
+    static const TagReader r{"TYPE", "NAME", "X", "Y"};
+    return r;
+}
+const TagReader& bootyFields()
+{
+    static const TagReader r{"X", "Y", "NAME"};
+    return r;
+}
+const TagReader& shipFields()
+{
+    static const TagReader r{"TYPE", "ASSET", "X", "Y"};
+    return r;
+}
+
+struct Point {
+    float x = 0;
+    float y = 0;
+};
+
+std::optional<Point> toPoint(const MinimapTransform& t, QStringView x, QStringView y)
+{
+    const std::optional<float> a = t.x(x);
+    if (!a)
+        return std::nullopt;
+    const std::optional<float> b = t.y(y);
+    if (!b)
+        return std::nullopt;
+    return Point{*a, *b};
+}
+
+// A coordinate value as a number: empty is 0.
+std::optional<double> coordinate(QStringView v)
+{
+    return v.isEmpty() ? std::optional<double>(0.0) : parseNumber(v);
+}
+
+// The drawing operations of one surface: markers, shapes and text, in logical
+// pixels. Lines are one pixel wide and not smoothed.
+class Canvas {
+public:
+    Canvas(QImage& image, QSize logical, int hm) : m_p(&image), m_w(logical.width()), m_h(logical.height()), m_hm(hm)
+    {
+        m_p.setRenderHint(QPainter::Antialiasing, false);
+        m_p.setRenderHint(QPainter::TextAntialiasing, true);
+        m_p.setBackgroundMode(Qt::TransparentMode);
+        m_p.setBrush(Qt::NoBrush);
+        m_p.setPen(pen(kBlack));
+    }
+
+    int width() const { return m_w; }
+    int height() const { return m_h; }
+    int mainHeight() const { return m_hm; }
+
+    void setFont(const QFont& f)
+    {
+        if (m_font != &f) {
+            m_font = &f;
+            m_p.setFont(f);
+        }
+    }
+
+    void drawDot(float x, float y, quint32 c)
+    {
+        const int s = m_h >= 600 ? 3 : 2;
+        fill(QRect(px(x), px(y), s, s), c);
+    }
+    void drawNpcMarker(float x, float y, quint32 c) { outline(px(x), px(y), px(x + 4.0), px(y + 4.0), c); }
+    void drawMineMarker(float x, float y, quint32 c)
+    {
+        const int s = m_h >= 800 ? 4 : 3;
+        fill(QRect(px(x), px(y), s, s), c);
+    }
+    void drawShipRing(float x, float y, quint32 c)
+    {
+        outline(px(x - 2.5), px(y - 2.5), px(x + 5.0), px(y + 5.0), c);
+    }
+    void drawShipCore(float x, float y, quint32 c, bool filled)
+    {
+        if (filled)
+            circle(x, y, 1, c, true);
+        else
+            drawNpcMarker(x, y, c);
+    }
+
+    // A thick point w pixels wide centred on (x, y).
+    void thickPoint(float x, float y, int w, quint32 c)
+    {
+        fill(QRect(px(x - w / 2.0), px(y - w / 2.0), w, w), c);
+    }
+    void fill(const QRect& r, quint32 c)
+    {
+        if (!r.isEmpty())
+            m_p.fillRect(r, QColor(vbRgb(c)));
+    }
+    // Filled area between two corners, in any order.
+    void fillCorners(int x1, int y1, int x2, int y2, quint32 c)
+    {
+        fill(QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)), c);
+    }
+    // Outline through both corners.
+    void outline(int x1, int y1, int x2, int y2, quint32 c)
+    {
+        use(c, false);
+        m_p.drawRect(QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)));
+    }
+    void circle(float x, float y, int r, quint32 c, bool filled)
+    {
+        use(c, filled);
+        m_p.drawEllipse(QPoint(px(x), px(y)), r, r);
+    }
+    // Ellipse through a bounding box given by two corners.
+    void ellipse(int x1, int y1, int x2, int y2, quint32 c, bool filled)
+    {
+        use(c, filled);
+        m_p.drawEllipse(QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)));
+    }
+    void line(int x1, int y1, int x2, int y2, quint32 c)
+    {
+        use(c, false);
+        m_p.drawLine(x1, y1, x2, y2);
+    }
+
+    // Word-wrapped text inside the rectangle from (x, y) to the far corner.
+    void drawText(int x, int y, const QString& text, quint32 c)
+    {
+        const int w = m_w - x;
+        const int h = m_h - y;
+        if (text.isEmpty() || w <= 0 || h <= 0)
+            return;
+        m_p.setPen(pen(c));
+        m_penColour = c;
+        m_p.drawText(QRect(x, y, w, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    }
+    void drawLabel(float x, float y, const QString& text, quint32 c, const QFont& font)
+    {
+        setFont(font);
+        drawText(px(x - 2.0 * double(text.size())), px(y + 6.0), text, c);
+    }
+
+private:
+    static QPen pen(quint32 c)
+    {
+        QPen p(QColor(vbRgb(c)));
+        p.setWidth(1);
+        p.setJoinStyle(Qt::MiterJoin);
+        return p;
+    }
+    void use(quint32 c, bool filled)
+    {
+        if (c != m_penColour) {
+            m_p.setPen(pen(c));
+            m_penColour = c;
+        }
+        if (filled != m_filled || (filled && c != m_brushColour)) {
+            if (filled)
+                m_p.setBrush(QColor(vbRgb(c)));
+            else
+                m_p.setBrush(Qt::NoBrush);
+            m_filled = filled;
+            m_brushColour = c;
+        }
+    }
+
+    QPainter m_p;
+    int m_w;
+    int m_h;
+    int m_hm;
+    const QFont* m_font = nullptr;
+    quint32 m_penColour = kBlack;
+    quint32 m_brushColour = kBlack;
+    bool m_filled = false;
+};
+
+void resizeKeeping(QImage& image, QSize pixels, qreal dpr)
+{
+    QImage next(pixels, QImage::Format_RGB32);
+    next.fill(Qt::black);
+    if (!image.isNull()) {
+        QPainter p(&next);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, image);
+    }
+    next.setDevicePixelRatio(dpr);
+    image = next;
+}
+
+QString suicideWaveText(const SettingsStore* settings)
+{
+    return settings ? settings->text(u"frmGG_EternalBL_Settings.txtEternalSuicideWave") : QString();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+QString formatNumberPattern(QStringView number)
+{
+    const std::optional<double> v = parseNumber(number);
+    if (!v)
+        return number.toString();
+    const double rounded = std::round(*v);
+    if (rounded == 0)
+        return {};
+    QString digits = QString::number(std::fabs(rounded), 'f', 0);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, u',');
+    return rounded < 0 ? u'-' + digits : digits;
+}
+
+QString boxCaption(QStringView name)
+{
+    if (name == u"box_SOLAR_CLASH" || name == u"box_THE_STINGER" || name == u"box_UBERANNIHILATOR_BOX")
+        return QStringLiteral("SUN BOX");
+    if (textContains(name, u"box_HITAC"))
+        return QStringLiteral("HITAC BOX");
+    return name.toString();
+}
+
+const std::array<const char*, 6> MinimapLabels::boosterLabels = {
+    "LabelBooster_dmg", "LabelBooster_shd", "LabelBooster_HP",
+    "LabelBooster_CD",  "LabelBooster_HON", "LabelBooster_XP"};
+
+// ---------------------------------------------------------------------------
+// QUESTSINFO
+
+namespace {
+
+// The largest k for which prefix + k + "_start]" or prefix + k + "_end]" occurs;
+// every block past it is empty.
+int highestBlock(QStringView text, QStringView prefix)
+{
+    int highest = 0;
+    for (qsizetype at = text.indexOf(prefix); at >= 0; at = text.indexOf(prefix, at + 1)) {
+        qsizetype i = at + prefix.size();
+        const qsizetype first = i;
+        qint64 k = 0;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && i - first < 10)
+            k = k * 10 + (text[i++].unicode() - u'0');
+        if (i == first || (text[first] == u'0' && i - first > 1) || k > INT_MAX)
+            continue;
+        const QStringView rest = text.sliced(i);
+        if (rest.startsWith(u"_start]") || rest.startsWith(u"_end]"))
+            highest = std::max(highest, int(k));
+    }
+    return highest;
+}
+
+QString blockMarker(const char* prefix, int k, const char* suffix)
+{
+    return QLatin1String(prefix) + QString::number(k) + QLatin1String(suffix);
+}
+
+} // namespace
+
+QuestsInfo parseQuestsInfo(QStringView text)
+{
+    QuestsInfo info;
+    const std::optional<qint32> total = parseWhole(bracketValueView(text, u"total_quests"));
+    if (!total) {
+        info.ok = false;
+        return info;
+    }
+    info.total = *total;
+    const int lastQuest = std::min(*total, highestBlock(text, u"[quest_"));
+    for (int k = 1; k <= lastQuest; ++k) {
+        const QStringView block = textBetweenView(text, blockMarker("[quest_", k, "_start]"),
+                                                  blockMarker("[quest_", k, "_end]"));
+        const QStringView id = bracketValueView(block, u"quest_id");
+        if (id.isEmpty())
+            continue;
+        info.quests.append({id.toString(), bracketValueView(block, u"quest_start").toString(), {}});
+        const std::optional<qint32> count = parseWhole(bracketValueView(block, u"conditions_idx"));
+        if (!count) {
+            info.ok = false;
+            return info;
+        }
+        const int lastCondition = std::min(*count, highestBlock(block, u"[condition_"));
+        for (int j = 1; j <= lastCondition; ++j) {
+            const QStringView c = textBetweenView(block, blockMarker("[condition_", j, "_start]"),
+                                                  blockMarker("[condition_", j, "_end]"));
+            const QStringView goal = bracketValueView(c, u"condition_goal");
+            if (goal.size() <= 2)
+                continue;
+            const qsizetype slash = goal.indexOf(u'/');
+            if (slash < 0) {
+                info.ok = false;
+                return info;
+            }
+            QStringView needed = goal.sliced(slash + 1);
+            if (const qsizetype next = needed.indexOf(u'/'); next >= 0)
+                needed = needed.first(next);
+            info.quests.last().conditions.append(
+                {bracketValueView(c, u"condition_description").toString(), goal.toString(),
+                 bracketValueView(c, u"condition_map").toString(), goal.first(slash) == needed});
+        }
+    }
+    return info;
+}
+
+QList<QuestNode> questTreeNodes(const QuestsInfo& info)
+{
+    QList<QuestNode> nodes;
+    const auto colourOf = [](const QString& text) {
+        return vbRgb(text.contains(u'*') ? 0x0000C000 : kWhite);
+    };
+    if (info.total <= 0)
+        return nodes;
+    for (const QuestInfo& q : info.quests) {
+        const QString key = q.id + u'L';
+        nodes.append({key, QString(), q.caption, colourOf(q.caption)});
+        for (const QuestCondition& c : q.conditions) {
+            QString text = c.description + QStringLiteral(" Goal: ") + c.goal;
+            if (c.map.size() == 3)
+                text += QStringLiteral(" on the:") + c.map + QStringLiteral(" map");
+            if (c.complete)
+                text += QStringLiteral(" *");
+            nodes.append({QStringLiteral("sub_") + randomAlphanumeric(10), key, text, colourOf(text)});
+        }
+    }
+    if (info.ok)
+        nodes.append({randomAlphanumeric(145), QString(), QString(), vbRgb(kWhite)});
+    return nodes;
+}
+
+// ---------------------------------------------------------------------------
+
+struct MinimapRenderer::Surfaces {
+    std::array<QImage, 2> back; // PictureAntiFlickering, two in turn so the one on
+    int current = 0;            // screen is never drawn over
+    QImage obstacles;           // PictureObstacles
+    QImage map;                 // PictureMap
+    bool mapEmpty = true;
+
+    // The last map picture read from disk, stretched to the minimap.
+    QString picturePath;
+    QDateTime pictureTime;
+    QSize pictureSize;
+    QImage picture;
+};
+
+struct MinimapRenderer::FrameKey {
+    QString text;
+    QSize size;
+    qreal dpr = 1;
+    ViewSwitches switches;
+    SessionFigures figures;
+    QString suicideWave;
+    int mainHeight = 0;
+    std::optional<bool> editorShown; // asked only when the target panel needs it
+};
+
+MinimapRenderer::MinimapRenderer(SessionStatus& status, const ViewSwitches& switches,
+                                 const Clock& clock)
+    : m_status(status), m_switches(switches), m_clock(clock), m_surfaces(std::make_unique<Surfaces>())
+{
+    resize(m_size, m_dpr);
+}
+
+MinimapRenderer::~MinimapRenderer() = default;
+
+void MinimapRenderer::resetGraphics()
+{
+    m_layerRebuildTime = m_clock.tick();
+    m_layerValid = false;
+    m_questsInfoRequested = false;
+    m_zonesCopyPending = false;
+    m_last.reset();
+}
+
+void MinimapRenderer::initMinimap()
+{
+    m_labels.boosters.fill(QString());
+    m_last.reset();
+    publishLabels();
+}
+
+void MinimapRenderer::resize(QSize size, qreal devicePixelRatio)
+{
+    m_size = size.expandedTo(QSize(1, 1));
+    m_dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    const QSize pixels(std::max(1, int(std::ceil(m_size.width() * m_dpr))),
+                       std::max(1, int(std::ceil(m_size.height() * m_dpr))));
+    Surfaces& s = *m_surfaces;
+    for (QImage& b : s.back) {
+        b = QImage(pixels, QImage::Format_RGB32);
+        b.setDevicePixelRatio(m_dpr);
+    }
+    resizeKeeping(s.obstacles, pixels, m_dpr);
+    resizeKeeping(s.map, pixels, m_dpr);
+    m_layerValid = false;
+}
+
+void MinimapRenderer::forgetLastFrame()
+{
+    m_last.reset();
+}
+
+std::optional<QString> MinimapRenderer::steeringParameters(QPointF pixel) const
+{
+    return moveHeroParameters(pixel, QSizeF(m_size), m_status.MAPW, m_status.MAPH);
+}
+
+bool MinimapRenderer::showPet(QStringView x, QStringView y)
+{
+    const std::optional<float> px_ = gameToMinimapX(x, m_status.MAPW, m_size.width());
+    if (!px_)
+        return false;
+    const std::optional<float> py_ = gameToMinimapY(y, m_status.MAPH, m_size.height());
+    if (!py_)
+        return false;
+    const QPoint at(px(*px_), px(*py_));
+    if (!m_petKnown || !m_petShown || at != m_petAt) {
+        m_petKnown = true;
+        m_petShown = true;
+        m_petAt = at;
+        if (petChanged)
+            petChanged(true, at);
+    }
+    return true;
+}
+
+void MinimapRenderer::hidePet()
+{
+    if (!m_petKnown || m_petShown) {
+        m_petKnown = true;
+        m_petShown = false;
+        if (petChanged)
+            petChanged(false, m_petAt);
+    }
+}
+
+void MinimapRenderer::publishLabels()
+{
+    if (m_labels == m_publishedLabels)
+        return;
+    m_publishedLabels = m_labels;
+    if (labelsChanged)
+        labelsChanged(m_labels);
+}
+
+void MinimapRenderer::renderMinimap(const QString& text)
+{
+    const FrameTags tags = readFrame(text);
+    renderMinimap(text, tags);
+}
+
+MinimapRenderer::FrameKey MinimapRenderer::currentKey(const QString& text) const
+{
+    FrameKey key;
+    key.text = text;
+    key.size = m_size;
+    key.dpr = m_dpr;
+    key.switches = m_switches;
+    if (figures)
+        key.figures = figures();
+    key.suicideWave = suicideWaveText(settings);
+    key.mainHeight = mainWindowHeight ? mainWindowHeight() : m_size.height() + 55;
+    return key;
+}
+
+bool MinimapRenderer::unchanged(const FrameKey& key, quint32 now)
+{
+    if (!m_last || m_questsInfoRequested || m_zonesCopyPending || !m_layerValid ||
+        elapsedTicks(now, m_layerRebuildTime) > kLayerLifetime)
+        return false;
+    const FrameKey& last = *m_last;
+    if (!sameText(key.text, last.text) || key.size != last.size || key.dpr != last.dpr ||
+        !sameSwitches(key.switches, last.switches) || !(key.figures == last.figures) ||
+        key.suicideWave != last.suicideWave || key.mainHeight != last.mainHeight)
+        return false;
+    if (last.editorShown && zonesEditor && zonesEditor->editorShown() != *last.editorShown)
+        return false;
+    return true;
+}
+
+void MinimapRenderer::renderMinimap(const QString& text, const FrameTags& tags)
+{
+    const quint32 now = m_clock.tick();
+    auto key = std::make_unique<FrameKey>(currentKey(text));
+    if (unchanged(*key, now)) {
+        // The same inputs give the same picture; only the rewrite of the stored
+        // map name has to happen again, as the pass stored the name afresh.
+        if (m_lastNormalisedMap)
+            m_status.MAP = normaliseMapName(m_status.MAP);
+        return;
+    }
+    m_lastNormalisedMap = false;
+    drawFrame(tags, *key, now);
+    publishLabels();
+    m_last = std::move(key);
+}
+
+bool MinimapRenderer::rebuildLayer(const FrameTags& tags, const MinimapTransform& t)
+{
+    Surfaces& s = *m_surfaces;
+    std::memcpy(s.obstacles.bits(), s.map.constBits(), std::size_t(s.map.sizeInBytes()));
+    Canvas c(s.obstacles, m_size, 0);
+    bool ok = true;
+    forEachItem(tags[FrameTag::BARRIERS_LIST], u"X1", [&](QStringView item) {
+        if (!ok)
+            return;
+        const auto f = readItem<4>(barrierFields(), item);
+        const std::optional<Point> a = toPoint(t, f[0], f[1]);
+        const std::optional<Point> b = a ? toPoint(t, f[2], f[3]) : std::nullopt;
+        if (!b) {
+            ok = false;
+            return;
+        }
+        c.fillCorners(px(a->x), px(a->y), px(b->x), px(b->y), kBarrierFill);
+        c.outline(px(a->x), px(a->y), px(b->x), px(b->y), kGrey);
+    });
+    return ok;
+}
+
+void MinimapRenderer::loadMapPicture(const QString& received)
+{
+    Surfaces& s = *m_surfaces;
+    const QString name =
+        textContains(received, u"ETERNAL") ? QStringLiteral("EBL") : received;
+    QImage stretched;
+    if (plainMapName(name)) {
+        const QString path = QDir(dataFolder).filePath(QStringLiteral("Pictures/Maps/") + name +
+                                                        QStringLiteral(".jpg"));
+        const QFileInfo info(path);
+        const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+        const QSize pixels = s.map.size();
+        if (modified.isValid() && path == s.picturePath && modified == s.pictureTime &&
+            pixels == s.pictureSize) {
+            // Unchanged on disk since the last read: the same picture.
+            stretched = s.picture;
+        } else if (QImage file; modified.isValid() && file.load(path)) {
+            stretched = QImage(pixels, QImage::Format_RGB32);
+            stretched.fill(Qt::black);
+            QPainter p(&stretched);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(QRect(QPoint(0, 0), pixels), file);
+            p.end();
+            s.picturePath = path;
+            s.pictureTime = modified;
+            s.pictureSize = pixels;
+            s.picture = stretched;
+        }
+    }
+    if (stretched.isNull()) {
+        s.map.fill(Qt::black);
+    } else {
+        std::memcpy(s.map.bits(), stretched.constBits(), std::size_t(s.map.sizeInBytes()));
+    }
+    s.mapEmpty = stretched.isNull();
+}
+
+bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 now)
+{
+    Surfaces& s = *m_surfaces;
+    const ViewSwitches& sw = key.switches;
+    const MinimapTransform t(QSizeF(m_size), tags[FrameTag::MAPW], tags[FrameTag::MAPH]);
+    const double W = m_size.width();
+    const double H = m_size.height();
+    const int hm = key.mainHeight;
+    const bool layerDue = elapsedTicks(now, m_layerRebuildTime) > kLayerLifetime;
+    const QString receivedMap = tags[FrameTag::MAP].toString();
+
+    // 1. Background picture.
+    if (!ViewSwitches::on(sw.background)) {
+        if (!s.mapEmpty) {
+            s.map.fill(Qt::black);
+            s.mapEmpty = true;
+        }
+    } else if (layerDue) {
+        loadMapPicture(receivedMap);
+    }
+
+    // 2. Booster captions.
+    forEachItem(tags[FrameTag::BOOSTERS], u"NAME", [&](QStringView item) {
+        static const char16_t* const kNames[] = {u"DAMAGE",          u"SHIELD",
+                                                 u"HITPOINTS",       u"ABILITY_COOLDOWN_TIME",
+                                                 u"HONOUR_POINTS",   u"EXPERIENCE_POINTS"};
+        const auto f = readItem<3>(boosterFields(), item);
+        for (std::size_t i = 0; i < std::size(kNames); ++i) {
+            if (f[0] == QStringView(kNames[i]))
+                m_labels.boosters[i] = f[2].toString() + QStringLiteral("% (") + f[1].toString() + u')';
+        }
+    });
+
+    // 3.-4. The layer cache: map picture and barriers.
+    if (layerDue || !m_layerValid) {
+        if (!rebuildLayer(tags, t))
+            return false;
+        m_layerRebuildTime = now;
+        m_layerValid = true;
+    }
+
+    // 5. The layer is the bottom of the picture; copying it covers every pixel
+    // the clearing of the back buffer would.
+    QImage& back = s.back[std::size_t(s.current)];
+    std::memcpy(back.bits(), s.obstacles.constBits(), std::size_t(back.sizeInBytes()));
+    {
+        Canvas c(back, m_size, hm);
+        const Fonts& font = fonts();
+
+        // 6. Edges.
+        bool ok = true;
+        forEachItem(tags[FrameTag::EDGES_LIST], u"X", [&](QStringView item) {
+            if (!ok)
+                return;
+            const auto f = readItem<2>(xyFields(), item);
+            const std::optional<Point> p = toPoint(t, f[0], f[1]);
+            if (!(ok = p.has_value()))
+                return;
+            c.drawDot(p->x, p->y, kMagenta);
+        });
+        if (!ok)
+            return false;
+
+        // 7. CBS.
+        const std::optional<double> cbsX = parseNumber(tags[FrameTag::CBS_X]);
+        const std::optional<double> cbsY = cbsX ? parseNumber(tags[FrameTag::CBS_Y]) : std::nullopt;
+        if (!cbsY)
+            return false;
+        const QStringView cbsD = tags[FrameTag::CBS_D];
+        std::optional<quint32> diplomacy;
+        if (cbsD == u"Company")
+            diplomacy = 0x00C0FFFF;
+        else if (cbsD == u"Clan")
+            diplomacy = kGreen;
+        else if (cbsD == u"War")
+            diplomacy = kRed;
+        quint32 cbsColour = kBlack; // of the CBS drawn, for modules of other diplomacy
+        if (*cbsX > 0 && *cbsY > 0) {
+            const std::optional<Point> p = toPoint(t, tags[FrameTag::CBS_X], tags[FrameTag::CBS_Y]);
+            if (!p)
+                return false;
+            const QStringView type = tags[FrameTag::CBSTYPE];
+            if (type == u"cbs-construction" || type == u"asteroid") {
+                cbsColour = kDarkGrey;
+                c.circle(p->x, p->y, 13, kDarkGrey, true);
+            } else if (diplomacy) {
+                cbsColour = *diplomacy;
+                c.circle(p->x, p->y, 2, *diplomacy, true);
+            } else {
+                cbsColour = kGrey;
+                c.circle(p->x, p->y, 2, kGrey, false);
+            }
+        }
+
+        // 8. CBS modules.
+        const int moduleRadius = hm >= 800 ? 3 : (hm <= 433 ? 1 : 2);
+        forEachItem(tags[FrameTag::CBS_MODULES], u"<X>", [&](QStringView item) {
+            if (!ok)
+                return;
+            const auto f = readItem<2>(xyFields(), item);
+            const std::optional<Point> p = toPoint(t, f[0], f[1]);
+            if (!(ok = p.has_value()))
+                return;
+            if (diplomacy)
+                c.circle(p->x, p->y, moduleRadius, *diplomacy, true);
+            else
+                c.circle(p->x, p->y, moduleRadius, cbsColour, false);
+        });
+        if (!ok)
+            return false;
+
+        // 9. Base points.
+        const QStringView comp = tags[FrameTag::COMP];
+        quint32 zone = 0x00404000;
+        quint32 point = kBlack;
+        if (comp == u"EIC") {
+            point = 0x00D28A1E;
+        } else if (comp == u"VRU") {
+            zone = 0x00042D06;
+            point = 0x00008000;
+        } else if (comp == u"MMO") {
+            zone = 0x00000040;
+            point = 0x000000C0;
+        }
+        forEachItem(tags[FrameTag::BASEPOINTS_LIST], u"TYPE", [&](QStringView item) {
+            if (!ok)
+                return;
+            const auto f = readItem<3>(typeXyFields(), item);
+            if (textContains(f[0], u"company")) {
+                const std::optional<double> x = coordinate(f[1]);
+                const std::optional<double> y = x ? coordinate(f[2]) : std::nullopt;
+                const std::optional<float> x1 = y ? t.x(*x - 1750) : std::nullopt;
+                const std::optional<float> y1 = x1 ? t.y(*y - 1750) : std::nullopt;
+                const std::optional<float> x2 = y1 ? t.x(*x + 1750) : std::nullopt;
+                const std::optional<float> y2 = x2 ? t.y(*y + 1750) : std::nullopt;
+                if (!(ok = y2.has_value()))
+                    return;
+                c.ellipse(px(*x1), px(*y1), px(*x2), px(*y2), zone, true);
+            }
+            if (textContains(f[0], u"turret")) {
+                const std::optional<Point> p = toPoint(t, f[1], f[2]);
+                if (!(ok = p.has_value()))
+                    return;
+                c.thickPoint(p->x, p->y, 4, point);
+            }
+        });
+        if (!ok)
+            return false;
+
+        // 10. Hero values, clamped to the map while the hero has a destination.
+        struct Value {
+            QStringView text;
+            std::optional<double> number; // set once clamped
+        };
+        Value heroX{tags[FrameTag::HERO_X], {}};
+        Value heroY{tags[FrameTag::HERO_Y], {}};
+        Value destX{tags[FrameTag::HERO_DX], {}};
+        Value destY{tags[FrameTag::HERO_DY], {}};
+        const bool hasDestination = !destX.text.isEmpty() && !destY.text.isEmpty();
+        if (hasDestination) {
+            const std::optional<double> mapw = parseNumber(tags[FrameTag::MAPW]);
+            const std::optional<double> maph = parseNumber(tags[FrameTag::MAPH]);
+            if (!mapw || !maph)
+                return false;
+            const auto clamp = [&](Value& v, double most, double negative) {
+                if (v.text.isEmpty())
+                    return true;
+                const std::optional<double> n = parseNumber(v.text);
+                if (!n)
+                    return false;
+                v.number = *n > most ? most : (*n < 0 ? negative : *n);
+                return true;
+            };
+            if (!clamp(heroX, *mapw, 0) || !clamp(destX, *mapw, -1) || !clamp(heroY, *maph, 0) ||
+                !clamp(destY, *maph, -1))
+                return false;
+        }
+        const auto convertX = [&](const Value& v) { return v.number ? t.x(*v.number) : t.x(v.text); };
+        const auto convertY = [&](const Value& v) { return v.number ? t.y(*v.number) : t.y(v.text); };
+
+        // The stored name is rewritten before the caption shows it.
+        m_status.MAP = normaliseMapName(m_status.MAP);
+        m_lastNormalisedMap = true;
+        const QString mapName = normaliseMapName(receivedMap);
+
+        // 11. Map caption.
+        if (ViewSwitches::on(sw.showMap)) {
+            c.setFont(font.tahoma50);
+            const double d = receivedMap.size() > 4 ? 55 : 50;
+            c.drawText(px(W / 2 - d), px(H / 2 - 65), mapName, kGrey);
+        }
+
+        // 12. Diminishing rewards, runtime, refresh time.
+        c.setFont(font.reference9);
+        if (ViewSwitches::on(sw.diminishingReturns))
+            c.drawText(px(W / 2 - 90), px(H / 2 + 75),
+                       QStringLiteral("Diminishing rewards: ") + tags[FrameTag::DREWARDS].toString() + u'%',
+                       kGrey);
+        if (ViewSwitches::on(sw.runTime))
+            c.drawText(px(W / 2 - 65), px(H / 2 + 25), QStringLiteral("Runtime: ") + key.figures.runtime,
+                       kGrey);
+        if (ViewSwitches::on(sw.refreshTime)) {
+            const QString reload = tags[FrameTag::RELOAD].toString();
+            if (textContains(reload, u"MB"))
+                c.drawText(px(W / 2 - 90), px(H / 2 + 50),
+                           QStringLiteral("Refresh: ") + reload + u'/' + tags[FrameTag::RAM].toString(),
+                           kGrey);
+            else
+                c.drawText(px(W / 2 - 60), px(H / 2 + 50),
+                           QStringLiteral("Refresh: ") + reload + QStringLiteral(" mins"), kGrey);
+        }
+
+        // 13. Counter block.
+        QString counters;
+        const auto addLine = [&](const QString& line) { counters += line + QStringLiteral("\n\n"); };
+        if (ViewSwitches::on(sw.showUridiumPH))
+            addLine(QStringLiteral("Uridium: ") + key.figures.uridiumPerHour + QStringLiteral("/h (") +
+                    formatNumberPattern(key.figures.uridium) + u')');
+        if (ViewSwitches::on(sw.deaths))
+            addLine(QStringLiteral("Deaths: ") + key.figures.reviveCounter);
+        if (ViewSwitches::on(sw.showSpeed))
+            addLine(QStringLiteral("Speed: ") + tags[FrameTag::SPEED].toString());
+        if (ViewSwitches::on(sw.cargo))
+            addLine(QStringLiteral("Cargo:") + tags[FrameTag::CARGO].toString() + u'/' +
+                    tags[FrameTag::MAXCARGO].toString());
+        if (ViewSwitches::on(sw.refreshCounter))
+            addLine(QStringLiteral("Refresh counter:") + key.figures.refreshCounter);
+        if (ViewSwitches::on(sw.upgradedLasers))
+            addLine(QStringLiteral("Upgraded Laser:") + formatNumberPattern(tags[FrameTag::UPGRADED_LASERS]));
+        c.setFont(font.reference9);
+        c.drawText(65, px(H / 4) + 5, counters, kGrey);
+
+        // 14. Bot action.
+        c.setFont(font.tahoma10);
+        if (ViewSwitches::on(sw.idle))
+            c.drawText(px(W / 2 - 80), px(H - 20),
+                       QStringLiteral("Bot Action:") + tags[FrameTag::ACTION].toString(), kGrey);
+
+        // 15. NPCs.
+        int npcCount = 0;
+        if (tags[FrameTag::NPC_LIST].size() > 5) {
+            forEachItem(tags[FrameTag::NPC_LIST], u"TYPE", [&](QStringView item) {
+                if (!ok)
+                    return;
+                const auto f = readItem<3>(typeXyFields(), item);
+                const std::optional<Point> p = toPoint(t, f[1], f[2]);
+                if (!(ok = p.has_value()))
+                    return;
+                c.drawNpcMarker(p->x, p->y, kNpc);
+                if (sw.npcNames)
+                    c.drawLabel(p->x, p->y, f[0].toString(), kNpc, font.tahoma7);
+                ++npcCount;
+            });
+            if (!ok)
+                return false;
+        }
+        if (!m_statusSeen) {
+            m_statusSeen = true;
+            if (statusSeenChanged)
+                statusSeenChanged();
+        }
+
+        // 16. Target panel.
+        const QStringView targetName = tags[FrameTag::TARGET_NAME];
+        if (sw.targetInfo && !targetName.isEmpty()) {
+            if (zonesEditor)
+                key.editorShown = zonesEditor->editorShown();
+            if (!key.editorShown.value_or(false)) {
+                const int left = px(W - 250 - 10);
+                const int top = px(H - 50);
+                const QStringView hp = tags[FrameTag::TARGET_HP];
+                const QStringView hpMax = tags[FrameTag::TARGET_HPMAX];
+                const QStringView shd = tags[FrameTag::TARGET_SHD];
+                const QStringView shdMax = tags[FrameTag::TARGET_SHDMAX];
+                const QString hpText =
+                    formatNumberPattern(hp) + QStringLiteral(" / ") + formatNumberPattern(hpMax);
+                const QString shdText =
+                    formatNumberPattern(shd) + QStringLiteral(" / ") + formatNumberPattern(shdMax);
+                const auto whole = [](QStringView v) {
+                    return v == u"0" ? std::optional<qint32>(1) : parseWhole(v);
+                };
+                const std::optional<qint32> nHp = whole(hp), nHpMax = whole(hpMax);
+                const std::optional<qint32> nShd = whole(shd), nShdMax = whole(shdMax);
+                if (!nHp || !nHpMax || !nShd || !nShdMax || *nHpMax == 0 || *nShdMax == 0)
+                    return false;
+                const double hpPercent = std::round(double(*nHp) / *nHpMax * 100);
+                const double shdPercent = std::round(double(*nShd) / *nShdMax * 100);
+                const int hpLength = px(250 * hpPercent / 100);
+                const int shdLength = px(250 * shdPercent / 100);
+                c.setFont(font.tahoma11);
+                c.drawText(left, top - 20, targetName.toString(), kTargetName);
+                c.fillCorners(left, top, left + 250, top + 17, kHpBack);
+                c.fillCorners(left, top, left + hpLength, top + 17, kHpFill);
+                c.drawText(left + 10, top, hpText, kWhite);
+                c.fillCorners(left, top + 21, left + 250, top + 38, kShdBack);
+                c.fillCorners(left, top + 21, left + shdLength, top + 38, kShdFill);
+                c.drawText(left + 10, top + 21, shdText, kShdFigures);
+                c.setFont(font.tahoma8);
+            }
+        }
+
+        // 17. Boxes and remembered boxes.
+        bool dotsDrawn = false; // plutus areas are filled only before any of these
+        if (ViewSwitches::on(sw.showCollectables)) {
+            quint32 colour = kBlack;
+            forEachItem(tags[FrameTag::BOXES_LIST], u"TYPE", [&](QStringView item) {
+                if (!ok)
+                    return;
+                const auto f = readItem<4>(boxFields(), item);
+                const std::optional<Point> p = toPoint(t, f[2], f[3]);
+                if (!(ok = p.has_value()))
+                    return;
+                if (f[0] == u"normal")
+                    colour = kYellow;
+                else if (f[0] == u"special")
+                    colour = kMagenta;
+                else if (f[0] == u"craft_resource")
+                    colour = 0x00FFFF80;
+                c.drawDot(p->x, p->y, colour);
+                dotsDrawn = true;
+                if (sw.boxNames)
+                    c.drawLabel(p->x, p->y, boxCaption(f[1]), kWhite, font.tahoma6);
+            });
+            if (!ok)
+                return false;
+            forEachItem(tags[FrameTag::MEMORIZED_BOXES], u"TYPE", [&](QStringView item) {
+                if (!ok)
+                    return;
+                const auto f = readItem<3>(typeXyFields(), item);
+                const std::optional<Point> p = toPoint(t, f[1], f[2]);
+                if (!(ok = p.has_value()))
+                    return;
+                c.drawDot(p->x, p->y, 0x00348CED);
+                dotsDrawn = true;
+                if (sw.boxNames)
+                    c.drawLabel(p->x, p->y, f[0].toString(), kWhite, font.tahoma6);
+            });
+            if (!ok)
+                return false;
+        }
+
+        // 18. Hero cross.
+        const std::optional<float> hx = convertX(heroX);
+        const std::optional<float> hy = hx ? convertY(heroY) : std::nullopt;
+        if (!hy)
+            return false;
+        const int heroPx = px(*hx);
+        const int heroPy = px(*hy);
+        c.line(heroPx, 0, heroPx, px(H), kDarkGrey);
+        c.line(0, heroPy, px(W), heroPy, kDarkGrey);
+
+        // 19. Path.
+        {
+            // Without a point as the first item the route starts at the corner.
+            int lastX = 0;
+            int lastY = 0;
+            qsizetype index = 0;
+            const QStringView path = tags[FrameTag::PATH];
+            qsizetype start = 0;
+            while (ok && start <= path.size()) {
+                qsizetype end = path.indexOf(u'|', start);
+                if (end < 0)
+                    end = path.size();
+                const QStringView item = path.sliced(start, end - start);
+                if (textContains(item, u"<X>")) {
+                    const auto f = readItem<2>(xyFields(), item);
+                    const std::optional<Point> p = toPoint(t, f[0], f[1]);
+                    if (!(ok = p.has_value()))
+                        break;
+                    const int x = px(p->x);
+                    const int y = px(p->y);
+                    if (index == 0) {
+                        lastX = x;
+                        lastY = y;
+                    }
+                    c.line(lastX, lastY, x, y, kPath);
+                    lastX = x;
+                    lastY = y;
+                }
+                ++index;
+                start = end + 1;
+            }
+            if (!ok)
+                return false;
+        }
+
+        // 20. Booty and palladium.
+        if (ViewSwitches::on(sw.showCollectables)) {
+            forEachItem(tags[FrameTag::BOOTY_LIST], u"TYPE", [&](QStringView item) {
+                if (!ok)
+                    return;
+                const auto f = readItem<3>(bootyFields(), item);
+                const std::optional<Point> p = toPoint(t, f[0], f[1]);
+                if (!(ok = p.has_value()))
+                    return;
+                c.drawDot(p->x, p->y, kGreen);
+                dotsDrawn = true;
+                if (sw.bootyNames)
+                    c.drawLabel(p->x, p->y, f[2].toString(), kWhite, font.tahoma6);
+            });
+            if (!ok)
+                return false;
+            forEachItem(tags[FrameTag::PALLADIUM_LIST], u"TYPE", [&](QStringView item) {
+                if (!ok)
+                    return;
+                const auto f = readItem<2>(xyFields(), item);
+                const std::optional<Point> p = toPoint(t, f[0], f[1]);
+                if (!(ok = p.has_value()))
+                    return;
+                c.drawDot(p->x, p->y, 0x00FDE8D0);
+                dotsDrawn = true;
+            });
+            if (!ok)
+                return false;
+        }
+
+        // 21. Plutus generators.
+        forEachItem(tags[FrameTag::PLUTUS_GENERATORS], u"TYPE", [&](QStringView item) {
+            if (!ok)
+                return;
+            const auto f = readItem<3>(typeXyFields(), item);
+            const std::optional<double> x = coordinate(f[1]);
+            const std::optional<double> y = x ? coordinate(f[2]) : std::nullopt;
+            const std::optional<float> x1 = y ? t.x(*x - 325) : std::nullopt;
+            const std::optional<float> y1 = x1 ? t.y(*y - 325) : std::nullopt;
+            const std::optional<float> x2 = y1 ? t.x(*x + 325) : std::nullopt;
+            const std::optional<float> y2 = x2 ? t.y(*y + 325) : std::nullopt;
+            if (!(ok = y2.has_value()))
+                return;
+            const quint32 colour = f[0] == u"plutus-generator-green" ? 0x00004000 : 0x00000040;
+            c.ellipse(px(*x1), px(*y1), px(*x2), px(*y2), colour, !dotsDrawn);
+        });
+        if (!ok)
+            return false;
+
+        // 22. Ships.
+        forEachItem(tags[FrameTag::SHIPS_LIST], u"TYPE", [&](QStringView item) {
+            if (!ok)
+                return;
+            const auto f = readItem<4>(shipFields(), item);
+            const std::optional<Point> p = toPoint(t, f[2], f[3]);
+            if (!(ok = p.has_value()))
+                return;
+            if (f[1] == u"Pet") {
+                c.drawShipCore(p->x, p->y, 0x00800080, false);
+                return;
+            }
+            const QStringView type = f[0];
+            if (type == u"friend") {
+                c.drawShipCore(p->x, p->y, 0x00D28A1E, false);
+            } else if (type == u"clan_pna") {
+                c.drawShipRing(p->x, p->y, kYellow);
+                c.drawShipCore(p->x, p->y, kShipCore, false);
+            } else if (type == u"clan_mate") {
+                c.drawShipRing(p->x, p->y, kGreen);
+                c.drawShipCore(p->x, p->y, kShipCore, false);
+            } else if (type == u"enemy" || type == u"clan_war") {
+                c.drawShipRing(p->x, p->y, kRed);
+                c.drawShipCore(p->x + 1, p->y + 1, kShipCore, true);
+            }
+            if (sw.shipType)
+                c.drawLabel(p->x, p->y, f[1].toString(), kWhite, font.tahoma7);
+        });
+        if (!ok)
+            return false;
+
+        // 23. Gates.
+        const int gateRadius = hm <= 500 ? 6 : 7;
+        forEachItem(tags[FrameTag::GATES_LIST], u"TYPE", [&](QStringView item) {
+            if (!ok)
+                return;
+            const auto f = readItem<3>(typeXyFields(), item);
+            const std::optional<qint32> type = parseWhole(f[0]);
+            const std::optional<Point> p = type ? toPoint(t, f[1], f[2]) : std::nullopt;
+            if (!(ok = p.has_value()))
+                return;
+            if (*type == 1)
+                c.circle(p->x, p->y, gateRadius, kWhite, false);
+            else if (*type > 1)
+                c.circle(p->x, p->y, gateRadius, 0x000A852C, false);
+        });
+        if (!ok)
+            return false;
+
+        // 24. Quest progress, once per request.
+        if (m_questsInfoRequested) {
+            m_questsInfoRequested = false;
+            const QuestsInfo quests = parseQuestsInfo(tags[FrameTag::QUESTSINFO]);
+            if (questTree)
+                questTree->rebuildQuestTree(questTreeNodes(quests));
+            if (!quests.ok)
+                return false;
+        }
+
+        // 25. Mines and relays.
+        forEachItem(tags[FrameTag::MINES], u"<X>", [&](QStringView item) {
+            if (!ok)
+                return;
+            const auto f = readItem<2>(xyFields(), item);
+            const std::optional<Point> p = toPoint(t, f[0], f[1]);
+            if (!(ok = p.has_value()))
+                return;
+            c.drawMineMarker(p->x, p->y, kWhite);
+        });
+        if (!ok)
+            return false;
+        forEachItem(tags[FrameTag::RELAYS], u"<X>", [&](QStringView item) {
+            if (!ok)
+                return;
+            const auto f = readItem<2>(xyFields(), item);
+            const std::optional<Point> p = toPoint(t, f[0], f[1]);
+            if (!(ok = p.has_value()))
+                return;
+            c.circle(p->x, p->y, 2, kButtonFace, true);
+        });
+        if (!ok)
+            return false;
+
+        // 26. Destination, target, locator.
+        if (hasDestination) {
+            const std::optional<float> dx = convertX(destX);
+            const std::optional<float> dy = dx ? convertY(destY) : std::nullopt;
+            if (!dy)
+                return false;
+            c.line(heroPx, heroPy, px(*dx), px(*dy), kWhite);
+        }
+        const std::optional<Point> target = toPoint(t, tags[FrameTag::TARGET_X], tags[FrameTag::TARGET_Y]);
+        if (!target)
+            return false;
+        if (target->x >= 0 && target->y >= 0) {
+            c.drawNpcMarker(target->x, target->y, kTargetMarker);
+            c.line(heroPx, heroPy, px(target->x + 1.0), px(target->y + 2.0), kRed);
+        }
+        {
+            const auto f = readItem<2>(xyFields(), tags[FrameTag::LOCATOR]);
+            if (f[0] != u"-1" && f[1] != u"-1") {
+                const std::optional<Point> p = toPoint(t, f[0], f[1]);
+                if (!p)
+                    return false;
+                c.circle(p->x, p->y, hm >= 800 ? 30 : 20, kGreen, false);
+            }
+        }
+
+        // 27. Status line, labels, sub-action.
+        QString status = QStringLiteral("CFG:") + tags[FrameTag::CFG].toString() + u' ';
+        if (isGateMap(mapName))
+            status += QStringLiteral("NPCs remaining:") + QString::number(npcCount);
+        if (tags[FrameTag::EMERGENCYQUEST] == u"1")
+            status += QStringLiteral(" Urgent Quest Available ");
+        if (mapName == u"EBL")
+            status += QStringLiteral(" | Wave:") + tags[FrameTag::WAVE].toString() + u'/' + key.suicideWave;
+        m_labels.fps = QStringLiteral("FPS:") + tags[FrameTag::FPS].toString();
+        m_labels.ram = QStringLiteral("RAM:") + tags[FrameTag::RAM].toString();
+        m_labels.ping = QStringLiteral("MS:") + tags[FrameTag::PING].toString();
+        c.setFont(font.tahoma10);
+        c.drawText(1, 1, status, kGrey);
+        m_statusLine = status;
+        const QStringView subAction = tags[FrameTag::SUBACTION];
+        c.drawText(2, 29, subAction.toString(),
+                   textContains(subAction, u"Quest goal:") ? kYellow : kGrey);
+        c.setFont(font.tahoma8);
+
+        // 28. Group members.
+        const std::optional<qint32> members = parseWhole(tags[FrameTag::GROUP_MEMBERS]);
+        if (!members)
+            return false;
+        if (*members >= 1 && *members <= 10)
+            c.drawText(px(W) - 110, 31, QStringLiteral("Group members:") + QString::number(*members),
+                       0x00E0E0E0);
+    }
+
+    // 29. Show: the finished picture goes out in one piece; the next frame is
+    // drawn into the other buffer.
+    m_picture = back;
+    s.current ^= 1;
+    if (pictureReady)
+        pictureReady(m_picture);
+
+    // 30. Zones snapshot.
+    if (m_zonesCopyPending) {
+        if (zonesEditor)
+            zonesEditor->zonesSnapshot(m_picture);
+        m_zonesCopyPending = false;
+    }
+    return true;
+}
+
+} // namespace velto

@@ -1,0 +1,218 @@
+#include "framereader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace velto {
+
+namespace {
+
+constexpr bool isNameChar(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+           c == u'_';
+}
+
+constexpr quint32 mix(quint32 h, char16_t c)
+{
+    return h * 31u + c;
+}
+
+constexpr int slotOf(quint32 h)
+{
+    return int((h ^ (h >> 8) ^ (h >> 16)) & 0xFF);
+}
+
+// Where the markers of one tag were met while walking the text.
+struct Marks {
+    qsizetype openEnd = -1;    // just past the first opening tag
+    qsizetype firstClose = -1; // first closing tag before any opening tag
+    qsizetype closeAfter = -1; // first closing tag after the opening tag
+};
+
+} // namespace
+
+TagReader::TagReader(const char* const* names, qsizetype count)
+{
+    m_table.fill(-1);
+    for (qsizetype k = 0; k < count; ++k) {
+        const char* n = names[k];
+        Name name;
+        quint32 h = 0;
+        const qsizetype length = qsizetype(std::strlen(n));
+        Q_ASSERT(length > 0 && length < qsizetype(name.chars.size()));
+        for (qsizetype i = 0; i < length; ++i) {
+            Q_ASSERT(isNameChar(char16_t(n[i])));
+            name.chars[std::size_t(i)] = char16_t(n[i]);
+            h = mix(h, char16_t(n[i]));
+        }
+        name.length = length;
+        m_longest = qMax(m_longest, length);
+        int slot = slotOf(h);
+        while (m_table[std::size_t(slot)] >= 0)
+            slot = (slot + 1) & 0xFF;
+        m_table[std::size_t(slot)] = qint8(m_names.size());
+        m_names.append(name);
+    }
+    Q_ASSERT(m_names.size() < 128);
+}
+
+int TagReader::find(quint32 hash, const char16_t* name, qsizetype length) const
+{
+    for (int slot = slotOf(hash);; slot = (slot + 1) & 0xFF) {
+        const int index = m_table[std::size_t(slot)];
+        if (index < 0)
+            return -1;
+        const Name& n = m_names[index];
+        if (n.length == length &&
+            std::memcmp(n.chars.data(), name, std::size_t(length) * sizeof(char16_t)) == 0)
+            return index;
+    }
+}
+
+void TagReader::read(QStringView text, QStringView* out) const
+{
+    QVarLengthArray<Marks, 64> marks(m_names.size());
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype p = 0;
+    while ((p = text.indexOf(u'<', p)) >= 0) {
+        qsizetype q = p + 1;
+        const bool closing = q < n && s[q] == u'/';
+        if (closing)
+            ++q;
+        const qsizetype nameStart = q;
+        quint32 h = 0;
+        while (q < n && q - nameStart <= m_longest && isNameChar(s[q]))
+            h = mix(h, s[q++]);
+        const qsizetype length = q - nameStart;
+        if (length == 0 || length > m_longest || q >= n || s[q] != u'>') {
+            // Not a whole marker; the next "<" may start one.
+            ++p;
+            continue;
+        }
+        const int index = find(h, s + nameStart, length);
+        if (index >= 0) {
+            Marks& m = marks[index];
+            if (!closing) {
+                if (m.openEnd < 0)
+                    m.openEnd = q + 1;
+            } else if (m.openEnd < 0) {
+                if (m.firstClose < 0)
+                    m.firstClose = p;
+            } else if (m.closeAfter < 0) {
+                m.closeAfter = p;
+            }
+        }
+        // A marker holds no "<" after its first character.
+        p = q + 1;
+    }
+    for (qsizetype i = 0; i < m_names.size(); ++i) {
+        const Marks& m = marks[i];
+        if (m.openEnd >= 0)
+            out[i] = m.closeAfter >= 0 ? text.sliced(m.openEnd, m.closeAfter - m.openEnd)
+                                       : QStringView();
+        else
+            out[i] = m.firstClose >= 0 ? text.first(m.firstClose) : QStringView();
+    }
+}
+
+namespace {
+
+constexpr const char* kFrameTagNames[] = {
+    "MAP", "COMP", "FPS", "RAM", "PING", "WAVE", "CBS_D", "CBS_N", "MAPW", "MAPH", "CARGO",
+    "CFG", "MAXCARGO", "DREWARDS", "HS", "ACTION", "SUBACTION", "SPEED", "UPGRADED_LASERS",
+    "PET_X", "PET_Y", "EMERGENCYQUEST", "BOOSTERS", "BARRIERS_LIST", "EDGES_LIST", "CBS_X",
+    "CBS_Y", "CBSTYPE", "CBS_MODULES", "BASEPOINTS_LIST", "HERO_X", "HERO_Y", "HERO_DX",
+    "HERO_DY", "NPC_LIST", "HP", "SHD", "HPMAX", "SHDMAX", "TARGET_NAME", "TARGET_HP",
+    "TARGET_HPMAX", "TARGET_SHD", "TARGET_SHDMAX", "TARGET_X", "TARGET_Y", "BOXES_LIST",
+    "MEMORIZED_BOXES", "PATH", "BOOTY_LIST", "PALLADIUM_LIST", "PLUTUS_GENERATORS",
+    "SHIPS_LIST", "GATES_LIST", "QUESTSINFO", "MINES", "RELAYS", "LOCATOR", "GROUP_MEMBERS",
+    "PETHP", "PETMAXHP", "PETNAME", "RELOAD"};
+static_assert(std::size(kFrameTagNames) == std::size_t(kFrameTagCount));
+
+const TagReader& frameReader()
+{
+    static const TagReader reader(kFrameTagNames, kFrameTagCount);
+    return reader;
+}
+
+} // namespace
+
+const char* frameTagName(FrameTag tag)
+{
+    return kFrameTagNames[std::size_t(tag)];
+}
+
+FrameTags readFrame(QStringView text)
+{
+    FrameTags tags;
+    Q_ASSERT(frameReader().size() == kFrameTagCount);
+    frameReader().read(text, tags.values.data());
+    return tags;
+}
+
+std::optional<double> parseNumber(QStringView text)
+{
+    text = text.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    const qsizetype mantissa = i;
+    // Whole digits alone are the common case: add them up exactly.
+    quint64 whole = 0;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9' && i - mantissa < 18)
+        whole = whole * 10 + (text[i++].unicode() - u'0');
+    if (i == n && i > mantissa)
+        return negative ? -double(whole) : double(whole);
+
+    const auto digit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
+    i = mantissa;
+    qsizetype digits = 0;
+    for (; digit(i); ++i)
+        ++digits;
+    if (i < n && text[i] == u'.') {
+        for (++i; digit(i); ++i)
+            ++digits;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        const qsizetype expStart = i;
+        while (digit(i))
+            ++i;
+        if (i == expStart)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+
+    // Only ASCII is left between mantissa and n.
+    QVarLengthArray<char, 64> ascii;
+    for (qsizetype k = mantissa; k < n; ++k)
+        ascii.append(char(text[k].unicode()));
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value))
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::optional<qint32> parseWhole(QStringView text)
+{
+    const std::optional<double> v = parseNumber(text);
+    if (!v)
+        return std::nullopt;
+    const double rounded = std::nearbyint(*v);
+    if (rounded < -2147483648.0 || rounded > 2147483647.0)
+        return std::nullopt;
+    return qint32(rounded);
+}
+
+} // namespace velto
