@@ -197,13 +197,23 @@ private:
     {
         const qint64 ur = m_sim.uridium;
         QString stats;
+        const qint64 gained = m_sim.boxesCollected;
         const QList<QPair<const char*, qint64>> values = {
             {"total_xp", 1000000 + m_sim.xp}, {"xp", m_sim.xp}, {"total_hon", 5000 + m_sim.honour},
             {"hon", m_sim.honour}, {"total_uridium", 20000 + ur}, {"uridium", ur},
             {"total_credits", 900000 + m_sim.credits}, {"credits", m_sim.credits},
-            {"total_lcb10", 100000}, {"ammo_lcb10", 0}, {"total_sab", 5000}, {"ammo_sab", 0},
-            {"total_mocosum", 12}, {"resource_mocosum", m_sim.boxesCollected / 3},
-            {"revive_counter", 0}, {"refresh_counter", 0}};
+            {"total_lcb10", 100000}, {"total_mcb25", 50000}, {"total_mcb50", 20000},
+            {"total_ucb100", 8000}, {"total_sab", 5000}, {"ammo_lcb10", m_sim.kills * 40},
+            {"ammo_mcb25", m_sim.kills * 10}, {"ammo_mcb50", 0}, {"ammo_ucb100", 0},
+            {"ammo_sab", m_sim.kills * 5}, {"total_rinusk", 40}, {"resource_rinusk", gained / 5},
+            {"total_dscoin", 12}, {"resource_darksilvercoin", gained / 7},
+            {"total_bltrace", 3}, {"resource_bltrace", 0}, {"total_aurus", 90},
+            {"resource_aurus", gained / 2}, {"total_eternalf", 0}, {"resource_eternalf", 0},
+            {"total_bifenon", 7}, {"resource_bifenon", gained / 9}, {"total_hybrid_alloy", 4},
+            {"resource_hybrid_alloy", gained / 11}, {"total_scrap", 300},
+            {"resource_scrap", gained}, {"total_agate", 1}, {"resource_agate", 0},
+            {"total_mocosum", 12}, {"resource_mocosum", gained / 3}, {"total_plasmide", 25},
+            {"resource_plasmide", gained / 4}, {"revive_counter", 0}, {"refresh_counter", 0}};
         for (const auto& [key, value] : values)
             stats += bracketField(QString::fromLatin1(key), QString::number(value)) + QStringLiteral("\r\n");
         writeTextFile(m_data + QStringLiteral("/BOT_STATS.json"), stats);

@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
@@ -67,6 +68,11 @@ bool Application::startProgram()
     m_lock = std::make_unique<QLockFile>(m_applicationFolder + QStringLiteral("/velto-tool.lock"));
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(100)) {
+        if (m_lock->error() != QLockFile::LockFailedError) {
+            m_prompter->message(QStringLiteral("Cannot write in the folder ") + m_applicationFolder,
+                                MsgIcon::Critical, QStringLiteral("Zarnik"));
+            return false;
+        }
         m_prompter->message(QStringLiteral("Warning: Can't create another instance , please copy "
                                            "Zarnik folder and its files to a new folder and run "
                                            "Zarnik from the new path"),
@@ -176,6 +182,8 @@ void Application::mainWindowLoad()
     w.move(0, 0);
     shell.state().userAgent = fetchUserAgent(*m_web, m_deployment.clientHost);
     shell.prepareDataFolder();
+    // 4. Map pictures that are not here yet.
+    updateMinimapBackground();
     // 6.-7.
     shell.writeFirstLogLine();
     shell.state().gameClientInfo.clear();
@@ -185,7 +193,7 @@ void Application::mainWindowLoad()
     hooks.statusPass = [this] { m_statusPass->run(); };
     hooks.pauseBot = [this] { m_run->pauseBot(); };
     hooks.stopBrowser = [this] { m_run->killBotBrowser(); };
-    hooks.browserRunning = [this] { return m_run->browserProcessId() > 0; };
+    hooks.browserRunning = [this] { return m_run->browserRunning(); };
     hooks.saveViewSwitches = [this] {
         m_view.save(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile)));
     };
@@ -211,6 +219,7 @@ void Application::mainWindowLoad()
     connect(&shell.botLog(), &BotLog::textChanged, m_logWindow.get(), &LogWindow::showText);
     w.setCloseGuard([this] { return m_shell->confirmClose(); });
     connect(&w, &MainWindow::closing, this, [this] {
+        m_run->beginShutdown();
         m_shell->closeInstance();
         m_logWindow->close();
         QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
@@ -232,12 +241,31 @@ void Application::mainWindowLoad()
     shell.scheduler().start();
 }
 
+void Application::updateMinimapBackground()
+{
+    const QString folder = m_startup.paths.data(u"Pictures/Maps");
+    QDir().mkpath(folder);
+    const QString base = m_deployment.serviceAddress;
+    const QString page = m_web->httpGetText(base + QStringLiteral("/gitControl/maps_background/"));
+    for (const MapPictureLink& picture : parseMapListing(page)) {
+        // A listing names files; it never chooses where they go.
+        if (!isPlainFileName(picture.fileName) || !picture.link.startsWith(u'/'))
+            continue;
+        const QString target = folder + u'/' + picture.fileName;
+        if (!fileExists(target))
+            m_web->downloadToFile(base + picture.link, target);
+    }
+}
+
 void Application::loadStartupSettings()
 {
     applyProgramSettings(*m_store,
                          readProgramSettings(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile))));
-    loadProfile(*m_profile, m_startup.paths.profilesFolder + u'/' +
-                                m_store->text(u"frmSettings.ComboProfileList"));
+    // A name from the settings file never leaves the profiles folder.
+    QString name = m_store->text(u"frmSettings.ComboProfileList");
+    if (!isPlainFileName(name))
+        name.clear();
+    loadProfile(*m_profile, m_startup.paths.profilesFolder + u'/' + name);
 }
 
 void Application::buildViewMenu()

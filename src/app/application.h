@@ -55,6 +55,7 @@ private:
     void openToolLog();
     void showLogWindow();
     void loadStartupSettings();
+    void updateMinimapBackground();
     void buildViewMenu();
     void askMinimapFps();
 

@@ -38,9 +38,15 @@ HttpResult QtHttpClient::run(const QUrl& url, const HttpHeaders& headers)
     QTimer hardStop;
     hardStop.setSingleShot(true);
     QObject::connect(&hardStop, &QTimer::timeout, reply, &QNetworkReply::abort);
-    hardStop.start(m_timeoutMs * 4);
+    hardStop.start(m_timeoutMs * 2);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!reply->isFinished()) {
+        // The wait was cut short (the program is ending): that is no answer.
+        reply->abort();
+        reply->deleteLater();
+        return {false, {}, QStringLiteral("The request was cancelled")};
+    }
 
     HttpResult result;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

@@ -13,7 +13,7 @@ namespace velto {
 // for a while, so a dead service cannot hold up start-up request after request.
 class QtHttpClient final : public HttpClient {
 public:
-    explicit QtHttpClient(int timeoutMs = 2500, int hostCooldownMs = 30000);
+    explicit QtHttpClient(int timeoutMs = 2000, int hostCooldownMs = 30000);
     HttpResult get(const QUrl& url, const HttpHeaders& headers) override;
     HttpResult download(const QUrl& url, const QString& path) override;
 

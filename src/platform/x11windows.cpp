@@ -68,6 +68,26 @@ xcb_window_t search(xcb_connection_t* c, xcb_window_t parent, const QString& tit
     return found;
 }
 
+xcb_window_t rootOf(xcb_connection_t* c);
+
+// The window directly below the root that holds w: the frame a window manager
+// put around it, or w itself.
+xcb_window_t topLevelOf(xcb_connection_t* c, xcb_window_t w)
+{
+    const xcb_window_t root = rootOf(c);
+    for (int depth = 0; depth < 8; ++depth) {
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr);
+        if (!tree)
+            return w;
+        const xcb_window_t parent = tree->parent;
+        free(tree);
+        if (parent == root || parent == XCB_WINDOW_NONE)
+            return w;
+        w = parent;
+    }
+    return w;
+}
+
 xcb_window_t rootOf(xcb_connection_t* c)
 {
     const xcb_setup_t* setup = xcb_get_setup(c);
@@ -86,7 +106,19 @@ quint32 X11Windows::lookUp(const QString& title)
     if (cached != m_cache.cend() && titled(c, *cached, title))
         return *cached;
     m_cache.remove(title);
-    const xcb_window_t w = search(c, rootOf(c), title, 2);
+    // Looking through every window is not cheap; a title that is not there yet is
+    // looked for again only after a pause.
+    auto missed = m_misses.constFind(title);
+    if (missed != m_misses.cend() && !missed->hasExpired(500))
+        return 0;
+    const xcb_window_t w = search(c, rootOf(c), title, 3);
+    if (w == XCB_WINDOW_NONE) {
+        QElapsedTimer t;
+        t.start();
+        m_misses.insert(title, t);
+    } else {
+        m_misses.remove(title);
+    }
     if (w != XCB_WINDOW_NONE)
         m_cache.insert(title, w);
     return w;
@@ -95,7 +127,11 @@ quint32 X11Windows::lookUp(const QString& title)
 std::optional<QRect> X11Windows::find(const QString& title)
 {
     xcb_connection_t* c = connection();
-    const xcb_window_t w = lookUp(title);
+    const xcb_window_t found = lookUp(title);
+    if (!c || found == XCB_WINDOW_NONE)
+        return std::nullopt;
+    // Where the window is on screen is where its frame is.
+    const xcb_window_t w = topLevelOf(c, found);
     if (!c || w == XCB_WINDOW_NONE)
         return std::nullopt;
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);

@@ -2,6 +2,7 @@
 // Top-level windows of other programs on an X11 display: find one by its exact
 // title and move it. Without X11 every call finds nothing.
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPoint>
 #include <QRect>
@@ -18,6 +19,7 @@ public:
 private:
     quint32 lookUp(const QString& title);
     QHash<QString, quint32> m_cache; // title -> window id
+    QHash<QString, QElapsedTimer> m_misses;
 };
 
 } // namespace velto

@@ -13,7 +13,7 @@ struct DeploymentSettings {
     QString clientHost;               // e.g. "http://host", no trailing slash
     QString supportChatLink;
     QString clearBrowsingDataCommand; // empty: do nothing
-    int httpTimeoutMs = 2500;
+    int httpTimeoutMs = 2000;
 
     static constexpr const char* kFileName = "deployment.ini";
     static DeploymentSettings load(const QString& dataFolder);

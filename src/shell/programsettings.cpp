@@ -36,7 +36,11 @@ namespace {
 // The lines of the map view section as they stand in the file, header included.
 QString mapViewSectionOf(const QString& fileText)
 {
-    const QStringList lines = fileText.split(QStringLiteral("\r\n"));
+    QStringList lines = fileText.split(u'\n');
+    for (QString& line : lines) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+    }
     QStringList kept;
     bool inside = false;
     for (const QString& line : lines) {

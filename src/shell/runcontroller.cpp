@@ -80,7 +80,7 @@ void RunController::startBot()
     m_lastEngineLaunch =
         engineLaunchString(m_platform.currentProcessId(), m_state.userAgent, ports);
     const QString encoded = base64Encode(m_lastEngineLaunch);
-    if (!(m_browserPid > 0 || m_state.profileApplied))
+    if (m_shuttingDown || !(m_browserPid > 0 || m_state.profileApplied))
         return;
     m_timerFiles.start();
     if (fileExists(engineExecutable())) {
@@ -107,6 +107,8 @@ void RunController::pauseBot()
 
 void RunController::launchBotBrowser()
 {
+    if (m_shuttingDown)
+        return;
     clearBrowserPid();
     if (!fileExists(browserExecutable())) {
         m_prompter.message(QStringLiteral("Zarnik browser doesn't exit"), MsgIcon::Critical,
@@ -117,6 +119,8 @@ void RunController::launchBotBrowser()
                                               m_links.ports().local);
     const qint64 started =
         m_platform.startProgram(browserExecutable(), {base64Encode(m_lastBrowserLaunch)}, true);
+    if (started > 0)
+        m_browsersStarted << started;
     if (started == 0) {
         m_prompter.message(QStringLiteral("The bot browser could not be started"),
                            MsgIcon::Warning, QStringLiteral("Browser Error"));
@@ -133,25 +137,40 @@ void RunController::pidWaitTick()
 {
     if (fileExists(pidFile())) {
         m_pidWait.stop();
-        m_browserPid = readBrowserPid();
+        m_browserPid = trustedPid(readBrowserPid());
         m_links.connectBrowserLink();
         Q_EMIT browserStarted(m_browserPid);
         return;
     }
     if (m_pidWaitClock.hasExpired(m_pidWaitLimit)) {
         m_pidWait.stop();
+        // A browser that never reports is of no use and must not linger unseen.
+        if (!m_browsersStarted.isEmpty())
+            killProcess(m_browsersStarted.takeLast());
         m_prompter.message(QStringLiteral("The bot browser did not report its process id within "
-                                          "%1 seconds")
+                                          "%1 seconds; it was stopped.")
                                .arg(m_pidWaitLimit / 1000.0),
                            MsgIcon::Warning, QStringLiteral("Browser Error"));
     }
 }
 
+qint64 RunController::trustedPid(qint64 fromFile) const
+{
+    // The file's number counts only when it names a browser we started; otherwise
+    // the newest browser we started is the one we know.
+    if (fromFile > 0 && m_browsersStarted.contains(fromFile))
+        return fromFile;
+    return m_browsersStarted.isEmpty() ? 0 : m_browsersStarted.last();
+}
+
 void RunController::killBotBrowser()
 {
     m_pidWait.stop();
-    killProcess(m_browserPid);
+    for (qint64 pid : std::as_const(m_browsersStarted))
+        killProcess(pid);
+    m_browsersStarted.clear();
     clearBrowserPid();
+    m_browserPid = 0;
     if (m_hooks.clearMinimap)
         m_hooks.clearMinimap();
 }
@@ -190,7 +209,7 @@ bool RunController::launchProxyProgram(const QStringList& arguments)
 void RunController::refreshBrowserPid()
 {
     const qint64 pid = readBrowserPid();
-    if (pid > 0 && pid != m_browserPid)
+    if (pid > 0 && pid != m_browserPid && m_browsersStarted.contains(pid))
         m_browserPid = pid;
 }
 

@@ -59,9 +59,13 @@ public:
     QString pidFile() const;
 
     qint64 browserProcessId() const { return m_browserPid; }
+    // A browser we started is running or starting (its pid file may not be there yet).
+    bool browserRunning() const { return m_browserPid > 0 || !m_browsersStarted.isEmpty(); }
     qint64 engineProcessId() const { return m_enginePid; }
     bool waitingForBrowser() const { return m_pidWait.isActive(); }
     void setPidWaitLimit(int ms) { m_pidWaitLimit = ms; }
+    // From the close on, nothing new is started.
+    void beginShutdown() { m_shuttingDown = true; }
     int pidWaitLimit() const { return m_pidWaitLimit; }
     // The launch strings of the last starts, before encoding.
     QString lastEngineLaunch() const { return m_lastEngineLaunch; }
@@ -81,6 +85,7 @@ Q_SIGNALS:
 
 private:
     void pidWaitTick();
+    qint64 trustedPid(qint64 fromFile) const;
 
     AppState& m_state;
     EngineLinks& m_links;
@@ -93,6 +98,8 @@ private:
     const DeploymentSettings& m_deployment;
     RunHooks m_hooks;
     qint64 m_browserPid = 0;
+    // Browsers this tool started and has not ended; only these are ever stopped.
+    QList<qint64> m_browsersStarted;
     qint64 m_enginePid = 0;
     QString m_lastEngineLaunch;
     QString m_lastBrowserLaunch;
@@ -102,6 +109,7 @@ private:
     QTimer m_pidWait;
     QElapsedTimer m_pidWaitClock;
     int m_pidWaitLimit = kPidWaitMs;
+    bool m_shuttingDown = false;
 };
 
 } // namespace velto

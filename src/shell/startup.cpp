@@ -26,21 +26,21 @@ StartupResult loadProgramSettings(const QString& applicationFolder, Platform& pl
     p.documentsFolder = platform.specialFolder(SpecialFolder::Documents);
     p.dailyToolLogName = dailyToolLogNameFor(clock.now().date());
 
+    // A failed step is shown and ends the clean-up; the ports are drawn in any case,
+    // or Play would listen on no port at all.
     QDir dir;
     if (!folderExists(p.logsFolder) && !dir.mkpath(p.logsFolder)) {
         prompter.message(QStringLiteral("Cannot create the folder ") + p.logsFolder, MsgIcon::None,
                          QString());
-        return r;
-    }
-    if (!folderExists(p.profilesFolder) && !dir.mkpath(p.profilesFolder)) {
+    } else if (!folderExists(p.profilesFolder) && !dir.mkpath(p.profilesFolder)) {
         prompter.message(QStringLiteral("Cannot create the folder ") + p.profilesFolder,
                          MsgIcon::None, QString());
-        return r;
+    } else {
+        for (const char* stale : {"account_statistics.json", "login_cookie.json", "LoginData.json"})
+            deleteFile(p.data(QString::fromLatin1(stale)));
+        // A pid file from an earlier run names a browser we did not start.
+        deleteFile(p.data(u"browser_pid.json"));
     }
-    for (const char* stale : {"account_statistics.json", "login_cookie.json", "LoginData.json"})
-        deleteFile(p.data(QString::fromLatin1(stale)));
-    // A pid file from an earlier run names a browser we did not start.
-    deleteFile(p.data(u"browser_pid.json"));
 
     QList<QString> drawn;
     r.ports.client = drawPort(drawn, portFree);

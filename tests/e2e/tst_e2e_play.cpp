@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,14 +30,15 @@ bool running(qint64 pid)
 
 class Tool {
 public:
-    explicit Tool(const QString& folder)
+    // Nothing listens at port 9: every web request fails at once.
+    explicit Tool(const QString& folder, const QString& service = QStringLiteral("http://127.0.0.1:9"),
+                  const QString& clientHost = QStringLiteral("http://127.0.0.1:9"))
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("VELTO_TEST_CONTROL"), QStringLiteral("1"));
-        // Nothing listens there: every web request fails at once.
-        env.insert(QStringLiteral("VELTO_SERVICE_ADDRESS"), QStringLiteral("http://127.0.0.1:9"));
-        env.insert(QStringLiteral("VELTO_CLIENT_HOST"), QStringLiteral("http://127.0.0.1:9"));
+        env.insert(QStringLiteral("VELTO_SERVICE_ADDRESS"), service);
+        env.insert(QStringLiteral("VELTO_CLIENT_HOST"), clientHost);
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(folder);
         m_process.setProgram(folder + QStringLiteral("/velto-tool"));
@@ -49,7 +51,12 @@ public:
             m_process.kill();
             m_process.waitForFinished(3000);
         }
+        // A test that stopped half-way leaves no companion behind.
+        for (qint64 pid : children)
+            if (running(pid))
+                ::kill(pid_t(pid), SIGKILL);
     }
+    QList<qint64> children;
     QProcess& process() { return m_process; }
 
     void send(const QByteArray& line) { m_process.write(line + '\n'); }
@@ -106,6 +113,7 @@ class TstE2ePlay : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void playPauseShutdown();
+    void mainWindowDespiteSilentService();
 
 private:
     void copy(const QString& from, const QString& to);
@@ -147,7 +155,10 @@ void TstE2ePlay::playPauseShutdown()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(launchFile), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!readTextFile(launchFile).isEmpty(), 5000);
     const QString launch = readTextFile(launchFile).chopped(2);
-    QCOMPARE(bracketValue(launch, u"version").size(), 18);
+    const QString token = bracketValue(launch, u"version");
+    QCOMPARE(token.size(), 18);
+    for (QChar c : token)
+        QVERIFY(c.isDigit() || (c >= u'A' && c <= u'Z'));
     QVERIFY(launch.startsWith(QStringLiteral("[version:")));
     QCOMPARE(bracketValue(launch, u"fromPid"), QString::number(tool.process().processId()));
     QVERIFY(launch.contains(
@@ -162,6 +173,7 @@ void TstE2ePlay::playPauseShutdown()
     QVERIFY(launch.endsWith(QStringLiteral("[ClientPort:%1][ServerPort:%2]").arg(clientPort, serverPort)));
     QCOMPARE(tool.state(QStringLiteral("runState")), QStringLiteral("ACTIVE"));
     const qint64 enginePid = tool.state(QStringLiteral("enginePid")).toLongLong();
+    tool.children << enginePid;
     QVERIFY(running(enginePid));
 
     // The engine connects; its "initializeBrowser" starts the browser, whose pid is read
@@ -169,12 +181,17 @@ void TstE2ePlay::playPauseShutdown()
     QVERIFY(tool.waitState(QStringLiteral("clientConnected"), [](const QString& v) { return v == u"1"; }));
     QVERIFY(tool.waitState(QStringLiteral("browserPid"), [](const QString& v) { return v.toLongLong() > 0; }));
     const qint64 browserPid = tool.state(QStringLiteral("browserPid")).toLongLong();
+    tool.children << browserPid;
     QVERIFY(running(browserPid));
     QCOMPARE(readTextFile(m_dir.filePath(QStringLiteral("Data/browser_pid.json"))),
              QStringLiteral("<PID>%1</PID>\r\n").arg(browserPid));
     QVERIFY(tool.waitState(QStringLiteral("browserConnected"), [](const QString& v) { return v == u"1"; }));
     const QString record = m_dir.filePath(QStringLiteral("Data/browser_commands.log"));
-    QVERIFY(readTextFile(record).contains(QStringLiteral("[LocalPort:")));
+    const QString browserLaunch = readTextFile(record);
+    QVERIFY(browserLaunch.contains(QStringLiteral("launch [pid:%1][userAgent:GameClient/1.6.9]"
+                                                  "[startMinimized:false][parameters:gameSwf]"
+                                                  "[LocalPort:")
+                                       .arg(tool.process().processId())));
 
     // The engine command link is up once the engine listens.
     QVERIFY(tool.waitState(QStringLiteral("engineConnected"), [](const QString& v) { return v == u"1"; }));
@@ -189,12 +206,38 @@ void TstE2ePlay::playPauseShutdown()
     // Shutdown asks because the browser runs; Yes ends the browser and the tool.
     tool.send("close");
     QVERIFY(!tool.waitLine(QStringLiteral("ok close")).isEmpty());
-    QTest::qWait(300);
-    tool.send("accept");
-    QVERIFY(tool.waitLine(QStringLiteral("ok box")).contains(QStringLiteral("Do you want to close the bot?")));
+    QString box;
+    for (int i = 0; i < 50 && box.isEmpty(); ++i) {
+        tool.send("accept");
+        const QString answer = tool.waitLine(QStringLiteral(""), 2000);
+        if (answer.startsWith(QStringLiteral("ok box")))
+            box = answer;
+        else
+            QTest::qWait(100);
+    }
+    QVERIFY(box.contains(QStringLiteral("Do you want to close the bot?")));
     QVERIFY(tool.process().waitForFinished(10000));
     QTRY_VERIFY_WITH_TIMEOUT(!running(browserPid), 5000);
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("Data/browser_pid.json"))));
+}
+
+void TstE2ePlay::mainWindowDespiteSilentService()
+{
+    // Both web hosts accept connections and never answer.
+    QTcpServer service, clientHost;
+    QVERIFY(service.listen(QHostAddress::LocalHost, 0));
+    QVERIFY(clientHost.listen(QHostAddress::LocalHost, 0));
+    QElapsedTimer clock;
+    clock.start();
+    Tool tool(m_dir.path(), QStringLiteral("http://127.0.0.1:%1").arg(service.serverPort()),
+              QStringLiteral("http://127.0.0.1:%1").arg(clientHost.serverPort()));
+    QVERIFY(!tool.waitLine(QStringLiteral("ready")).isEmpty());
+    QVERIFY(tool.waitState(QStringLiteral("caption"),
+                           [](const QString& v) { return v == u"Velto-Tool_|_v_1.24"; }, 8000));
+    // The caption comes a second after the window; the window itself within 5 s.
+    QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
+    tool.send("close");
+    QVERIFY(tool.process().waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(TstE2ePlay)

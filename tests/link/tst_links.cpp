@@ -29,7 +29,24 @@ private Q_SLOTS:
     void dispatch_data();
     void dispatch();
     void listenFailureReported();
+    void engineListeningLateIsReached();
 };
+
+void TstLinks::engineListeningLateIsReached()
+{
+    test::FakePrompter prompter;
+    Ports ports{freePort(), freePort(), freePort()};
+    while (ports.server == ports.client)
+        ports.server = freePort();
+    EngineLinks links(ports, prompter);
+    QVERIFY(!links.openEngineLinks().isEmpty());
+    // The engine starts listening a while after Play.
+    QTest::qWait(700);
+    QVERIFY(!links.engineConnected());
+    QTcpServer engine;
+    QVERIFY(engine.listen(QHostAddress::LocalHost, quint16(ports.server.toUInt())));
+    QTRY_VERIFY_WITH_TIMEOUT(links.engineConnected(), 5000);
+}
 
 void TstLinks::frames_data()
 {

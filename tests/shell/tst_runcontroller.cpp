@@ -198,12 +198,17 @@ void TstRunController::browserStartsAndIsKilledOnlyByUs()
     QCOMPARE(rig.platform.started.size(), 1);
     QCOMPARE(QByteArray::fromBase64(rig.platform.started[0].arguments[0].toLatin1()),
              rig.run->lastBrowserLaunch().toLatin1());
-    writeTextFile(rig.run->pidFile(), u"<PID>901</PID>");
+    // The file names another process (the engine, say): only what we started counts.
+    writeTextFile(rig.run->pidFile(), u"<PID>777</PID>");
     QTRY_COMPARE(spy.size(), 1);
-    QCOMPARE(rig.run->browserProcessId(), qint64(901));
+    QCOMPARE(rig.run->browserProcessId(), qint64(900));
+    rig.run->refreshBrowserPid();
+    QCOMPARE(rig.run->browserProcessId(), qint64(900));
     QVERIFY(!rig.prompter.shown.size());
+    QVERIFY(rig.run->browserRunning());
     rig.run->killBotBrowser();
-    QCOMPARE(rig.platform.killed, QList<qint64>{901});
+    QCOMPARE(rig.platform.killed, QList<qint64>{900});
+    QVERIFY(!rig.run->browserRunning());
     QVERIFY(!QFile::exists(rig.run->pidFile()));
     QCOMPARE(rig.run->browserProcessId(), qint64(0));
     rig.run->killProcess(0);
@@ -223,8 +228,12 @@ void TstRunController::browserPidWaitIsBounded()
     bool answered = false;
     QTimer::singleShot(50, [&] { answered = true; });
     QTRY_VERIFY(answered);
+    QVERIFY(rig.run->browserRunning()); // a close now asks first
     QTRY_VERIFY_WITH_TIMEOUT(!rig.run->waitingForBrowser(), 5000);
     QCOMPARE(rig.prompter.shown.size(), 1);
+    // The silent browser is ended, not left behind.
+    QCOMPARE(rig.platform.killed.size(), 1);
+    QVERIFY(!rig.run->browserRunning());
     QCOMPARE(rig.prompter.shown[0].title, QStringLiteral("Browser Error"));
     QCOMPARE(rig.run->browserProcessId(), qint64(0));
 }

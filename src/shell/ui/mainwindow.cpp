@@ -120,10 +120,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     connect(m_gameInfo, &ImageButton::clicked, this, &MainWindow::toggleSlidePanel);
     connect(m_settingsSection, &LabelButton::clicked, this, &MainWindow::settingsSectionClicked);
     for (LabelButton* tab : {m_mapView, m_settingsSection}) {
-        connect(tab, &LabelButton::mouseMoved, this, [tab](QPoint, Qt::MouseButtons buttons) {
-            if (buttons == Qt::NoButton)
-                setLabelBackground(tab, vbColor(kTabHover));
-        });
+        connect(tab, &LabelButton::mouseMoved, this,
+                [tab](QPoint, Qt::MouseButtons) { setLabelBackground(tab, vbColor(kTabHover)); });
     }
     connect(m_minimap, &PictureBox::mousePressed, this,
             [this](QPoint pos, Qt::MouseButton button, Qt::MouseButtons) {
