@@ -2,6 +2,7 @@
 
 #include "link/dispatcher.h"
 #include "profile/sections.h"
+#include "settings/forms/general_group.h"
 #include "settings/settingsstore.h"
 #include "shell/programsettings.h"
 #include "shell/settingsloader.h"
@@ -194,6 +195,9 @@ void Application::mainWindowLoad()
     hooks.pauseBot = [this] { m_run->pauseBot(); };
     hooks.stopBrowser = [this] { m_run->killBotBrowser(); };
     hooks.browserRunning = [this] { return m_run->browserRunning(); };
+    hooks.reloadSavedPlayers = [this] {
+        getSavedPlayersList(*m_store, m_startup.paths.data(u"Group"));
+    };
     hooks.saveViewSwitches = [this] {
         m_view.save(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile)));
     };

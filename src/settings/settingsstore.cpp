@@ -44,6 +44,7 @@ void SettingsStore::initialise(Slot& s)
         s.text = s.def.initial;
         break;
     }
+    s.items = s.def.items;
 }
 
 const FormDef* SettingsStore::form(QStringView name) const
@@ -165,6 +166,21 @@ void SettingsStore::setState(QStringView field, int state)
         return;
     }
     setText(field, QString::number(state));
+}
+
+QStringList SettingsStore::items(QStringView field) const
+{
+    const Slot* s = slot(field);
+    return s ? s->items : QStringList();
+}
+
+void SettingsStore::setItems(QStringView field, const QStringList& items)
+{
+    Slot* s = slot(field);
+    if (!s || s->items == items)
+        return;
+    s->items = items;
+    Q_EMIT itemsChanged(field.toString());
 }
 
 int SettingsStore::rowCount(QStringView field) const

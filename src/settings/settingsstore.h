@@ -37,6 +37,10 @@ public:
     bool isOn(QStringView field) const { return state(field) == 1; }
     void setOn(QStringView field, bool on) { setState(field, on ? 1 : 0); }
 
+    // Items a combo box offers (its table's items until something fills it).
+    QStringList items(QStringView field) const;
+    void setItems(QStringView field, const QStringList& items);
+
     // Rows of a check list.
     int rowCount(QStringView field) const;
     bool rowSelected(QStringView field, int row) const;
@@ -56,6 +60,7 @@ public:
 
 Q_SIGNALS:
     void changed(const QString& field);
+    void itemsChanged(const QString& field);
 
 private:
     struct Slot {
@@ -65,6 +70,7 @@ private:
         int state = 0;       // check / option
         QList<bool> rows;    // check list
         ListModel list;      // list
+        QStringList items;   // combo items
     };
     Slot* slot(QStringView field);
     const Slot* slot(QStringView field) const;

@@ -1,0 +1,34 @@
+#include "general_group.h"
+
+#include "settings/settingsstore.h"
+#include "text/files.h"
+#include "text/text.h"
+
+#include <QDir>
+
+namespace velto {
+
+void getSavedPlayersList(SettingsStore& store, const QString& groupFolder)
+{
+    QStringList names;
+    const QStringList files = QDir(groupFolder).entryList(QDir::Files, QDir::Name);
+    for (const QString& file : files) {
+        const QString name = tagValue(readTextFile(groupFolder + u'/' + file), u"NAME");
+        if (name.size() > 1)
+            names << name;
+    }
+    ListModel saved;
+    saved.setRows(names);
+    store.setList(u"frmSettings.ListSavedMembers", saved);
+    store.setItems(u"frmSettings.cboGroupLeaderName", names);
+    store.setItems(u"frmGroupCategory.cboSavedPlayers", names);
+    listGroupCategories(store, groupFolder);
+}
+
+void listGroupCategories(SettingsStore& store, const QString& groupFolder)
+{
+    store.setItems(u"frmSettings.cboCategories",
+                   QDir(groupFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
+}
+
+} // namespace velto
