@@ -1,5 +1,6 @@
 #include "keytable.h"
 
+#include "settings/forms/general_values.h"
 #include "settings/settingsstore.h"
 #include "text/ini.h"
 #include "text/lists.h"
@@ -131,24 +132,6 @@ constexpr char16_t kTravelBeforeTime[] = u"2";
 constexpr char16_t kNothing[] = u"";
 
 const char16_t* const kClientNames[] = {u"Official", u"KaiserClient", u"VertexBrowser", u"Maxthon"};
-
-const char16_t* const kResourceMarkers[] = {u"<PALLADIUM>", u"<MOCOSUM>",      u"<SCRAP>",
-                                            u"<PLASMIDE>",  u"<PRISMATIUM>",   u"<CHROMIN>",
-                                            u"<AURUS>",     u"<HYBRID ALLOY>", u"<BIFENON>"};
-
-struct GatePiece {
-    const char16_t* piece; // appended to the value
-    const char16_t* word;  // looked for on load
-};
-const GatePiece kGatePieces[] = {
-    {u"|ABG|", u"ABG"},        {u"ZETA|", u"ZETA"},
-    {u"EPSILON|", u"EPSILON"}, {u"DELTA|", u"DELTA"},
-    {u"LAMBDA|", u"LAMBDA"},   {u"KAPPA|", u"KAPPA"},
-    {u"KRONOS|", u"KRONOS"},   {u"HADES|", u"HADES"},
-    {u"LoW|", u"LoW"},         {u"ETERNAL BL|", u"ETERNAL BL"},
-    {u"GoP|", u"GoP"},         {u"TRIAL OF TERROR|", u"TRIAL OF TERROR"},
-    {u"QZ|", u"QZ"},
-};
 
 const char16_t* const kPassPieces[] = {u"ABG,", u"DELTA,", u"EPSILON,", u"ZETA,", u"KAPPA,"};
 
@@ -336,19 +319,12 @@ const QList<KeyRow>& buildTable()
         t << customKey(
             "CollectResourcesList", names({"frmSettings.list_Resources_collect"}),
             +[](const KeyRow& r, SettingsStore& s, BlockWriter& w) {
-                QString v;
-                for (int i = 0; i < 9; ++i) {
-                    if (s.rowSelected(r.fields[0], i))
-                        v += QStringView(kResourceMarkers[i]);
-                }
-                w.line(r.key, v);
+                w.line(r.key, resourceListValue(s));
                 return true;
             },
             Load::Custom,
-            +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
-                for (int i = 0; i < 9; ++i)
-                    s.setRowSelected(r.fields[0], i,
-                                     textContains(v, QStringView(kResourceMarkers[i])));
+            +[](const KeyRow&, SettingsStore& s, const QString& v, const LoadEnv&) {
+                applyResourceList(s, v);
             });
         const char* const booty[] = {
             "CollectGreenBooty",      "CollectGoldBooty",      "CollectRedBooty",
@@ -450,18 +426,12 @@ const QList<KeyRow>& buildTable()
                    "frmSettings.GG_GoPOption", "frmSettings.GG_ToTOption",
                    "frmSettings.GG_QZOption"}),
             +[](const KeyRow& r, SettingsStore& s, BlockWriter& w) {
-                QString v;
-                for (int i = 0; i < 13; ++i) {
-                    if (s.state(r.fields[i]) == 1)
-                        v += QStringView(kGatePieces[i].piece);
-                }
-                w.line(r.key, v);
+                w.line(r.key, gateListValue(s));
                 return true;
             },
             Load::Custom,
-            +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
-                for (int i = 0; i < 13; ++i)
-                    s.setOn(r.fields[i], textContains(v, QStringView(kGatePieces[i].word)));
+            +[](const KeyRow&, SettingsStore& s, const QString& v, const LoadEnv&) {
+                applyGateList(s, v);
             });
         const WriteFn onlyWhenSelected = +[](const KeyRow& r, SettingsStore& s, BlockWriter& w) {
             if (s.state(r.fields[0]) == 1)
