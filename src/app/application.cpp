@@ -1,6 +1,8 @@
 #include "application.h"
 
 #include "link/dispatcher.h"
+#include "minimap/renderer.h"
+#include "status/statusprocessor.h"
 #include "profile/sections.h"
 #include "settings/forms/general_group.h"
 #include "settings/settingsstore.h"
@@ -138,6 +140,8 @@ bool Application::startProgram()
         *m_store, *m_sections, m_startup.paths.dataFolder, m_startup.paths.profilesFolder,
         m_prompter.get(), m_engineSink.get(), &m_shell->state().profileApplied, {}});
     m_stats = std::make_unique<SessionStatistics>(m_startup.paths.dataFolder, m_clock);
+    m_renderer = std::make_unique<MinimapRenderer>(m_status, m_view.switches, m_clock);
+    m_processor = std::make_unique<StatusProcessor>(m_status, m_renderer.get());
 
     // 6.-9. The start window and its progress lines.
     m_startWindow = std::make_unique<StartWindow>();
@@ -180,6 +184,7 @@ void Application::mainWindowLoad()
     shell.resetBotGraphicsSettings();
     shell.state().runState = QStringLiteral("PAUSED");
     // 3. Minimap, window place, user agent, data folder.
+    initMinimap();
     w.move(0, 0);
     shell.state().userAgent = fetchUserAgent(*m_web, m_deployment.clientHost);
     shell.prepareDataFolder();
@@ -192,6 +197,9 @@ void Application::mainWindowLoad()
     // Wiring of the main window.
     ShellHooks hooks;
     hooks.statusPass = [this] { m_statusPass->run(); };
+    m_statusPass->statusFrame = [this](const QString& text) {
+        m_processor->processStatusFrame(text);
+    };
     hooks.pauseBot = [this] { m_run->pauseBot(); };
     hooks.stopBrowser = [this] { m_run->killBotBrowser(); };
     hooks.browserRunning = [this] { return m_run->browserRunning(); };
@@ -205,7 +213,10 @@ void Application::mainWindowLoad()
 
     RunHooks run;
     run.showPlayImage = [this](bool paused) { m_main->showPlayImage(paused); };
-    run.clearMinimap = [this] { m_main->minimap()->clear(); };
+    run.clearMinimap = [this] {
+        m_main->minimap()->clear();
+        m_renderer->forgetLastFrame();
+    };
     run.mainWindowFrame = [this] { return m_main->frameGeometry(); };
     run.mainWindowInnerWidth = [this] { return m_main->width(); };
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
@@ -243,6 +254,61 @@ void Application::mainWindowLoad()
 
     shell.scheduler().reset();
     shell.scheduler().start();
+}
+
+void Application::initMinimap()
+{
+    MinimapRenderer& r = *m_renderer;
+    MainWindow& w = *m_main;
+    r.dataFolder = m_startup.paths.dataFolder;
+    r.settings = m_store.get();
+    r.mainWindowHeight = [this] { return m_main->height(); };
+    r.figures = [this] {
+        SessionFigures f;
+        f.runtime = m_stats->runtime();
+        f.uridiumPerHour = m_stats->rate(QStringLiteral("uridium"));
+        f.uridium = m_stats->value(QStringLiteral("uridium"));
+        f.reviveCounter = m_stats->value(QStringLiteral("revive_counter"));
+        f.refreshCounter = m_stats->value(QStringLiteral("refresh_counter"));
+        return f;
+    };
+    r.pictureReady = [this](const QImage& picture) {
+        m_main->minimap()->setImage(picture);
+        m_stats->normaliseReviveCounter();
+    };
+    r.labelsChanged = [this](const MinimapLabels& labels) {
+        m_main->slideLabel(QStringLiteral("LabelFPS"))->setText(labels.fps);
+        m_main->slideLabel(QStringLiteral("LabelRAM"))->setText(labels.ram);
+        m_main->slideLabel(QStringLiteral("LabelPING"))->setText(labels.ping);
+        for (int i = 0; i < 6; ++i)
+            m_main->slideLabel(QString::fromLatin1(MinimapLabels::boosterLabels[size_t(i)]))
+                ->setText(labels.boosters[size_t(i)]);
+    };
+    r.petChanged = [this](bool shown, QPoint topLeft) {
+        m_main->petMarker()->move(topLeft);
+        m_main->petMarker()->setVisible(shown);
+        m_main->petMarker()->raise();
+    };
+    r.statusSeenChanged = [this] { m_shell->state().statusSeen = true; };
+    r.resetGraphics();
+    r.initMinimap();
+    r.resize(w.minimap()->size(), w.devicePixelRatioF());
+    connect(&w, &MainWindow::minimapResized, this,
+            [this](QSize size) { m_renderer->resize(size, m_main->devicePixelRatioF()); });
+    connect(&w, &MainWindow::steerRequested, this, &Application::steer);
+}
+
+void Application::steer(QPoint pixel)
+{
+    // Only while the engine can act on it, and only when the user allows it.
+    if (!m_store->isOn(u"frmMiscellaneous.Check_ShipDirectionViaMinimap"))
+        return;
+    if (!(m_run->browserProcessId() > 0 || m_shell->state().profileApplied))
+        return;
+    if (m_status.MAPW.size() <= 1)
+        return;
+    if (const std::optional<QString> parameters = m_renderer->steeringParameters(pixel))
+        m_links->sendEngineCommand(QStringLiteral("MOVE_HERO"), *parameters);
 }
 
 void Application::updateMinimapBackground()
@@ -310,7 +376,7 @@ QString Application::describeState() const
     const AppState& s = m_shell->state();
     return QStringLiteral("runState=%1 profileApplied=%2 statusSeen=%3 clientConnected=%4 "
                           "engineConnected=%5 browserConnected=%6 browserPid=%7 enginePid=%8 "
-                          "caption=%9 engineSent=%10 browserSent=%11")
+                          "caption=%9 minimap=%12 engineSent=%10 browserSent=%11")
         .arg(s.runState)
         .arg(int(s.profileApplied))
         .arg(int(s.statusSeen))
@@ -320,7 +386,10 @@ QString Application::describeState() const
         .arg(m_run->browserProcessId())
         .arg(m_run->engineProcessId())
         .arg(m_main ? m_main->windowTitle().replace(u' ', u'_') : QString())
-        .arg(m_links->lastEngineText(), m_links->lastBrowserText());
+        .arg(m_links->lastEngineText(), m_links->lastBrowserText())
+        .arg(QStringLiteral("%1x%2")
+                 .arg(m_main->minimap()->image().width())
+                 .arg(m_main->minimap()->image().height()));
 }
 
 void Application::showLogWindow()

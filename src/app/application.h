@@ -4,6 +4,7 @@
 
 #include "l10n/messagetexts.h"
 #include "minimap/viewoptions.h"
+#include "status/sessionstatus.h"
 #include "profile/profile.h"
 #include "link/enginelinks.h"
 #include "shell/deployment.h"
@@ -26,6 +27,8 @@ class QtPrompter;
 class RunController;
 class ShellController;
 class SectionBodies;
+class MinimapRenderer;
+class StatusProcessor;
 class SessionStatistics;
 class SettingsStore;
 class SplashWindow;
@@ -58,6 +61,8 @@ private:
     void updateMinimapBackground();
     void buildViewMenu();
     void askMinimapFps();
+    void initMinimap();
+    void steer(QPoint pixel);
 
     Platform& m_platform;
     Clock& m_clock;
@@ -85,6 +90,9 @@ private:
     std::unique_ptr<ProfileContext> m_profile;
     std::unique_ptr<SessionStatistics> m_stats;
     ViewOptions m_view;
+    SessionStatus m_status;
+    std::unique_ptr<MinimapRenderer> m_renderer;
+    std::unique_ptr<StatusProcessor> m_processor;
 };
 
 } // namespace velto

@@ -196,6 +196,21 @@ void TstE2ePlay::playPauseShutdown()
     // The engine command link is up once the engine listens.
     QVERIFY(tool.waitState(QStringLiteral("engineConnected"), [](const QString& v) { return v == u"1"; }));
 
+    // Status frames are drawn on the minimap; a left click there steers the hero.
+    QVERIFY(tool.waitState(QStringLiteral("statusSeen"), [](const QString& v) { return v == u"1"; }));
+    QVERIFY(tool.state(QStringLiteral("minimap")) != u"0x0");
+    tool.send("clickat EmmulationMM 100 80");
+    QTRY_VERIFY_WITH_TIMEOUT(tool.state(QStringLiteral("engineSent")).startsWith(QStringLiteral("[command:MOVE_HERO][parameters:<X>")), 5000);
+    // The engine logs it; the bot log may have been archived into the day's tool log.
+    const auto logs = [this] {
+        const QDir folder(m_dir.filePath(QStringLiteral("Data/Logs")));
+        QString all;
+        for (const QString& f : folder.entryList({QStringLiteral("*.tmp"), QStringLiteral("tool-log*")}))
+            all += readTextFile(folder.filePath(f));
+        return all;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QStringLiteral("Engine: moving the hero to")), 5000);
+
     // Pause: the engine is told and ended; the browser stays.
     tool.send("click btn_play");
     QVERIFY(tool.waitState(QStringLiteral("runState"), [](const QString& v) { return v == u"PAUSED"; }));
