@@ -4,7 +4,9 @@
 #include "platform/clock.h"
 #include "text/files.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 namespace velto {
 
@@ -37,6 +39,17 @@ void BotLog::logInfo(const QString& text)
 
 void BotLog::refresh()
 {
+    // Nothing to do while the bot log is as it was at the last refresh: the copy
+    // would give the same text.
+    const QFileInfo info(botLogPath());
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const qint64 size = info.exists() ? info.size() : -1;
+    if (m_seenValid && size == m_seenSize && modified == m_seenModified &&
+        !fileExists(snapshotPath()))
+        return;
+    m_seenValid = true;
+    m_seenSize = size;
+    m_seenModified = modified;
     // The engine writes the bot log while we read: read a copy, never the file.
     if (fileExists(botLogPath())) {
         deleteFile(snapshotPath());
@@ -50,12 +63,14 @@ void BotLog::refresh()
     if (text.size() >= kArchiveSize) {
         archive(text);
         writeTextFile(botLogPath(), u"");
+        m_seenValid = false;
     }
     setText(text);
 }
 
 void BotLog::archive(const QString& text)
 {
+    m_seenValid = false;
     appendTextLine(toolLogPath(), text);
     setText(QString());
     deleteFile(botLogPath());
@@ -69,6 +84,7 @@ void BotLog::archiveAtShutdown()
 
 void BotLog::appendLineBreak()
 {
+    m_seenValid = false; // the next refresh puts the file's text back
     setText(m_text + QStringLiteral("\r\n"));
 }
 

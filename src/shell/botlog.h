@@ -3,6 +3,7 @@
 // own lines, the live copy the log window shows, and the archive into the daily
 // tool log once it has grown to 2000 characters.
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -44,6 +45,10 @@ private:
     QString m_toolLogName;
     const Clock& m_clock;
     QString m_text;
+    // The bot log as the last refresh found it.
+    bool m_seenValid = false;
+    qint64 m_seenSize = -1;
+    QDateTime m_seenModified;
 };
 
 } // namespace velto

@@ -79,6 +79,15 @@ void TstBotLog::missingLogEmptiesWindow()
     writeTextFile(log.botLogPath(), u"line");
     log.refresh();
     QCOMPARE(log.text(), QStringLiteral("line\r\n"));
+    // Play's line break lasts only until the next refresh, even with no new line.
+    log.appendLineBreak();
+    QCOMPARE(log.text(), QStringLiteral("line\r\n\r\n"));
+    log.refresh();
+    QCOMPARE(log.text(), QStringLiteral("line\r\n"));
+    // A line the engine adds shows at the next refresh.
+    appendTextLine(log.botLogPath(), u"more");
+    log.refresh();
+    QCOMPARE(log.text(), QStringLiteral("line\r\nmore\r\n"));
     QFile::remove(log.botLogPath());
     log.refresh();
     QCOMPARE(log.text(), QString());
