@@ -90,14 +90,31 @@ qsizetype readOnePass(const QString& text)
 // (c) One tagValue scan of the frame per tag, and per field of each item.
 qsizetype readPerTag(const QString& text)
 {
+    // Names made once, so only the scans are measured.
+    static const std::vector<QString> tagNames = [] {
+        std::vector<QString> n;
+        for (int i = 0; i < kFrameTagCount; ++i)
+            n.push_back(QString::fromLatin1(frameTagName(FrameTag(i))));
+        return n;
+    }();
+    static const std::vector<QStringList> fieldNames = [] {
+        std::vector<QStringList> n;
+        for (const ListSpec& l : kLists) {
+            QStringList f;
+            for (const char* name : l.fields)
+                f << QString::fromLatin1(name);
+            n.push_back(f);
+        }
+        return n;
+    }();
     std::array<QStringView, kFrameTagCount> values;
     for (int i = 0; i < kFrameTagCount; ++i)
-        values[std::size_t(i)] = tagValueView(text, QLatin1String(frameTagName(FrameTag(i))));
+        values[std::size_t(i)] = tagValueView(text, tagNames[std::size_t(i)]);
     qsizetype total = 0;
-    for (const ListSpec& l : kLists) {
-        forEachItem(values[std::size_t(l.tag)], l.presence, [&](QStringView item) {
-            for (const char* f : l.fields)
-                total += tagValueView(item, QString::fromLatin1(f)).size();
+    for (std::size_t i = 0; i < std::size(kLists); ++i) {
+        forEachItem(values[std::size_t(kLists[i].tag)], kLists[i].presence, [&](QStringView item) {
+            for (const QString& f : fieldNames[i])
+                total += tagValueView(item, f).size();
         });
     }
     return total;
@@ -123,6 +140,30 @@ void BM_ReadFramePerTag(benchmark::State& state)
 }
 BENCHMARK(BM_ReadFramePerTag)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// Only the frame's own tags, without the list items.
+void BM_ReadTagsOnePass(benchmark::State& state)
+{
+    const QString& text = frameOf(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readFrame(text));
+    state.SetLabel(state.range(0) == 0 ? "crowded" : "typical");
+}
+BENCHMARK(BM_ReadTagsOnePass)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadTagsPerTag(benchmark::State& state)
+{
+    const QString& text = frameOf(int(state.range(0)));
+    std::vector<QString> names;
+    for (int i = 0; i < kFrameTagCount; ++i)
+        names.push_back(QString::fromLatin1(frameTagName(FrameTag(i))));
+    for (auto _ : state) {
+        for (const QString& name : names)
+            benchmark::DoNotOptimize(tagValueView(text, name));
+    }
+    state.SetLabel(state.range(0) == 0 ? "crowded" : "typical");
+}
+BENCHMARK(BM_ReadTagsPerTag)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 class FixedClock final : public Clock {
 public:
     quint32 tick() const override { return 5000; }
@@ -138,9 +179,9 @@ void BM_WholePass(benchmark::State& state)
     SessionStatus status;
     ViewSwitches switches;
     if (state.range(1) == 1) {
-        for (QString* s : {&switches.showSpeed, &switches.cargo, &switches.upgradedLasers,
-                           &switches.runTime, &switches.idle, &switches.diminishingReturns,
-                           &switches.showCollectables})
+        for (QString* s :
+             {&switches.showSpeed, &switches.cargo, &switches.upgradedLasers, &switches.runTime,
+              &switches.idle, &switches.diminishingReturns, &switches.showCollectables})
             *s = QStringLiteral("1");
         switches.npcNames = switches.shipType = switches.boxNames = switches.bootyNames =
             switches.targetInfo = true;
@@ -149,7 +190,9 @@ void BM_WholePass(benchmark::State& state)
     MinimapRenderer renderer(status, switches, clock);
     renderer.resize(QSize(800, 500));
     int shown = 0;
-    renderer.pictureReady = [&shown](const QImage&) { ++shown; };
+    renderer.pictureReady = [&shown](const QImage&) {
+        ++shown;
+    };
     StatusProcessor processor(status, &renderer);
     processor.processStatusFrame(text);
     for (auto _ : state) {
@@ -164,7 +207,11 @@ void BM_WholePass(benchmark::State& state)
                    kinds[state.range(1)]);
 }
 BENCHMARK(BM_WholePass)
-    ->Args({0, 0})->Args({0, 1})->Args({0, 2})->Args({1, 0})->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({1, 0})
+    ->Args({1, 1})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

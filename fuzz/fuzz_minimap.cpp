@@ -38,11 +38,11 @@ struct Pass {
 
     Pass()
     {
-        for (QString* s : {&switches.background, &switches.showMap, &switches.showSpeed,
-                           &switches.cargo, &switches.upgradedLasers, &switches.runTime,
-                           &switches.idle, &switches.diminishingReturns,
-                           &switches.showCollectables, &switches.showUridiumPH, &switches.deaths,
-                           &switches.refreshCounter, &switches.refreshTime})
+        for (QString* s :
+             {&switches.background, &switches.showMap, &switches.showSpeed, &switches.cargo,
+              &switches.upgradedLasers, &switches.runTime, &switches.idle,
+              &switches.diminishingReturns, &switches.showCollectables, &switches.showUridiumPH,
+              &switches.deaths, &switches.refreshCounter, &switches.refreshTime})
             *s = QStringLiteral("1");
         switches.npcNames = switches.shipType = switches.boxNames = switches.bootyNames =
             switches.targetInfo = true;
@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // The first byte steers time, the window and the requests; the rest is the frame.
     const uint8_t control = data[0];
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     pass.clock.ticks += (control & 1) ? 1600 : 10;
     pass.sinks.shown = control & 2;
     if (control & 4)

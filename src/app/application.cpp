@@ -2,6 +2,7 @@
 
 #include "link/dispatcher.h"
 #include "minimap/renderer.h"
+#include "minimap/transforms.h"
 #include "status/statusprocessor.h"
 #include "profile/sections.h"
 #include "settings/forms/general_group.h"
@@ -301,11 +302,8 @@ void Application::initMinimap()
 void Application::steer(QPoint pixel)
 {
     // Only while the engine can act on it, and only when the user allows it.
-    if (!m_store->isOn(u"frmMiscellaneous.Check_ShipDirectionViaMinimap"))
-        return;
-    if (!(m_run->browserProcessId() > 0 || m_shell->state().profileApplied))
-        return;
-    if (m_status.MAPW.size() <= 1)
+    if (!steeringAllowed(*m_store, m_run->browserProcessId(), m_shell->state().profileApplied,
+                         m_status.MAPW))
         return;
     if (const std::optional<QString> parameters = m_renderer->steeringParameters(pixel))
         m_links->sendEngineCommand(QStringLiteral("MOVE_HERO"), *parameters);

@@ -1,5 +1,7 @@
 #include "renderer.h"
 
+#include "minimap/viewoptions.h"
+
 #include "minimap/transforms.h"
 #include "platform/clock.h"
 #include "settings/settingsstore.h"
@@ -10,7 +12,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -84,29 +89,9 @@ const Fonts& fonts()
     return f;
 }
 
-bool sameSwitches(const ViewSwitches& a, const ViewSwitches& b)
-{
-    return a.background == b.background && a.showMap == b.showMap &&
-           a.showSpeed == b.showSpeed && a.cargo == b.cargo &&
-           a.upgradedLasers == b.upgradedLasers && a.runTime == b.runTime && a.idle == b.idle &&
-           a.diminishingReturns == b.diminishingReturns &&
-           a.showCollectables == b.showCollectables && a.showUridiumPH == b.showUridiumPH &&
-           a.deaths == b.deaths && a.refreshCounter == b.refreshCounter &&
-           a.refreshTime == b.refreshTime && a.npcNames == b.npcNames &&
-           a.shipType == b.shipType && a.boxNames == b.boxNames &&
-           a.bootyNames == b.bootyNames && a.targetInfo == b.targetInfo;
-}
-
 bool sameText(const QString& a, const QString& b)
 {
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
-}
-
-// A map name that can only name a file inside the map pictures folder.
-bool plainMapName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
-           !name.contains(QStringLiteral("..")) && !name.contains(QChar(0));
 }
 
 // Item fields of the lists, each read in one pass per item.
@@ -162,17 +147,70 @@ std::optional<Point> toPoint(const MinimapTransform& t, QStringView x, QStringVi
     return Point{*a, *b};
 }
 
+// Runs f on every counted item of a list until f returns false (a value that
+// ends the frame); false when it did.
+template <typename F>
+bool eachItem(QStringView list, QStringView presence, F&& f)
+{
+    bool ok = true;
+    forEachItem(list, presence, [&](QStringView item) {
+        if (ok)
+            ok = f(item);
+    });
+    return ok;
+}
+
 // A coordinate value as a number: empty is 0.
 std::optional<double> coordinate(QStringView v)
 {
     return v.isEmpty() ? std::optional<double>(0.0) : parseNumber(v);
 }
 
+// Laid-out texts, so the many captions of a crowded map are not shaped anew in
+// every frame. Keyed by font and text.
+class TextCache {
+public:
+    struct Entry {
+        QStaticText text;
+        qreal width = 0;
+        bool oneLine = true;
+    };
+
+    const Entry& get(const QFont& font, const QString& text)
+    {
+        const Key key{&font, text};
+        auto it = m_entries.find(key);
+        if (it != m_entries.end())
+            return *it;
+        if (m_entries.size() > 4096)
+            m_entries.clear();
+        Entry e;
+        e.text.setText(text);
+        e.text.setTextFormat(Qt::PlainText);
+        e.text.setPerformanceHint(QStaticText::AggressiveCaching);
+        e.width = QFontMetricsF(font).horizontalAdvance(text);
+        e.oneLine = !text.contains(u'\n') && !text.contains(u'\r') &&
+                    !text.contains(QChar::LineSeparator) &&
+                    !text.contains(QChar::ParagraphSeparator);
+        return *m_entries.insert(key, e);
+    }
+
+private:
+    struct Key {
+        const QFont* font;
+        QString text;
+        bool operator==(const Key& o) const { return font == o.font && text == o.text; }
+    };
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.text); }
+    QHash<Key, Entry> m_entries;
+};
+
 // The drawing operations of one surface: markers, shapes and text, in logical
 // pixels. Lines are one pixel wide and not smoothed.
 class Canvas {
 public:
-    Canvas(QImage& image, QSize logical, int hm) : m_p(&image), m_w(logical.width()), m_h(logical.height()), m_hm(hm)
+    Canvas(QImage& image, QSize logical, TextCache* texts = nullptr)
+        : m_p(&image), m_w(logical.width()), m_h(logical.height()), m_texts(texts)
     {
         m_p.setRenderHint(QPainter::Antialiasing, false);
         m_p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -180,10 +218,6 @@ public:
         m_p.setBrush(Qt::NoBrush);
         m_p.setPen(pen(kBlack));
     }
-
-    int width() const { return m_w; }
-    int height() const { return m_h; }
-    int mainHeight() const { return m_hm; }
 
     void setFont(const QFont& f)
     {
@@ -198,7 +232,10 @@ public:
         const int s = m_h >= 600 ? 3 : 2;
         fill(QRect(px(x), px(y), s, s), c);
     }
-    void drawNpcMarker(float x, float y, quint32 c) { outline(px(x), px(y), px(x + 4.0), px(y + 4.0), c); }
+    void drawNpcMarker(float x, float y, quint32 c)
+    {
+        outline(px(x), px(y), px(x + 4.0), px(y + 4.0), c);
+    }
     void drawMineMarker(float x, float y, quint32 c)
     {
         const int s = m_h >= 800 ? 4 : 3;
@@ -235,7 +272,8 @@ public:
     void outline(int x1, int y1, int x2, int y2, quint32 c)
     {
         use(c, false);
-        m_p.drawRect(QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)));
+        m_p.drawRect(
+            QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)));
     }
     void circle(float x, float y, int r, quint32 c, bool filled)
     {
@@ -246,7 +284,8 @@ public:
     void ellipse(int x1, int y1, int x2, int y2, quint32 c, bool filled)
     {
         use(c, filled);
-        m_p.drawEllipse(QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)));
+        m_p.drawEllipse(
+            QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)));
     }
     void line(int x1, int y1, int x2, int y2, quint32 c)
     {
@@ -261,8 +300,19 @@ public:
         const int h = m_h - y;
         if (text.isEmpty() || w <= 0 || h <= 0)
             return;
-        m_p.setPen(pen(c));
-        m_penColour = c;
+        if (c != m_penColour) {
+            m_p.setPen(pen(c));
+            m_penColour = c;
+        }
+        if (m_texts && m_font && m_font->pixelSize() <= 48) {
+            // A text that fits on one line needs no wrapping: draw it laid out
+            // once. (Very large glyphs take another path in the painter.)
+            const TextCache::Entry& e = m_texts->get(*m_font, text);
+            if (e.oneLine && e.width <= w) {
+                m_p.drawStaticText(QPoint(x, y), e.text);
+                return;
+            }
+        }
         m_p.drawText(QRect(x, y, w, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     }
     void drawLabel(float x, float y, const QString& text, quint32 c, const QFont& font)
@@ -298,7 +348,7 @@ private:
     QPainter m_p;
     int m_w;
     int m_h;
-    int m_hm;
+    TextCache* m_texts;
     const QFont* m_font = nullptr;
     quint32 m_penColour = kBlack;
     quint32 m_brushColour = kBlack;
@@ -343,7 +393,8 @@ QString formatNumberPattern(QStringView number)
 
 QString boxCaption(QStringView name)
 {
-    if (name == u"box_SOLAR_CLASH" || name == u"box_THE_STINGER" || name == u"box_UBERANNIHILATOR_BOX")
+    if (name == u"box_SOLAR_CLASH" || name == u"box_THE_STINGER" ||
+        name == u"box_UBERANNIHILATOR_BOX")
         return QStringLiteral("SUN BOX");
     if (textContains(name, u"box_HITAC"))
         return QStringLiteral("HITAC BOX");
@@ -448,7 +499,8 @@ QList<QuestNode> questTreeNodes(const QuestsInfo& info)
                 text += QStringLiteral(" on the:") + c.map + QStringLiteral(" map");
             if (c.complete)
                 text += QStringLiteral(" *");
-            nodes.append({QStringLiteral("sub_") + randomAlphanumeric(10), key, text, colourOf(text)});
+            nodes.append(
+                {QStringLiteral("sub_") + randomAlphanumeric(10), key, text, colourOf(text)});
         }
     }
     if (info.ok)
@@ -470,6 +522,8 @@ struct MinimapRenderer::Surfaces {
     QDateTime pictureTime;
     QSize pictureSize;
     QImage picture;
+
+    TextCache texts;
 };
 
 struct MinimapRenderer::FrameKey {
@@ -485,7 +539,8 @@ struct MinimapRenderer::FrameKey {
 
 MinimapRenderer::MinimapRenderer(SessionStatus& status, const ViewSwitches& switches,
                                  const Clock& clock)
-    : m_status(status), m_switches(switches), m_clock(clock), m_surfaces(std::make_unique<Surfaces>())
+    : m_status(status), m_switches(switches), m_clock(clock),
+      m_surfaces(std::make_unique<Surfaces>())
 {
     resize(m_size, m_dpr);
 }
@@ -599,7 +654,7 @@ bool MinimapRenderer::unchanged(const FrameKey& key, quint32 now)
         return false;
     const FrameKey& last = *m_last;
     if (!sameText(key.text, last.text) || key.size != last.size || key.dpr != last.dpr ||
-        !sameSwitches(key.switches, last.switches) || !(key.figures == last.figures) ||
+        !(key.switches == last.switches) || !(key.figures == last.figures) ||
         key.suicideWave != last.suicideWave || key.mainHeight != last.mainHeight)
         return false;
     if (last.editorShown && zonesEditor && zonesEditor->editorShown() != *last.editorShown)
@@ -628,33 +683,28 @@ bool MinimapRenderer::rebuildLayer(const FrameTags& tags, const MinimapTransform
 {
     Surfaces& s = *m_surfaces;
     std::memcpy(s.obstacles.bits(), s.map.constBits(), std::size_t(s.map.sizeInBytes()));
-    Canvas c(s.obstacles, m_size, 0);
-    bool ok = true;
-    forEachItem(tags[FrameTag::BARRIERS_LIST], u"X1", [&](QStringView item) {
-        if (!ok)
-            return;
+    Canvas c(s.obstacles, m_size);
+    return eachItem(tags[FrameTag::BARRIERS_LIST], u"X1", [&](QStringView item) {
         const auto f = readItem<4>(barrierFields(), item);
         const std::optional<Point> a = toPoint(t, f[0], f[1]);
         const std::optional<Point> b = a ? toPoint(t, f[2], f[3]) : std::nullopt;
-        if (!b) {
-            ok = false;
-            return;
-        }
+        if (!b)
+            return false;
         c.fillCorners(px(a->x), px(a->y), px(b->x), px(b->y), kBarrierFill);
         c.outline(px(a->x), px(a->y), px(b->x), px(b->y), kGrey);
+        return true;
     });
-    return ok;
 }
 
 void MinimapRenderer::loadMapPicture(const QString& received)
 {
     Surfaces& s = *m_surfaces;
-    const QString name =
-        textContains(received, u"ETERNAL") ? QStringLiteral("EBL") : received;
+    const QString name = textContains(received, u"ETERNAL") ? QStringLiteral("EBL") : received;
     QImage stretched;
-    if (plainMapName(name)) {
-        const QString path = QDir(dataFolder).filePath(QStringLiteral("Pictures/Maps/") + name +
-                                                        QStringLiteral(".jpg"));
+    if (isPlainFileName(name)) {
+        const QString path =
+            QDir(dataFolder)
+                .filePath(QStringLiteral("Pictures/Maps/") + name + QStringLiteral(".jpg"));
         const QFileInfo info(path);
         const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
         const QSize pixels = s.map.size();
@@ -706,13 +756,14 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
 
     // 2. Booster captions.
     forEachItem(tags[FrameTag::BOOSTERS], u"NAME", [&](QStringView item) {
-        static const char16_t* const kNames[] = {u"DAMAGE",          u"SHIELD",
-                                                 u"HITPOINTS",       u"ABILITY_COOLDOWN_TIME",
-                                                 u"HONOUR_POINTS",   u"EXPERIENCE_POINTS"};
+        static const char16_t* const kNames[] = {u"DAMAGE",        u"SHIELD",
+                                                 u"HITPOINTS",     u"ABILITY_COOLDOWN_TIME",
+                                                 u"HONOUR_POINTS", u"EXPERIENCE_POINTS"};
         const auto f = readItem<3>(boosterFields(), item);
         for (std::size_t i = 0; i < std::size(kNames); ++i) {
             if (f[0] == QStringView(kNames[i]))
-                m_labels.boosters[i] = f[2].toString() + QStringLiteral("% (") + f[1].toString() + u')';
+                m_labels.boosters[i] =
+                    f[2].toString() + QStringLiteral("% (") + f[1].toString() + u')';
         }
     });
 
@@ -729,21 +780,18 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
     QImage& back = s.back[std::size_t(s.current)];
     std::memcpy(back.bits(), s.obstacles.constBits(), std::size_t(back.sizeInBytes()));
     {
-        Canvas c(back, m_size, hm);
+        Canvas c(back, m_size, &s.texts);
         const Fonts& font = fonts();
 
         // 6. Edges.
-        bool ok = true;
-        forEachItem(tags[FrameTag::EDGES_LIST], u"X", [&](QStringView item) {
-            if (!ok)
-                return;
-            const auto f = readItem<2>(xyFields(), item);
-            const std::optional<Point> p = toPoint(t, f[0], f[1]);
-            if (!(ok = p.has_value()))
-                return;
-            c.drawDot(p->x, p->y, kMagenta);
-        });
-        if (!ok)
+        if (!eachItem(tags[FrameTag::EDGES_LIST], u"X", [&](QStringView item) {
+                const auto f = readItem<2>(xyFields(), item);
+                const std::optional<Point> p = toPoint(t, f[0], f[1]);
+                if (!p)
+                    return false;
+                c.drawDot(p->x, p->y, kMagenta);
+                return true;
+            }))
             return false;
 
         // 7. CBS.
@@ -779,19 +827,17 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
 
         // 8. CBS modules.
         const int moduleRadius = hm >= 800 ? 3 : (hm <= 433 ? 1 : 2);
-        forEachItem(tags[FrameTag::CBS_MODULES], u"<X>", [&](QStringView item) {
-            if (!ok)
-                return;
-            const auto f = readItem<2>(xyFields(), item);
-            const std::optional<Point> p = toPoint(t, f[0], f[1]);
-            if (!(ok = p.has_value()))
-                return;
-            if (diplomacy)
-                c.circle(p->x, p->y, moduleRadius, *diplomacy, true);
-            else
-                c.circle(p->x, p->y, moduleRadius, cbsColour, false);
-        });
-        if (!ok)
+        if (!eachItem(tags[FrameTag::CBS_MODULES], u"<X>", [&](QStringView item) {
+                const auto f = readItem<2>(xyFields(), item);
+                const std::optional<Point> p = toPoint(t, f[0], f[1]);
+                if (!p)
+                    return false;
+                if (diplomacy)
+                    c.circle(p->x, p->y, moduleRadius, *diplomacy, true);
+                else
+                    c.circle(p->x, p->y, moduleRadius, cbsColour, false);
+                return true;
+            }))
             return false;
 
         // 9. Base points.
@@ -807,29 +853,27 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
             zone = 0x00000040;
             point = 0x000000C0;
         }
-        forEachItem(tags[FrameTag::BASEPOINTS_LIST], u"TYPE", [&](QStringView item) {
-            if (!ok)
-                return;
-            const auto f = readItem<3>(typeXyFields(), item);
-            if (textContains(f[0], u"company")) {
-                const std::optional<double> x = coordinate(f[1]);
-                const std::optional<double> y = x ? coordinate(f[2]) : std::nullopt;
-                const std::optional<float> x1 = y ? t.x(*x - 1750) : std::nullopt;
-                const std::optional<float> y1 = x1 ? t.y(*y - 1750) : std::nullopt;
-                const std::optional<float> x2 = y1 ? t.x(*x + 1750) : std::nullopt;
-                const std::optional<float> y2 = x2 ? t.y(*y + 1750) : std::nullopt;
-                if (!(ok = y2.has_value()))
-                    return;
-                c.ellipse(px(*x1), px(*y1), px(*x2), px(*y2), zone, true);
-            }
-            if (textContains(f[0], u"turret")) {
-                const std::optional<Point> p = toPoint(t, f[1], f[2]);
-                if (!(ok = p.has_value()))
-                    return;
-                c.thickPoint(p->x, p->y, 4, point);
-            }
-        });
-        if (!ok)
+        if (!eachItem(tags[FrameTag::BASEPOINTS_LIST], u"TYPE", [&](QStringView item) {
+                const auto f = readItem<3>(typeXyFields(), item);
+                if (textContains(f[0], u"company")) {
+                    const std::optional<double> x = coordinate(f[1]);
+                    const std::optional<double> y = x ? coordinate(f[2]) : std::nullopt;
+                    const std::optional<float> x1 = y ? t.x(*x - 1750) : std::nullopt;
+                    const std::optional<float> y1 = x1 ? t.y(*y - 1750) : std::nullopt;
+                    const std::optional<float> x2 = y1 ? t.x(*x + 1750) : std::nullopt;
+                    const std::optional<float> y2 = x2 ? t.y(*y + 1750) : std::nullopt;
+                    if (!y2)
+                        return false;
+                    c.ellipse(px(*x1), px(*y1), px(*x2), px(*y2), zone, true);
+                }
+                if (textContains(f[0], u"turret")) {
+                    const std::optional<Point> p = toPoint(t, f[1], f[2]);
+                    if (!p)
+                        return false;
+                    c.thickPoint(p->x, p->y, 4, point);
+                }
+                return true;
+            }))
             return false;
 
         // 10. Hero values, clamped to the map while the hero has a destination.
@@ -860,8 +904,12 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
                 !clamp(destY, *maph, -1))
                 return false;
         }
-        const auto convertX = [&](const Value& v) { return v.number ? t.x(*v.number) : t.x(v.text); };
-        const auto convertY = [&](const Value& v) { return v.number ? t.y(*v.number) : t.y(v.text); };
+        const auto convertX = [&](const Value& v) {
+            return v.number ? t.x(*v.number) : t.x(v.text);
+        };
+        const auto convertY = [&](const Value& v) {
+            return v.number ? t.y(*v.number) : t.y(v.text);
+        };
 
         // The stored name is rewritten before the caption shows it.
         m_status.MAP = normaliseMapName(m_status.MAP);
@@ -879,16 +927,18 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
         c.setFont(font.reference9);
         if (ViewSwitches::on(sw.diminishingReturns))
             c.drawText(px(W / 2 - 90), px(H / 2 + 75),
-                       QStringLiteral("Diminishing rewards: ") + tags[FrameTag::DREWARDS].toString() + u'%',
+                       QStringLiteral("Diminishing rewards: ") +
+                           tags[FrameTag::DREWARDS].toString() + u'%',
                        kGrey);
         if (ViewSwitches::on(sw.runTime))
-            c.drawText(px(W / 2 - 65), px(H / 2 + 25), QStringLiteral("Runtime: ") + key.figures.runtime,
-                       kGrey);
+            c.drawText(px(W / 2 - 65), px(H / 2 + 25),
+                       QStringLiteral("Runtime: ") + key.figures.runtime, kGrey);
         if (ViewSwitches::on(sw.refreshTime)) {
             const QString reload = tags[FrameTag::RELOAD].toString();
             if (textContains(reload, u"MB"))
                 c.drawText(px(W / 2 - 90), px(H / 2 + 50),
-                           QStringLiteral("Refresh: ") + reload + u'/' + tags[FrameTag::RAM].toString(),
+                           QStringLiteral("Refresh: ") + reload + u'/' +
+                               tags[FrameTag::RAM].toString(),
                            kGrey);
             else
                 c.drawText(px(W / 2 - 60), px(H / 2 + 50),
@@ -897,10 +947,12 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
 
         // 13. Counter block.
         QString counters;
-        const auto addLine = [&](const QString& line) { counters += line + QStringLiteral("\n\n"); };
+        const auto addLine = [&](const QString& line) {
+            counters += line + QStringLiteral("\n\n");
+        };
         if (ViewSwitches::on(sw.showUridiumPH))
-            addLine(QStringLiteral("Uridium: ") + key.figures.uridiumPerHour + QStringLiteral("/h (") +
-                    formatNumberPattern(key.figures.uridium) + u')');
+            addLine(QStringLiteral("Uridium: ") + key.figures.uridiumPerHour +
+                    QStringLiteral("/h (") + formatNumberPattern(key.figures.uridium) + u')');
         if (ViewSwitches::on(sw.deaths))
             addLine(QStringLiteral("Deaths: ") + key.figures.reviveCounter);
         if (ViewSwitches::on(sw.showSpeed))
@@ -911,7 +963,8 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
         if (ViewSwitches::on(sw.refreshCounter))
             addLine(QStringLiteral("Refresh counter:") + key.figures.refreshCounter);
         if (ViewSwitches::on(sw.upgradedLasers))
-            addLine(QStringLiteral("Upgraded Laser:") + formatNumberPattern(tags[FrameTag::UPGRADED_LASERS]));
+            addLine(QStringLiteral("Upgraded Laser:") +
+                    formatNumberPattern(tags[FrameTag::UPGRADED_LASERS]));
         c.setFont(font.reference9);
         c.drawText(65, px(H / 4) + 5, counters, kGrey);
 
@@ -924,19 +977,17 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
         // 15. NPCs.
         int npcCount = 0;
         if (tags[FrameTag::NPC_LIST].size() > 5) {
-            forEachItem(tags[FrameTag::NPC_LIST], u"TYPE", [&](QStringView item) {
-                if (!ok)
-                    return;
-                const auto f = readItem<3>(typeXyFields(), item);
-                const std::optional<Point> p = toPoint(t, f[1], f[2]);
-                if (!(ok = p.has_value()))
-                    return;
-                c.drawNpcMarker(p->x, p->y, kNpc);
-                if (sw.npcNames)
-                    c.drawLabel(p->x, p->y, f[0].toString(), kNpc, font.tahoma7);
-                ++npcCount;
-            });
-            if (!ok)
+            if (!eachItem(tags[FrameTag::NPC_LIST], u"TYPE", [&](QStringView item) {
+                    const auto f = readItem<3>(typeXyFields(), item);
+                    const std::optional<Point> p = toPoint(t, f[1], f[2]);
+                    if (!p)
+                        return false;
+                    c.drawNpcMarker(p->x, p->y, kNpc);
+                    if (sw.npcNames)
+                        c.drawLabel(p->x, p->y, f[0].toString(), kNpc, font.tahoma7);
+                    ++npcCount;
+                    return true;
+                }))
                 return false;
         }
         if (!m_statusSeen) {
@@ -988,39 +1039,35 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
         bool dotsDrawn = false; // plutus areas are filled only before any of these
         if (ViewSwitches::on(sw.showCollectables)) {
             quint32 colour = kBlack;
-            forEachItem(tags[FrameTag::BOXES_LIST], u"TYPE", [&](QStringView item) {
-                if (!ok)
-                    return;
-                const auto f = readItem<4>(boxFields(), item);
-                const std::optional<Point> p = toPoint(t, f[2], f[3]);
-                if (!(ok = p.has_value()))
-                    return;
-                if (f[0] == u"normal")
-                    colour = kYellow;
-                else if (f[0] == u"special")
-                    colour = kMagenta;
-                else if (f[0] == u"craft_resource")
-                    colour = 0x00FFFF80;
-                c.drawDot(p->x, p->y, colour);
-                dotsDrawn = true;
-                if (sw.boxNames)
-                    c.drawLabel(p->x, p->y, boxCaption(f[1]), kWhite, font.tahoma6);
-            });
-            if (!ok)
+            if (!eachItem(tags[FrameTag::BOXES_LIST], u"TYPE", [&](QStringView item) {
+                    const auto f = readItem<4>(boxFields(), item);
+                    const std::optional<Point> p = toPoint(t, f[2], f[3]);
+                    if (!p)
+                        return false;
+                    if (f[0] == u"normal")
+                        colour = kYellow;
+                    else if (f[0] == u"special")
+                        colour = kMagenta;
+                    else if (f[0] == u"craft_resource")
+                        colour = 0x00FFFF80;
+                    c.drawDot(p->x, p->y, colour);
+                    dotsDrawn = true;
+                    if (sw.boxNames)
+                        c.drawLabel(p->x, p->y, boxCaption(f[1]), kWhite, font.tahoma6);
+                    return true;
+                }))
                 return false;
-            forEachItem(tags[FrameTag::MEMORIZED_BOXES], u"TYPE", [&](QStringView item) {
-                if (!ok)
-                    return;
-                const auto f = readItem<3>(typeXyFields(), item);
-                const std::optional<Point> p = toPoint(t, f[1], f[2]);
-                if (!(ok = p.has_value()))
-                    return;
-                c.drawDot(p->x, p->y, 0x00348CED);
-                dotsDrawn = true;
-                if (sw.boxNames)
-                    c.drawLabel(p->x, p->y, f[0].toString(), kWhite, font.tahoma6);
-            });
-            if (!ok)
+            if (!eachItem(tags[FrameTag::MEMORIZED_BOXES], u"TYPE", [&](QStringView item) {
+                    const auto f = readItem<3>(typeXyFields(), item);
+                    const std::optional<Point> p = toPoint(t, f[1], f[2]);
+                    if (!p)
+                        return false;
+                    c.drawDot(p->x, p->y, 0x00348CED);
+                    dotsDrawn = true;
+                    if (sw.boxNames)
+                        c.drawLabel(p->x, p->y, f[0].toString(), kWhite, font.tahoma6);
+                    return true;
+                }))
                 return false;
         }
 
@@ -1034,137 +1081,118 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
         c.line(heroPx, 0, heroPx, px(H), kDarkGrey);
         c.line(0, heroPy, px(W), heroPy, kDarkGrey);
 
-        // 19. Path.
-        {
-            // Without a point as the first item the route starts at the corner.
-            int lastX = 0;
-            int lastY = 0;
-            qsizetype index = 0;
-            const QStringView path = tags[FrameTag::PATH];
-            qsizetype start = 0;
-            while (ok && start <= path.size()) {
-                qsizetype end = path.indexOf(u'|', start);
-                if (end < 0)
-                    end = path.size();
-                const QStringView item = path.sliced(start, end - start);
-                if (textContains(item, u"<X>")) {
-                    const auto f = readItem<2>(xyFields(), item);
-                    const std::optional<Point> p = toPoint(t, f[0], f[1]);
-                    if (!(ok = p.has_value()))
-                        break;
-                    const int x = px(p->x);
-                    const int y = px(p->y);
-                    if (index == 0) {
-                        lastX = x;
-                        lastY = y;
-                    }
-                    c.line(lastX, lastY, x, y, kPath);
+        // 19. Path. When the list's first item is a point the route starts
+        // there, otherwise at the corner.
+        const QStringView path = tags[FrameTag::PATH];
+        const qsizetype firstBar = path.indexOf(u'|');
+        bool fromFirstPoint = containsText(firstBar < 0 ? path : path.first(firstBar), u"<X>");
+        int lastX = 0;
+        int lastY = 0;
+        if (!eachItem(path, u"<X>", [&](QStringView item) {
+                const auto f = readItem<2>(xyFields(), item);
+                const std::optional<Point> p = toPoint(t, f[0], f[1]);
+                if (!p)
+                    return false;
+                const int x = px(p->x);
+                const int y = px(p->y);
+                if (fromFirstPoint) {
                     lastX = x;
                     lastY = y;
+                    fromFirstPoint = false;
                 }
-                ++index;
-                start = end + 1;
-            }
-            if (!ok)
-                return false;
-        }
+                c.line(lastX, lastY, x, y, kPath);
+                lastX = x;
+                lastY = y;
+                return true;
+            }))
+            return false;
 
         // 20. Booty and palladium.
         if (ViewSwitches::on(sw.showCollectables)) {
-            forEachItem(tags[FrameTag::BOOTY_LIST], u"TYPE", [&](QStringView item) {
-                if (!ok)
-                    return;
-                const auto f = readItem<3>(bootyFields(), item);
-                const std::optional<Point> p = toPoint(t, f[0], f[1]);
-                if (!(ok = p.has_value()))
-                    return;
-                c.drawDot(p->x, p->y, kGreen);
-                dotsDrawn = true;
-                if (sw.bootyNames)
-                    c.drawLabel(p->x, p->y, f[2].toString(), kWhite, font.tahoma6);
-            });
-            if (!ok)
+            if (!eachItem(tags[FrameTag::BOOTY_LIST], u"TYPE", [&](QStringView item) {
+                    const auto f = readItem<3>(bootyFields(), item);
+                    const std::optional<Point> p = toPoint(t, f[0], f[1]);
+                    if (!p)
+                        return false;
+                    c.drawDot(p->x, p->y, kGreen);
+                    dotsDrawn = true;
+                    if (sw.bootyNames)
+                        c.drawLabel(p->x, p->y, f[2].toString(), kWhite, font.tahoma6);
+                    return true;
+                }))
                 return false;
-            forEachItem(tags[FrameTag::PALLADIUM_LIST], u"TYPE", [&](QStringView item) {
-                if (!ok)
-                    return;
-                const auto f = readItem<2>(xyFields(), item);
-                const std::optional<Point> p = toPoint(t, f[0], f[1]);
-                if (!(ok = p.has_value()))
-                    return;
-                c.drawDot(p->x, p->y, 0x00FDE8D0);
-                dotsDrawn = true;
-            });
-            if (!ok)
+            if (!eachItem(tags[FrameTag::PALLADIUM_LIST], u"TYPE", [&](QStringView item) {
+                    const auto f = readItem<2>(xyFields(), item);
+                    const std::optional<Point> p = toPoint(t, f[0], f[1]);
+                    if (!p)
+                        return false;
+                    c.drawDot(p->x, p->y, 0x00FDE8D0);
+                    dotsDrawn = true;
+                    return true;
+                }))
                 return false;
         }
 
         // 21. Plutus generators.
-        forEachItem(tags[FrameTag::PLUTUS_GENERATORS], u"TYPE", [&](QStringView item) {
-            if (!ok)
-                return;
-            const auto f = readItem<3>(typeXyFields(), item);
-            const std::optional<double> x = coordinate(f[1]);
-            const std::optional<double> y = x ? coordinate(f[2]) : std::nullopt;
-            const std::optional<float> x1 = y ? t.x(*x - 325) : std::nullopt;
-            const std::optional<float> y1 = x1 ? t.y(*y - 325) : std::nullopt;
-            const std::optional<float> x2 = y1 ? t.x(*x + 325) : std::nullopt;
-            const std::optional<float> y2 = x2 ? t.y(*y + 325) : std::nullopt;
-            if (!(ok = y2.has_value()))
-                return;
-            const quint32 colour = f[0] == u"plutus-generator-green" ? 0x00004000 : 0x00000040;
-            c.ellipse(px(*x1), px(*y1), px(*x2), px(*y2), colour, !dotsDrawn);
-        });
-        if (!ok)
+        if (!eachItem(tags[FrameTag::PLUTUS_GENERATORS], u"TYPE", [&](QStringView item) {
+                const auto f = readItem<3>(typeXyFields(), item);
+                const std::optional<double> x = coordinate(f[1]);
+                const std::optional<double> y = x ? coordinate(f[2]) : std::nullopt;
+                const std::optional<float> x1 = y ? t.x(*x - 325) : std::nullopt;
+                const std::optional<float> y1 = x1 ? t.y(*y - 325) : std::nullopt;
+                const std::optional<float> x2 = y1 ? t.x(*x + 325) : std::nullopt;
+                const std::optional<float> y2 = x2 ? t.y(*y + 325) : std::nullopt;
+                if (!y2)
+                    return false;
+                const quint32 colour = f[0] == u"plutus-generator-green" ? 0x00004000 : 0x00000040;
+                c.ellipse(px(*x1), px(*y1), px(*x2), px(*y2), colour, !dotsDrawn);
+                return true;
+            }))
             return false;
 
         // 22. Ships.
-        forEachItem(tags[FrameTag::SHIPS_LIST], u"TYPE", [&](QStringView item) {
-            if (!ok)
-                return;
-            const auto f = readItem<4>(shipFields(), item);
-            const std::optional<Point> p = toPoint(t, f[2], f[3]);
-            if (!(ok = p.has_value()))
-                return;
-            if (f[1] == u"Pet") {
-                c.drawShipCore(p->x, p->y, 0x00800080, false);
-                return;
-            }
-            const QStringView type = f[0];
-            if (type == u"friend") {
-                c.drawShipCore(p->x, p->y, 0x00D28A1E, false);
-            } else if (type == u"clan_pna") {
-                c.drawShipRing(p->x, p->y, kYellow);
-                c.drawShipCore(p->x, p->y, kShipCore, false);
-            } else if (type == u"clan_mate") {
-                c.drawShipRing(p->x, p->y, kGreen);
-                c.drawShipCore(p->x, p->y, kShipCore, false);
-            } else if (type == u"enemy" || type == u"clan_war") {
-                c.drawShipRing(p->x, p->y, kRed);
-                c.drawShipCore(p->x + 1, p->y + 1, kShipCore, true);
-            }
-            if (sw.shipType)
-                c.drawLabel(p->x, p->y, f[1].toString(), kWhite, font.tahoma7);
-        });
-        if (!ok)
+        if (!eachItem(tags[FrameTag::SHIPS_LIST], u"TYPE", [&](QStringView item) {
+                const auto f = readItem<4>(shipFields(), item);
+                const std::optional<Point> p = toPoint(t, f[2], f[3]);
+                if (!p)
+                    return false;
+                if (f[1] == u"Pet") {
+                    c.drawShipCore(p->x, p->y, 0x00800080, false);
+                    return true;
+                }
+                const QStringView type = f[0];
+                if (type == u"friend") {
+                    c.drawShipCore(p->x, p->y, 0x00D28A1E, false);
+                } else if (type == u"clan_pna") {
+                    c.drawShipRing(p->x, p->y, kYellow);
+                    c.drawShipCore(p->x, p->y, kShipCore, false);
+                } else if (type == u"clan_mate") {
+                    c.drawShipRing(p->x, p->y, kGreen);
+                    c.drawShipCore(p->x, p->y, kShipCore, false);
+                } else if (type == u"enemy" || type == u"clan_war") {
+                    c.drawShipRing(p->x, p->y, kRed);
+                    c.drawShipCore(p->x + 1, p->y + 1, kShipCore, true);
+                }
+                if (sw.shipType)
+                    c.drawLabel(p->x, p->y, f[1].toString(), kWhite, font.tahoma7);
+                return true;
+            }))
             return false;
 
         // 23. Gates.
         const int gateRadius = hm <= 500 ? 6 : 7;
-        forEachItem(tags[FrameTag::GATES_LIST], u"TYPE", [&](QStringView item) {
-            if (!ok)
-                return;
-            const auto f = readItem<3>(typeXyFields(), item);
-            const std::optional<qint32> type = parseWhole(f[0]);
-            const std::optional<Point> p = type ? toPoint(t, f[1], f[2]) : std::nullopt;
-            if (!(ok = p.has_value()))
-                return;
-            if (*type == 1)
-                c.circle(p->x, p->y, gateRadius, kWhite, false);
-            else if (*type > 1)
-                c.circle(p->x, p->y, gateRadius, 0x000A852C, false);
-        });
-        if (!ok)
+        if (!eachItem(tags[FrameTag::GATES_LIST], u"TYPE", [&](QStringView item) {
+                const auto f = readItem<3>(typeXyFields(), item);
+                const std::optional<qint32> type = parseWhole(f[0]);
+                const std::optional<Point> p = type ? toPoint(t, f[1], f[2]) : std::nullopt;
+                if (!p)
+                    return false;
+                if (*type == 1)
+                    c.circle(p->x, p->y, gateRadius, kWhite, false);
+                else if (*type > 1)
+                    c.circle(p->x, p->y, gateRadius, 0x000A852C, false);
+                return true;
+            }))
             return false;
 
         // 24. Quest progress, once per request.
@@ -1178,27 +1206,23 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
         }
 
         // 25. Mines and relays.
-        forEachItem(tags[FrameTag::MINES], u"<X>", [&](QStringView item) {
-            if (!ok)
-                return;
-            const auto f = readItem<2>(xyFields(), item);
-            const std::optional<Point> p = toPoint(t, f[0], f[1]);
-            if (!(ok = p.has_value()))
-                return;
-            c.drawMineMarker(p->x, p->y, kWhite);
-        });
-        if (!ok)
+        if (!eachItem(tags[FrameTag::MINES], u"<X>", [&](QStringView item) {
+                const auto f = readItem<2>(xyFields(), item);
+                const std::optional<Point> p = toPoint(t, f[0], f[1]);
+                if (!p)
+                    return false;
+                c.drawMineMarker(p->x, p->y, kWhite);
+                return true;
+            }))
             return false;
-        forEachItem(tags[FrameTag::RELAYS], u"<X>", [&](QStringView item) {
-            if (!ok)
-                return;
-            const auto f = readItem<2>(xyFields(), item);
-            const std::optional<Point> p = toPoint(t, f[0], f[1]);
-            if (!(ok = p.has_value()))
-                return;
-            c.circle(p->x, p->y, 2, kButtonFace, true);
-        });
-        if (!ok)
+        if (!eachItem(tags[FrameTag::RELAYS], u"<X>", [&](QStringView item) {
+                const auto f = readItem<2>(xyFields(), item);
+                const std::optional<Point> p = toPoint(t, f[0], f[1]);
+                if (!p)
+                    return false;
+                c.circle(p->x, p->y, 2, kButtonFace, true);
+                return true;
+            }))
             return false;
 
         // 26. Destination, target, locator.
@@ -1209,7 +1233,8 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
                 return false;
             c.line(heroPx, heroPy, px(*dx), px(*dy), kWhite);
         }
-        const std::optional<Point> target = toPoint(t, tags[FrameTag::TARGET_X], tags[FrameTag::TARGET_Y]);
+        const std::optional<Point> target =
+            toPoint(t, tags[FrameTag::TARGET_X], tags[FrameTag::TARGET_Y]);
         if (!target)
             return false;
         if (target->x >= 0 && target->y >= 0) {
@@ -1233,7 +1258,8 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
         if (tags[FrameTag::EMERGENCYQUEST] == u"1")
             status += QStringLiteral(" Urgent Quest Available ");
         if (mapName == u"EBL")
-            status += QStringLiteral(" | Wave:") + tags[FrameTag::WAVE].toString() + u'/' + key.suicideWave;
+            status += QStringLiteral(" | Wave:") + tags[FrameTag::WAVE].toString() + u'/' +
+                      key.suicideWave;
         m_labels.fps = QStringLiteral("FPS:") + tags[FrameTag::FPS].toString();
         m_labels.ram = QStringLiteral("RAM:") + tags[FrameTag::RAM].toString();
         m_labels.ping = QStringLiteral("MS:") + tags[FrameTag::PING].toString();
@@ -1250,8 +1276,8 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
         if (!members)
             return false;
         if (*members >= 1 && *members <= 10)
-            c.drawText(px(W) - 110, 31, QStringLiteral("Group members:") + QString::number(*members),
-                       0x00E0E0E0);
+            c.drawText(px(W) - 110, 31,
+                       QStringLiteral("Group members:") + QString::number(*members), 0x00E0E0E0);
     }
 
     // 29. Show: the finished picture goes out in one piece; the next frame is

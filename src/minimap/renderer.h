@@ -82,7 +82,7 @@ struct QuestNode {
     QString key;
     QString parentKey; // empty for a top-level node
     QString text;
-    QRgb colour;       // green for a text holding "*", else white
+    QRgb colour; // green for a text holding "*", else white
 };
 inline constexpr quint32 kQuestTreeBackground = 0x003F3F3F; // &H00BBGGRR
 QList<QuestNode> questTreeNodes(const QuestsInfo& info);
@@ -112,7 +112,7 @@ public:
     QString dataFolder;                      // holds "Pictures/Maps/"
     const SettingsStore* settings = nullptr; // the suicide wave of the "EBL" line
     std::function<SessionFigures()> figures;
-    std::function<int()> mainWindowHeight;   // client area; minimap height + 55 if unset
+    std::function<int()> mainWindowHeight; // client area; minimap height + 55 if unset
     QuestTreeSink* questTree = nullptr;
     ZonesSnapshotSink* zonesEditor = nullptr;
 
@@ -120,7 +120,7 @@ public:
     std::function<void(const QImage&)> pictureReady; // a finished frame
     std::function<void(const MinimapLabels&)> labelsChanged;
     std::function<void(bool shown, QPoint topLeft)> petChanged;
-    std::function<void()> statusSeenChanged;         // once, when first set
+    std::function<void()> statusSeenChanged; // once, when first set
 
     // Main window load: the stamps to now, the flags to their start values.
     void resetGraphics();

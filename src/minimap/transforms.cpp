@@ -66,8 +66,7 @@ std::optional<double> minimapToGameY(double p, QStringView maph, double height)
 
 MinimapTransform::MinimapTransform(QSizeF size, QStringView mapw, QStringView maph)
     : m_w(size.width()), m_h(size.height()), m_mapw(scaleOf(mapw)), m_maph(scaleOf(maph))
-{
-}
+{}
 
 std::optional<float> MinimapTransform::x(QStringView v) const
 {

@@ -31,6 +31,7 @@ struct ViewSwitches {
     bool targetInfo = false;   // "Target HP/SHD"
 
     static bool on(const QString& s) { return s == u"1"; }
+    bool operator==(const ViewSwitches&) const = default;
 };
 
 } // namespace velto

@@ -1,5 +1,9 @@
 #include "framereader.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -24,6 +28,23 @@ constexpr int slotOf(quint32 h)
     return int((h ^ (h >> 8) ^ (h >> 16)) & 0xFF);
 }
 
+// The next "<" at or after p, or end.
+inline const char16_t* nextMarker(const char16_t* p, const char16_t* end)
+{
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi16(short(u'<'));
+    for (; end - p >= 8; p += 8) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int hits = _mm_movemask_epi8(_mm_cmpeq_epi16(chars, wanted));
+        if (hits)
+            return p + (__builtin_ctz(unsigned(hits)) >> 1);
+    }
+#endif
+    while (p < end && *p != u'<')
+        ++p;
+    return p;
+}
+
 // Where the markers of one tag were met while walking the text.
 struct Marks {
     qsizetype openEnd = -1;    // just past the first opening tag
@@ -36,6 +57,7 @@ struct Marks {
 TagReader::TagReader(const char* const* names, qsizetype count)
 {
     m_table.fill(-1);
+    m_firstChars.fill(false);
     for (qsizetype k = 0; k < count; ++k) {
         const char* n = names[k];
         Name name;
@@ -49,6 +71,7 @@ TagReader::TagReader(const char* const* names, qsizetype count)
         }
         name.length = length;
         m_longest = qMax(m_longest, length);
+        m_firstChars[std::size_t(n[0])] = true;
         int slot = slotOf(h);
         while (m_table[std::size_t(slot)] >= 0)
             slot = (slot + 1) & 0xFF;
@@ -65,8 +88,12 @@ int TagReader::find(quint32 hash, const char16_t* name, qsizetype length) const
         if (index < 0)
             return -1;
         const Name& n = m_names[index];
-        if (n.length == length &&
-            std::memcmp(n.chars.data(), name, std::size_t(length) * sizeof(char16_t)) == 0)
+        if (n.length != length)
+            continue;
+        qsizetype i = 0;
+        while (i < length && n.chars[std::size_t(i)] == name[i])
+            ++i;
+        if (i == length)
             return index;
     }
 }
@@ -74,38 +101,43 @@ int TagReader::find(quint32 hash, const char16_t* name, qsizetype length) const
 void TagReader::read(QStringView text, QStringView* out) const
 {
     QVarLengthArray<Marks, 64> marks(m_names.size());
-    const char16_t* s = text.utf16();
-    const qsizetype n = text.size();
-    qsizetype p = 0;
-    while ((p = text.indexOf(u'<', p)) >= 0) {
-        qsizetype q = p + 1;
-        const bool closing = q < n && s[q] == u'/';
+    const char16_t* const s = text.utf16();
+    const char16_t* const end = s + text.size();
+    const char16_t* p = s;
+    while ((p = nextMarker(p, end)) < end) {
+        const char16_t* q = p + 1;
+        const bool closing = q < end && *q == u'/';
         if (closing)
             ++q;
-        const qsizetype nameStart = q;
-        quint32 h = 0;
-        while (q < n && q - nameStart <= m_longest && isNameChar(s[q]))
-            h = mix(h, s[q++]);
-        const qsizetype length = q - nameStart;
-        if (length == 0 || length > m_longest || q >= n || s[q] != u'>') {
-            // Not a whole marker; the next "<" may start one.
-            ++p;
+        // Most markers in a frame belong to list items; their first letter
+        // already tells they are none of ours.
+        if (q >= end || *q >= 128 || !m_firstChars[*q]) {
+            p = q;
             continue;
         }
-        const int index = find(h, s + nameStart, length);
+        const char16_t* const name = q;
+        quint32 h = 0;
+        while (q < end && q - name <= m_longest && isNameChar(*q))
+            h = mix(h, *q++);
+        const qsizetype length = q - name;
+        if (q >= end || *q != u'>' || length > m_longest) {
+            // Not a whole marker; the next "<" may start at q.
+            p = q;
+            continue;
+        }
+        const int index = find(h, name, length);
         if (index >= 0) {
             Marks& m = marks[index];
             if (!closing) {
                 if (m.openEnd < 0)
-                    m.openEnd = q + 1;
+                    m.openEnd = q + 1 - s;
             } else if (m.openEnd < 0) {
                 if (m.firstClose < 0)
-                    m.firstClose = p;
+                    m.firstClose = p - s;
             } else if (m.closeAfter < 0) {
-                m.closeAfter = p;
+                m.closeAfter = p - s;
             }
         }
-        // A marker holds no "<" after its first character.
         p = q + 1;
     }
     for (qsizetype i = 0; i < m_names.size(); ++i) {
@@ -118,18 +150,92 @@ void TagReader::read(QStringView text, QStringView* out) const
     }
 }
 
+bool containsText(QStringView text, QStringView part)
+{
+    if (text.isEmpty())
+        return false;
+    if (part.isEmpty())
+        return true;
+    const char16_t* const h = text.utf16();
+    const char16_t* const n = part.utf16();
+    const qsizetype last = text.size() - part.size();
+    for (qsizetype i = 0; i <= last; ++i) {
+        if (h[i] != n[0])
+            continue;
+        qsizetype k = 1;
+        while (k < part.size() && h[i + k] == n[k])
+            ++k;
+        if (k == part.size())
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
-constexpr const char* kFrameTagNames[] = {
-    "MAP", "COMP", "FPS", "RAM", "PING", "WAVE", "CBS_D", "CBS_N", "MAPW", "MAPH", "CARGO",
-    "CFG", "MAXCARGO", "DREWARDS", "HS", "ACTION", "SUBACTION", "SPEED", "UPGRADED_LASERS",
-    "PET_X", "PET_Y", "EMERGENCYQUEST", "BOOSTERS", "BARRIERS_LIST", "EDGES_LIST", "CBS_X",
-    "CBS_Y", "CBSTYPE", "CBS_MODULES", "BASEPOINTS_LIST", "HERO_X", "HERO_Y", "HERO_DX",
-    "HERO_DY", "NPC_LIST", "HP", "SHD", "HPMAX", "SHDMAX", "TARGET_NAME", "TARGET_HP",
-    "TARGET_HPMAX", "TARGET_SHD", "TARGET_SHDMAX", "TARGET_X", "TARGET_Y", "BOXES_LIST",
-    "MEMORIZED_BOXES", "PATH", "BOOTY_LIST", "PALLADIUM_LIST", "PLUTUS_GENERATORS",
-    "SHIPS_LIST", "GATES_LIST", "QUESTSINFO", "MINES", "RELAYS", "LOCATOR", "GROUP_MEMBERS",
-    "PETHP", "PETMAXHP", "PETNAME", "RELOAD"};
+constexpr const char* kFrameTagNames[] = {"MAP",
+                                          "COMP",
+                                          "FPS",
+                                          "RAM",
+                                          "PING",
+                                          "WAVE",
+                                          "CBS_D",
+                                          "CBS_N",
+                                          "MAPW",
+                                          "MAPH",
+                                          "CARGO",
+                                          "CFG",
+                                          "MAXCARGO",
+                                          "DREWARDS",
+                                          "HS",
+                                          "ACTION",
+                                          "SUBACTION",
+                                          "SPEED",
+                                          "UPGRADED_LASERS",
+                                          "PET_X",
+                                          "PET_Y",
+                                          "EMERGENCYQUEST",
+                                          "BOOSTERS",
+                                          "BARRIERS_LIST",
+                                          "EDGES_LIST",
+                                          "CBS_X",
+                                          "CBS_Y",
+                                          "CBSTYPE",
+                                          "CBS_MODULES",
+                                          "BASEPOINTS_LIST",
+                                          "HERO_X",
+                                          "HERO_Y",
+                                          "HERO_DX",
+                                          "HERO_DY",
+                                          "NPC_LIST",
+                                          "HP",
+                                          "SHD",
+                                          "HPMAX",
+                                          "SHDMAX",
+                                          "TARGET_NAME",
+                                          "TARGET_HP",
+                                          "TARGET_HPMAX",
+                                          "TARGET_SHD",
+                                          "TARGET_SHDMAX",
+                                          "TARGET_X",
+                                          "TARGET_Y",
+                                          "BOXES_LIST",
+                                          "MEMORIZED_BOXES",
+                                          "PATH",
+                                          "BOOTY_LIST",
+                                          "PALLADIUM_LIST",
+                                          "PLUTUS_GENERATORS",
+                                          "SHIPS_LIST",
+                                          "GATES_LIST",
+                                          "QUESTSINFO",
+                                          "MINES",
+                                          "RELAYS",
+                                          "LOCATOR",
+                                          "GROUP_MEMBERS",
+                                          "PETHP",
+                                          "PETMAXHP",
+                                          "PETNAME",
+                                          "RELOAD"};
 static_assert(std::size(kFrameTagNames) == std::size_t(kFrameTagCount));
 
 const TagReader& frameReader()
@@ -169,7 +275,9 @@ std::optional<double> parseNumber(QStringView text)
     if (i == n && i > mantissa)
         return negative ? -double(whole) : double(whole);
 
-    const auto digit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
+    const auto digit = [&](qsizetype k) {
+        return k < n && text[k] >= u'0' && text[k] <= u'9';
+    };
     i = mantissa;
     qsizetype digits = 0;
     for (; digit(i); ++i)

@@ -18,7 +18,9 @@ class TagReader {
 public:
     // Names may hold only A-Z, a-z, 0-9 and "_", as tag names do.
     TagReader(const char* const* names, qsizetype count);
-    TagReader(std::initializer_list<const char*> names) : TagReader(names.begin(), qsizetype(names.size())) {}
+    TagReader(std::initializer_list<const char*> names)
+        : TagReader(names.begin(), qsizetype(names.size()))
+    {}
 
     qsizetype size() const { return m_names.size(); }
     // out[i] becomes tagValue(text, name i); out must hold size() views.
@@ -33,11 +35,13 @@ private:
     };
     QVarLengthArray<Name, 64> m_names;
     std::array<qint8, 256> m_table{}; // hash slot -> name index, -1 free
+    std::array<bool, 128> m_firstChars{};
     qsizetype m_longest = 0;
 };
 
 // The tags of a status frame the tool reads. The first nineteen are the
 // SessionStatus values, in their order.
+// clang-format off
 enum class FrameTag : int {
     MAP, COMP, FPS, RAM, PING, WAVE, CBS_D, CBS_N, MAPW, MAPH, CARGO, CFG, MAXCARGO,
     DREWARDS, HS, ACTION, SUBACTION, SPEED, UPGRADED_LASERS,
@@ -49,6 +53,7 @@ enum class FrameTag : int {
     LOCATOR, GROUP_MEMBERS, PETHP, PETMAXHP, PETNAME, RELOAD,
     Count
 };
+// clang-format on
 inline constexpr int kFrameTagCount = int(FrameTag::Count);
 
 const char* frameTagName(FrameTag tag);
@@ -61,6 +66,10 @@ struct FrameTags {
 
 FrameTags readFrame(QStringView text);
 
+// textContains, as a plain scan: list items are short and usually hold the
+// text near their start.
+bool containsText(QStringView text, QStringView part);
+
 // The items of a list value ("|" between them) that pass the presence test:
 // an item counts when it contains presence. f(QStringView item) runs for each.
 template <typename F>
@@ -72,7 +81,7 @@ void forEachItem(QStringView list, QStringView presence, F&& f)
         if (end < 0)
             end = list.size();
         const QStringView item = list.sliced(start, end - start);
-        if (!item.isEmpty() && (presence.isEmpty() || item.indexOf(presence) >= 0))
+        if (containsText(item, presence))
             f(item);
         start = end + 1;
     }

@@ -31,14 +31,25 @@ struct SessionStatus {
 
     // The fields in the order they are stored.
     using Field = QString SessionStatus::*;
-    static constexpr std::array<Field, 19> fields{
-        &SessionStatus::MAP,      &SessionStatus::COMP,      &SessionStatus::FPS,
-        &SessionStatus::RAM,      &SessionStatus::PING,      &SessionStatus::WAVE,
-        &SessionStatus::CBS_D,    &SessionStatus::CBS_N,     &SessionStatus::MAPW,
-        &SessionStatus::MAPH,     &SessionStatus::CARGO,     &SessionStatus::CFG,
-        &SessionStatus::MAXCARGO, &SessionStatus::DREWARDS,  &SessionStatus::HS,
-        &SessionStatus::ACTION,   &SessionStatus::SUBACTION, &SessionStatus::SPEED,
-        &SessionStatus::UPGRADED_LASERS};
+    static constexpr std::array<Field, 19> fields{&SessionStatus::MAP,
+                                                  &SessionStatus::COMP,
+                                                  &SessionStatus::FPS,
+                                                  &SessionStatus::RAM,
+                                                  &SessionStatus::PING,
+                                                  &SessionStatus::WAVE,
+                                                  &SessionStatus::CBS_D,
+                                                  &SessionStatus::CBS_N,
+                                                  &SessionStatus::MAPW,
+                                                  &SessionStatus::MAPH,
+                                                  &SessionStatus::CARGO,
+                                                  &SessionStatus::CFG,
+                                                  &SessionStatus::MAXCARGO,
+                                                  &SessionStatus::DREWARDS,
+                                                  &SessionStatus::HS,
+                                                  &SessionStatus::ACTION,
+                                                  &SessionStatus::SUBACTION,
+                                                  &SessionStatus::SPEED,
+                                                  &SessionStatus::UPGRADED_LASERS};
 };
 
 } // namespace velto

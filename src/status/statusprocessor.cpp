@@ -18,10 +18,11 @@ QString normaliseMapName(const QString& name)
 
 bool isGateMap(QStringView normalisedName)
 {
-    static const char16_t* const kGates[] = {
-        u"ALPHA", u"BETA",   u"GAMMA",  u"DELTA",      u"EPSILON", u"ZETA",
-        u"KAPPA", u"LAMBDA", u"KRONOS", u"LoW",        u"HADES",   u"QZ",
-        u"ETERNAL BL", u"KUIPER", u"GoP", u"TRIAL OF TERROR", u"ESCORT", u"ASTRAL"};
+    static const char16_t* const kGates[] = {u"ALPHA",      u"BETA",   u"GAMMA", u"DELTA",
+                                             u"EPSILON",    u"ZETA",   u"KAPPA", u"LAMBDA",
+                                             u"KRONOS",     u"LoW",    u"HADES", u"QZ",
+                                             u"ETERNAL BL", u"KUIPER", u"GoP",   u"TRIAL OF TERROR",
+                                             u"ESCORT",     u"ASTRAL"};
     for (const char16_t* gate : kGates) {
         if (textContains(normalisedName, QStringView(gate)))
             return true;
@@ -31,8 +32,7 @@ bool isGateMap(QStringView normalisedName)
 
 StatusProcessor::StatusProcessor(SessionStatus& status, MinimapSink* minimap)
     : m_status(status), m_minimap(minimap)
-{
-}
+{}
 
 void StatusProcessor::processStatusFrame(const QString& text)
 {

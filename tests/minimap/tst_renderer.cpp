@@ -68,7 +68,9 @@ struct Rig {
         renderer.resize(QSize(800, 500));
         renderer.resetGraphics();
         renderer.initMinimap();
-        renderer.pictureReady = [this](const QImage&) { ++shown; };
+        renderer.pictureReady = [this](const QImage&) {
+            ++shown;
+        };
     }
     void pass(const QString& text) { processor.processStatusFrame(text); }
     QRgb at(int x, int y) const { return renderer.picture().pixel(x, y) | 0xFF000000; }
@@ -99,6 +101,8 @@ private Q_SLOTS:
     void badFrameKeepsPreviousPicture();
     void gateRingByType_data();
     void gateRingByType();
+    void pathStart_data();
+    void pathStart();
     void ships();
     void absentTargetIsAtTheCorner();
     void cbsNeedsBothCoordinates();
@@ -152,9 +156,18 @@ void TstRenderer::targetPanelBars_data()
     QTest::addColumn<QString>("shdMax");
     QTest::addColumn<int>("hpLength");
     QTest::addColumn<int>("shdLength");
-    QTest::newRow("half and a fifth") << "50" << "100" << "20" << "100" << 125 << 50;
-    QTest::newRow("zeros are full") << "0" << "0" << "0" << "0" << 250 << 250;
-    QTest::newRow("more than the maximum") << "150" << "100" << "1" << "1000" << 375 << 0;
+    QTest::newRow("half and a fifth") << "50"
+                                      << "100"
+                                      << "20"
+                                      << "100" << 125 << 50;
+    QTest::newRow("zeros are full") << "0"
+                                    << "0"
+                                    << "0"
+                                    << "0" << 250 << 250;
+    QTest::newRow("more than the maximum") << "150"
+                                           << "100"
+                                           << "1"
+                                           << "1000" << 375 << 0;
 }
 
 void TstRenderer::targetPanelBars()
@@ -167,10 +180,11 @@ void TstRenderer::targetPanelBars()
     QFETCH(int, shdLength);
     Rig r;
     r.switches.targetInfo = true;
-    r.pass(frame(QStringLiteral("<TARGET_NAME>Boss Kristallon</TARGET_NAME><TARGET_HP>%1</TARGET_HP>"
-                                "<TARGET_HPMAX>%2</TARGET_HPMAX><TARGET_SHD>%3</TARGET_SHD>"
-                                "<TARGET_SHDMAX>%4</TARGET_SHDMAX>")
-                     .arg(hp, hpMax, shd, shdMax)));
+    r.pass(
+        frame(QStringLiteral("<TARGET_NAME>Boss Kristallon</TARGET_NAME><TARGET_HP>%1</TARGET_HP>"
+                             "<TARGET_HPMAX>%2</TARGET_HPMAX><TARGET_SHD>%3</TARGET_SHD>"
+                             "<TARGET_SHDMAX>%4</TARGET_SHDMAX>")
+                  .arg(hp, hpMax, shd, shdMax)));
     QCOMPARE(r.shown, 1);
     const int left = 800 - 260;
     const int hpRow = 450 + 16; // bottom row of the bar, below the figures
@@ -246,10 +260,12 @@ void TstRenderer::badFrameKeepsPreviousPicture_data()
         << false;
     QTest::newRow("target hit points not a number")
         << otherNpc + "<TARGET_NAME>x</TARGET_NAME><TARGET_HP>lots</TARGET_HP>"
-                      "<TARGET_HPMAX>1</TARGET_HPMAX><TARGET_SHD>1</TARGET_SHD><TARGET_SHDMAX>1</TARGET_SHDMAX>"
+                      "<TARGET_HPMAX>1</TARGET_HPMAX><TARGET_SHD>1</TARGET_SHD><TARGET_SHDMAX>1</"
+                      "TARGET_SHDMAX>"
         << QStringList{} << true;
     QTest::newRow("MAPW 0") << otherNpc + "<MAPW>0</MAPW>" << QStringList{} << false;
-    QTest::newRow("hero not a number") << otherNpc + "<HERO_X>west</HERO_X>" << QStringList{} << false;
+    QTest::newRow("hero not a number")
+        << otherNpc + "<HERO_X>west</HERO_X>" << QStringList{} << false;
     QTest::newRow("no PET_X") << otherNpc << QStringList{"PET_X"} << false;
 }
 
@@ -293,9 +309,12 @@ void TstRenderer::gateRingByType()
     QFETCH(int, radius);
     QFETCH(QRgb, colour);
     Rig r;
-    r.renderer.mainWindowHeight = [mainHeight] { return mainHeight; };
-    r.pass(frame(QStringLiteral("<GATES_LIST><ID>7</ID><TYPE>%1</TYPE><X>4000</X><Y>2500</Y>|</GATES_LIST>")
-                     .arg(type)));
+    r.renderer.mainWindowHeight = [mainHeight] {
+        return mainHeight;
+    };
+    r.pass(frame(
+        QStringLiteral("<GATES_LIST><ID>7</ID><TYPE>%1</TYPE><X>4000</X><Y>2500</Y>|</GATES_LIST>")
+            .arg(type)));
     QCOMPARE(r.shown, 1);
     const QRgb top = r.at(400, 250 - radius);
     QCOMPARE(top, drawn ? colour : qRgb(0, 0, 0));
@@ -304,14 +323,37 @@ void TstRenderer::gateRingByType()
         QCOMPARE(r.at(400, 250 - radius - 1), qRgb(0, 0, 0));
 }
 
+void TstRenderer::pathStart_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("fromCorner");
+    QTest::newRow("first item a point")
+        << "<X>1000</X><Y>1000</Y>|<X>2000</X><Y>1000</Y>|" << false;
+    QTest::newRow("empty first item") << "|<X>1000</X><Y>1000</Y>|<X>2000</X><Y>1000</Y>|" << true;
+    QTest::newRow("first item no point")
+        << "<Y>5</Y>|<X>1000</X><Y>1000</Y>|<X>2000</X><Y>1000</Y>" << true;
+}
+
+void TstRenderer::pathStart()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, fromCorner);
+    Rig r;
+    r.pass(frame(QStringLiteral("<PATH>%1</PATH>").arg(path)));
+    const QRgb blue = rgb(0x00DA8065);
+    QCOMPARE(r.at(150, 100), blue);
+    QCOMPARE(r.at(50, 50), fromCorner ? blue : qRgb(0, 0, 0));
+}
+
 void TstRenderer::ships()
 {
     Rig r;
     r.switches.shipType = true;
-    r.pass(frame(QStringLiteral("<SHIPS_LIST>"
-                                "<TYPE>enemy</TYPE><ASSET>Pet</ASSET><NAME>a</NAME><ID>1</ID><X>2000</X><Y>2000</Y>|"
-                                "<TYPE>enemy</TYPE><ASSET>Goliath</ASSET><NAME>b</NAME><ID>2</ID><X>5000</X><Y>2000</Y>|"
-                                "</SHIPS_LIST>")));
+    r.pass(frame(QStringLiteral(
+        "<SHIPS_LIST>"
+        "<TYPE>enemy</TYPE><ASSET>Pet</ASSET><NAME>a</NAME><ID>1</ID><X>2000</X><Y>2000</Y>|"
+        "<TYPE>enemy</TYPE><ASSET>Goliath</ASSET><NAME>b</NAME><ID>2</ID><X>5000</X><Y>2000</Y>|"
+        "</SHIPS_LIST>")));
     // The pet: a purple square outline, nothing else, no caption.
     const QRgb purple = rgb(0x00800080);
     QCOMPARE(r.at(200, 200), purple);
@@ -375,7 +417,8 @@ void TstRenderer::groupLine()
 void TstRenderer::barriersKeptForOneAndAHalfSeconds()
 {
     Rig r;
-    const QString barrier = QStringLiteral("<BARRIERS_LIST><X1>2000</X1><Y1>2000</Y1><X2>1000</X2><Y2>1000</Y2>|</BARRIERS_LIST>");
+    const QString barrier = QStringLiteral(
+        "<BARRIERS_LIST><X1>2000</X1><Y1>2000</Y1><X2>1000</X2><Y2>1000</Y2>|</BARRIERS_LIST>");
     r.pass(frame(barrier));
     QCOMPARE(r.at(150, 150), rgb(0x001C1C1C));
     QCOMPARE(r.at(100, 150), rgb(0x00808080)); // the outline
@@ -409,13 +452,18 @@ void TstRenderer::backgroundPicture()
     picture(QStringLiteral("Pictures/Maps/1-1.jpg"), QColor(0, 0, 255));
     picture(QStringLiteral("Pictures/Maps/EBL.jpg"), QColor(0, 255, 0));
     picture(QStringLiteral("Pictures/1-1.jpg"), QColor(255, 0, 0));
-    const auto isBlue = [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; };
-    const auto isGreen = [](QRgb c) { return qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60; };
+    const auto isBlue = [](QRgb c) {
+        return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+    };
+    const auto isGreen = [](QRgb c) {
+        return qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60;
+    };
 
     Rig r;
     r.renderer.dataFolder = data.path();
     r.switches.background = QStringLiteral("1");
-    const QString barrier = QStringLiteral("<BARRIERS_LIST><X1>1000</X1><Y1>1000</Y1><X2>2000</X2><Y2>2000</Y2>|</BARRIERS_LIST>");
+    const QString barrier = QStringLiteral(
+        "<BARRIERS_LIST><X1>1000</X1><Y1>1000</Y1><X2>2000</X2><Y2>2000</Y2>|</BARRIERS_LIST>");
     r.pass(frame(barrier));
     // Read on the first rebuild after the 1.5 s, not before.
     QCOMPARE(r.at(700, 400), qRgb(0, 0, 0));
@@ -449,7 +497,9 @@ void TstRenderer::unchangedFrameIsNotRedrawn()
 {
     Rig r;
     QString runtime = QStringLiteral("00:00:01");
-    r.renderer.figures = [&runtime] { return SessionFigures{runtime, {}, {}, {}, {}}; };
+    r.renderer.figures = [&runtime] {
+        return SessionFigures{runtime, {}, {}, {}, {}};
+    };
     const QString text = frame(QStringLiteral("<MAP>ETERNAL BL</MAP>"));
     for (int i = 0; i < 3; ++i) {
         r.pass(text);
@@ -469,7 +519,8 @@ void TstRenderer::unchangedFrameIsNotRedrawn()
     r.pass(text);
     QCOMPARE(r.shown, 5);
     // A frame that ends early stays ended while it is the same.
-    const QString bad = frame(QStringLiteral("<GROUP_MEMBERS>?</GROUP_MEMBERS><MAP>ETERNAL BL</MAP>"));
+    const QString bad =
+        frame(QStringLiteral("<GROUP_MEMBERS>?</GROUP_MEMBERS><MAP>ETERNAL BL</MAP>"));
     r.pass(bad);
     r.pass(bad);
     QCOMPARE(r.shown, 5);
@@ -480,7 +531,9 @@ void TstRenderer::labels()
 {
     Rig r;
     int changes = 0;
-    r.renderer.labelsChanged = [&changes](const MinimapLabels&) { ++changes; };
+    r.renderer.labelsChanged = [&changes](const MinimapLabels&) {
+        ++changes;
+    };
     const QString boosters = QStringLiteral(
         "<BOOSTERS>|<NAME>DAMAGE</NAME><TIME>09:59:00</TIME><AMMOUNT>10</AMMOUNT>"
         "|<NAME>EXPERIENCE_POINTS</NAME><TIME>02:00:00</TIME><AMMOUNT>25</AMMOUNT>|</BOOSTERS>");
@@ -495,8 +548,9 @@ void TstRenderer::labels()
     QCOMPARE(changes, 1);
     // A booster no longer listed keeps its caption; the captions are set even
     // by a frame that ends early.
-    r.pass(frame(QStringLiteral("<BOOSTERS><NAME>SHIELD</NAME><TIME>1</TIME><AMMOUNT>5</AMMOUNT></BOOSTERS>"
-                                "<GROUP_MEMBERS>x</GROUP_MEMBERS>")));
+    r.pass(frame(
+        QStringLiteral("<BOOSTERS><NAME>SHIELD</NAME><TIME>1</TIME><AMMOUNT>5</AMMOUNT></BOOSTERS>"
+                       "<GROUP_MEMBERS>x</GROUP_MEMBERS>")));
     QCOMPARE(l.boosters[0], QStringLiteral("10% (09:59:00)"));
     QCOMPARE(l.boosters[1], QStringLiteral("5% (1)"));
     QCOMPARE(changes, 2);
@@ -511,7 +565,8 @@ void TstRenderer::statusSeenAfterTheNpcStep_data()
     QTest::addColumn<bool>("seen");
     QTest::newRow("complete frame") << "" << QStringList{} << true;
     QTest::newRow("ends before the NPCs") << "" << QStringList{"CBS_Y"} << false;
-    QTest::newRow("ends after the NPCs") << "<GROUP_MEMBERS>x</GROUP_MEMBERS>" << QStringList{} << true;
+    QTest::newRow("ends after the NPCs")
+        << "<GROUP_MEMBERS>x</GROUP_MEMBERS>" << QStringList{} << true;
 }
 
 void TstRenderer::statusSeenAfterTheNpcStep()
@@ -521,7 +576,9 @@ void TstRenderer::statusSeenAfterTheNpcStep()
     QFETCH(bool, seen);
     Rig r;
     int calls = 0;
-    r.renderer.statusSeenChanged = [&calls] { ++calls; };
+    r.renderer.statusSeenChanged = [&calls] {
+        ++calls;
+    };
     r.pass(frame(extra, drop));
     r.pass(frame(extra + "<CFG>again</CFG>", drop));
     QCOMPARE(r.renderer.statusSeen(), seen);
@@ -532,7 +589,8 @@ void TstRenderer::statusLine_data()
 {
     QTest::addColumn<QString>("extra");
     QTest::addColumn<QString>("line");
-    QTest::newRow("plain map") << "" << "CFG:1 ";
+    QTest::newRow("plain map") << ""
+                               << "CFG:1 ";
     QTest::newRow("gate map counts NPCs")
         << "<MAP>GG ALPHA</MAP><NPC_LIST>" + npcAt(1, 1) + npcAt(2, 2) + "<X>3</X>|</NPC_LIST>"
         << "CFG:1 NPCs remaining:2";
@@ -560,11 +618,14 @@ void TstRenderer::questTreeOncePerRequest()
     Rig r;
     QuestRecorder tree;
     r.renderer.questTree = &tree;
-    const QString quests = QStringLiteral(
-        "<QUESTSINFO>[total_quests:1][quest_1_start][quest_start:Hunter][quest_id:42][conditions_idx:2]"
-        "[condition_1_start][condition_description:Kill Streuner][condition_goal:20/20][condition_map:1-1][condition_1_end]"
-        "[condition_2_start][condition_description:Collect][condition_goal:3/10][condition_map:anywhere][condition_2_end]"
-        "[quest_1_end]</QUESTSINFO>");
+    const QString quests =
+        QStringLiteral("<QUESTSINFO>[total_quests:1][quest_1_start][quest_start:Hunter][quest_id:"
+                       "42][conditions_idx:2]"
+                       "[condition_1_start][condition_description:Kill "
+                       "Streuner][condition_goal:20/20][condition_map:1-1][condition_1_end]"
+                       "[condition_2_start][condition_description:Collect][condition_goal:3/"
+                       "10][condition_map:anywhere][condition_2_end]"
+                       "[quest_1_end]</QUESTSINFO>");
     r.pass(frame(quests));
     QVERIFY(tree.rebuilds.isEmpty());
     r.renderer.requestQuestsInfo();
@@ -591,19 +652,19 @@ void TstRenderer::questsInfo_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QStringList>("read"); // id: goals
-    const QString q1 = QStringLiteral("[quest_1_start][quest_id:7][conditions_idx:1]"
-                                      "[condition_1_start][condition_goal:1/2][condition_1_end][quest_1_end]");
+    const QString q1 =
+        QStringLiteral("[quest_1_start][quest_id:7][conditions_idx:1]"
+                       "[condition_1_start][condition_goal:1/2][condition_1_end][quest_1_end]");
     QTest::newRow("one quest") << "[total_quests:1]" + q1 << true << QStringList{"7:1/2"};
-    QTest::newRow("total larger than the blocks") << "[total_quests:2000000000]" + q1 << true
-                                                  << QStringList{"7:1/2"};
+    QTest::newRow("total larger than the blocks")
+        << "[total_quests:2000000000]" + q1 << true << QStringList{"7:1/2"};
     QTest::newRow("no total") << q1 << false << QStringList{};
     QTest::newRow("total 0") << "[total_quests:0]" + q1 << true << QStringList{};
     QTest::newRow("empty id skipped")
         << "[total_quests:1][quest_1_start][quest_id:][conditions_idx:x][quest_1_end]" << true
         << QStringList{};
     QTest::newRow("no condition count")
-        << "[total_quests:1][quest_1_start][quest_id:7][quest_1_end]" << false
-        << QStringList{"7:"};
+        << "[total_quests:1][quest_1_start][quest_id:7][quest_1_end]" << false << QStringList{"7:"};
     QTest::newRow("short goal skipped")
         << "[total_quests:1][quest_1_start][quest_id:7][conditions_idx:1]"
            "[condition_1_start][condition_goal:12][condition_1_end][quest_1_end]"

@@ -32,14 +32,22 @@ void TstTransforms::toMinimap_data()
     QTest::addColumn<double>("pixels");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<float>("expected");
-    QTest::newRow("middle") << "10500" << "21000" << 800.0 << true << 400.0f;
-    QTest::newRow("single precision") << "1" << "3" << 1.0 << true << float(1.0 / 3.0);
-    QTest::newRow("negative") << "-2100" << "21000" << 800.0 << true << -80.0f;
-    QTest::newRow("empty needs no map size") << "" << "" << 800.0 << true << 0.0f;
-    QTest::newRow("map size 0") << "5" << "0" << 800.0 << false << 0.0f;
-    QTest::newRow("map size empty") << "5" << "" << 800.0 << false << 0.0f;
-    QTest::newRow("map size not a number") << "5" << "wide" << 800.0 << false << 0.0f;
-    QTest::newRow("value not a number") << "east" << "21000" << 800.0 << false << 0.0f;
+    QTest::newRow("middle") << "10500"
+                            << "21000" << 800.0 << true << 400.0f;
+    QTest::newRow("single precision") << "1"
+                                      << "3" << 1.0 << true << float(1.0 / 3.0);
+    QTest::newRow("negative") << "-2100"
+                              << "21000" << 800.0 << true << -80.0f;
+    QTest::newRow("empty needs no map size") << ""
+                                             << "" << 800.0 << true << 0.0f;
+    QTest::newRow("map size 0") << "5"
+                                << "0" << 800.0 << false << 0.0f;
+    QTest::newRow("map size empty") << "5"
+                                    << "" << 800.0 << false << 0.0f;
+    QTest::newRow("map size not a number") << "5"
+                                           << "wide" << 800.0 << false << 0.0f;
+    QTest::newRow("value not a number") << "east"
+                                        << "21000" << 800.0 << false << 0.0f;
 }
 
 void TstTransforms::toMinimap()
@@ -98,9 +106,15 @@ void TstTransforms::moveHero_data()
     QTest::addColumn<QString>("mapw");
     QTest::addColumn<QString>("maph");
     QTest::addColumn<QString>("parameters");
-    QTest::newRow("centre") << QPointF(400, 250) << "21000" << "13500" << "<X>10500</X><Y>6750</Y>";
-    QTest::newRow("not rounded") << QPointF(123, 1) << "21000" << "13500" << "<X>3228.75</X><Y>27</Y>";
-    QTest::newRow("MAPH not a number") << QPointF(1, 1) << "21000" << "?" << "";
+    QTest::newRow("centre") << QPointF(400, 250) << "21000"
+                            << "13500"
+                            << "<X>10500</X><Y>6750</Y>";
+    QTest::newRow("not rounded") << QPointF(123, 1) << "21000"
+                                 << "13500"
+                                 << "<X>3228.75</X><Y>27</Y>";
+    QTest::newRow("MAPH not a number") << QPointF(1, 1) << "21000"
+                                       << "?"
+                                       << "";
 }
 
 void TstTransforms::moveHero()
@@ -151,15 +165,24 @@ void TstTransforms::numberPattern_data()
 {
     QTest::addColumn<QString>("number");
     QTest::addColumn<QString>("text");
-    QTest::newRow("zero shows nothing") << "0" << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("small") << "999" << "999";
-    QTest::newRow("thousands") << "1234567" << "1,234,567";
-    QTest::newRow("beyond the pattern") << "1234567890" << "1,234,567,890";
-    QTest::newRow("negative") << "-1234" << "-1,234";
-    QTest::newRow("rounded") << "1234.5" << "1,235";
-    QTest::newRow("rounds to zero") << "0.4" << "";
-    QTest::newRow("no number") << "n/a" << "n/a";
+    QTest::newRow("zero shows nothing") << "0"
+                                        << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("small") << "999"
+                           << "999";
+    QTest::newRow("thousands") << "1234567"
+                               << "1,234,567";
+    QTest::newRow("beyond the pattern") << "1234567890"
+                                        << "1,234,567,890";
+    QTest::newRow("negative") << "-1234"
+                              << "-1,234";
+    QTest::newRow("rounded") << "1234.5"
+                             << "1,235";
+    QTest::newRow("rounds to zero") << "0.4"
+                                    << "";
+    QTest::newRow("no number") << "n/a"
+                               << "n/a";
 }
 
 void TstTransforms::numberPattern()
@@ -173,13 +196,20 @@ void TstTransforms::boxCaptions_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("stinger") << "box_THE_STINGER" << "SUN BOX";
-    QTest::newRow("solar clash") << "box_SOLAR_CLASH" << "SUN BOX";
-    QTest::newRow("uberannihilator") << "box_UBERANNIHILATOR_BOX" << "SUN BOX";
-    QTest::newRow("sun box name inside a longer one") << "box_THE_STINGER_2" << "box_THE_STINGER_2";
-    QTest::newRow("hitac inside") << "xx_box_HITAC_MINION" << "HITAC BOX";
-    QTest::newRow("hitac lower case") << "box_hitac" << "box_hitac";
-    QTest::newRow("other") << "BONUS_BOX" << "BONUS_BOX";
+    QTest::newRow("stinger") << "box_THE_STINGER"
+                             << "SUN BOX";
+    QTest::newRow("solar clash") << "box_SOLAR_CLASH"
+                                 << "SUN BOX";
+    QTest::newRow("uberannihilator") << "box_UBERANNIHILATOR_BOX"
+                                     << "SUN BOX";
+    QTest::newRow("sun box name inside a longer one") << "box_THE_STINGER_2"
+                                                      << "box_THE_STINGER_2";
+    QTest::newRow("hitac inside") << "xx_box_HITAC_MINION"
+                                  << "HITAC BOX";
+    QTest::newRow("hitac lower case") << "box_hitac"
+                                      << "box_hitac";
+    QTest::newRow("other") << "BONUS_BOX"
+                           << "BONUS_BOX";
 }
 
 void TstTransforms::boxCaptions()

@@ -25,13 +25,52 @@ void compareWithTagValue(const QString& text)
 // Texts built from pieces that make near-markers and real ones likely.
 QString randomText(QRandomGenerator& rng)
 {
-    static const QStringList pieces = {
-        "<",      ">",     "/",        "</",     "MAP",   "MAPW",   "MAPH",    "X",     "Y",
-        "PET_X",  "PET_",  "<MAP>",    "</MAP>", "<MAPW>", "</MAPW>", "<X>",   "</X>",  "<PET_X>",
-        "</PET_X>", "<NPC_LIST>", "</NPC_LIST>", "<TYPE>", "</TYPE>", "|", "1-1", "map", "<map>",
-        "</Map>", "<<",   "<//",   "<MAP",    "MAP>",   " ",     "\u00e9", "\U0001F600", "_",
-        "<HERO_X>", "</HERO_X>", "<HERO_DX>", "</HERO_DX>", "<GROUP_MEMBERS>", "</GROUP_MEMBERS>",
-        "<PLUTUS_GENERATORS>", "</PLUTUS_GENERATORS>", "<UPGRADED_LASERS>", "</UPGRADED_LASERS>"};
+    static const QStringList pieces = {"<",
+                                       ">",
+                                       "/",
+                                       "</",
+                                       "MAP",
+                                       "MAPW",
+                                       "MAPH",
+                                       "X",
+                                       "Y",
+                                       "PET_X",
+                                       "PET_",
+                                       "<MAP>",
+                                       "</MAP>",
+                                       "<MAPW>",
+                                       "</MAPW>",
+                                       "<X>",
+                                       "</X>",
+                                       "<PET_X>",
+                                       "</PET_X>",
+                                       "<NPC_LIST>",
+                                       "</NPC_LIST>",
+                                       "<TYPE>",
+                                       "</TYPE>",
+                                       "|",
+                                       "1-1",
+                                       "map",
+                                       "<map>",
+                                       "</Map>",
+                                       "<<",
+                                       "<//",
+                                       "<MAP",
+                                       "MAP>",
+                                       " ",
+                                       "\u00e9",
+                                       "\U0001F600",
+                                       "_",
+                                       "<HERO_X>",
+                                       "</HERO_X>",
+                                       "<HERO_DX>",
+                                       "</HERO_DX>",
+                                       "<GROUP_MEMBERS>",
+                                       "</GROUP_MEMBERS>",
+                                       "<PLUTUS_GENERATORS>",
+                                       "</PLUTUS_GENERATORS>",
+                                       "<UPGRADED_LASERS>",
+                                       "</UPGRADED_LASERS>"};
     QString text;
     const int count = rng.bounded(40);
     for (int i = 0; i < count; ++i) {
@@ -123,14 +162,17 @@ void TstFrameReader::listItems_data()
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("presence");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("bars around one item")
-        << "|<NAME>DAMAGE</NAME>|" << "NAME" << QStringList{"<NAME>DAMAGE</NAME>"};
+    QTest::newRow("bars around one item") << "|<NAME>DAMAGE</NAME>|"
+                                          << "NAME" << QStringList{"<NAME>DAMAGE</NAME>"};
     QTest::newRow("items failing the test")
-        << "<TYPE>a</TYPE>|<X>1</X>|<TYPE>b</TYPE>" << "TYPE"
-        << QStringList{"<TYPE>a</TYPE>", "<TYPE>b</TYPE>"};
-    QTest::newRow("empty") << "" << "TYPE" << QStringList{};
-    QTest::newRow("only bars") << "|||" << "X" << QStringList{};
-    QTest::newRow("presence is case-sensitive") << "<type>a</type>" << "TYPE" << QStringList{};
+        << "<TYPE>a</TYPE>|<X>1</X>|<TYPE>b</TYPE>"
+        << "TYPE" << QStringList{"<TYPE>a</TYPE>", "<TYPE>b</TYPE>"};
+    QTest::newRow("empty") << ""
+                           << "TYPE" << QStringList{};
+    QTest::newRow("only bars") << "|||"
+                               << "X" << QStringList{};
+    QTest::newRow("presence is case-sensitive") << "<type>a</type>"
+                                                << "TYPE" << QStringList{};
 }
 
 void TstFrameReader::listItems()

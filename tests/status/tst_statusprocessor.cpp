@@ -15,15 +15,9 @@ struct RecordingMinimap final : MinimapSink {
         return petConverts;
     }
     void hidePet() override { calls << QStringLiteral("hide"); }
-    void renderMinimap(const QString& text, const FrameTags& tags) override
+    void renderMinimap(const QString&, const FrameTags& tags) override
     {
-        calls << QStringLiteral("render");
-        QCOMPARE(tags[FrameTag::PET_X].toString(), tagOf(text));
-    }
-    static QString tagOf(const QString& text)
-    {
-        const qsizetype a = text.indexOf(QStringLiteral("<PET_X>"));
-        return a < 0 ? QString() : text.mid(a + 7, text.indexOf(QStringLiteral("</PET_X>")) - a - 7);
+        calls << QStringLiteral("render ") + tags[FrameTag::MAP].toString();
     }
 };
 
@@ -80,21 +74,22 @@ void TstStatusProcessor::petMarker_data()
     QTest::addColumn<bool>("converts");
     QTest::addColumn<QStringList>("calls");
     QTest::newRow("both above 0") << "<PET_X>100</PET_X><PET_Y>500</PET_Y>" << true
-                                  << QStringList{"pet 100,500", "render"};
+                                  << QStringList{"pet 100,500", "render 1-1"};
     QTest::newRow("x is 0") << "<PET_X>0</PET_X><PET_Y>500</PET_Y>" << true
-                            << QStringList{"hide", "render"};
+                            << QStringList{"hide", "render 1-1"};
     QTest::newRow("negative y") << "<PET_X>5</PET_X><PET_Y>-1</PET_Y>" << true
-                                << QStringList{"hide", "render"};
+                                << QStringList{"hide", "render 1-1"};
     QTest::newRow("no PET_X") << "<PET_Y>500</PET_Y>" << true << QStringList{};
-    QTest::newRow("PET_Y not a number") << "<PET_X>5</PET_X><PET_Y>five</PET_Y>" << true
-                                        << QStringList{};
-    QTest::newRow("point does not convert") << "<PET_X>5</PET_X><PET_Y>5</PET_Y>" << false
-                                            << QStringList{"pet 5,5"};
+    QTest::newRow("PET_Y not a number")
+        << "<PET_X>5</PET_X><PET_Y>five</PET_Y>" << true << QStringList{};
+    QTest::newRow("point does not convert")
+        << "<PET_X>5</PET_X><PET_Y>5</PET_Y>" << false << QStringList{"pet 5,5"};
 }
 
 void TstStatusProcessor::petMarker()
 {
     QFETCH(QString, frame);
+    frame += QStringLiteral("<MAP>1-1</MAP>");
     QFETCH(bool, converts);
     QFETCH(QStringList, calls);
     SessionStatus status;
@@ -118,21 +113,28 @@ void TstStatusProcessor::newTextIsReadAgain()
     processor.processStatusFrame(QString(first.constData(), first.size()));
     processor.processStatusFrame(QStringLiteral("<MAP>2-2</MAP><PET_X>2</PET_X><PET_Y>1</PET_Y>"));
     QCOMPARE(status.MAP, QStringLiteral("2-2"));
-    QCOMPARE(minimap.calls.count(QStringLiteral("render")), 4);
-    QCOMPARE(minimap.calls.last(), QStringLiteral("render"));
+    QCOMPARE(minimap.calls.filter(QStringLiteral("render")),
+             QStringList({"render 1-1", "render 1-1", "render 1-1", "render 2-2"}));
 }
 
 void TstStatusProcessor::mapNames_data()
 {
     QTest::addColumn<QString>("received");
     QTest::addColumn<QString>("kept");
-    QTest::newRow("GoP anywhere") << "GoP 3 (hard)" << "GoP";
-    QTest::newRow("gop in lower case") << "gop 3" << "gop 3";
-    QTest::newRow("Eternal BL") << "ETERNAL BL" << "EBL";
-    QTest::newRow("Eternal BL in lower case") << "eternal bl" << "eternal bl";
-    QTest::newRow("Eternal BL with more") << "ETERNAL BL 2" << "ETERNAL BL 2";
-    QTest::newRow("Devolarium") << "DEVOLARIUM ATTACK" << "Dev Attack";
-    QTest::newRow("plain") << "1-1" << "1-1";
+    QTest::newRow("GoP anywhere") << "GoP 3 (hard)"
+                                  << "GoP";
+    QTest::newRow("gop in lower case") << "gop 3"
+                                       << "gop 3";
+    QTest::newRow("Eternal BL") << "ETERNAL BL"
+                                << "EBL";
+    QTest::newRow("Eternal BL in lower case") << "eternal bl"
+                                              << "eternal bl";
+    QTest::newRow("Eternal BL with more") << "ETERNAL BL 2"
+                                          << "ETERNAL BL 2";
+    QTest::newRow("Devolarium") << "DEVOLARIUM ATTACK"
+                                << "Dev Attack";
+    QTest::newRow("plain") << "1-1"
+                           << "1-1";
 }
 
 void TstStatusProcessor::mapNames()
