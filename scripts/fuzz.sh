@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and runs each for the given seconds (600 by default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-600}"
+VELTO_FUZZ=1 scripts/deps.sh
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DVELTO_BUILD_FUZZ=ON -DVELTO_BUILD_TESTS=OFF
+cmake --build build-fuzz --target fuzz_framereader fuzz_minimap fuzz_seeds
+cd build-fuzz/fuzz
+mkdir -p corpus
+./fuzz_seeds corpus
+for target in fuzz_framereader fuzz_minimap; do
+  QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=lsan.supp \
+    "./$target" -dict=frame.dict -max_total_time="$seconds" -timeout=10 corpus
+done
