@@ -184,6 +184,7 @@ void Application::mainWindowLoad()
     // 1.-2. Stamps, flags, run state.
     shell.resetBotGraphicsSettings();
     shell.state().runState = QStringLiteral("PAUSED");
+    m_store->setText(u"frmSetTargetCustomEvents.mode", QStringLiteral("ATTACKING TO"));
     // 3. Minimap, window place, user agent, data folder.
     initMinimap();
     w.move(0, 0);

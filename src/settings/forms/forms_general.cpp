@@ -375,6 +375,8 @@ FormDef targetDialog()
                 label("LabelAddManuallyHint",
                       "If the npc your looking for is not in the list you can add it manually"),
                 label("LabelDoubleClickHint", "Double click in the NPC to confirm"),
+                // "ATTACKING TO" or "ATTACKING ME", set by the event builder.
+                def::value(QStringLiteral("mode"), QStringLiteral("ATTACKING TO")),
             }};
 }
 
