@@ -471,9 +471,7 @@ QuestsInfo parseQuestsInfo(QStringView text)
                 info.ok = false;
                 return info;
             }
-            QStringView needed = goal.sliced(slash + 1);
-            if (const qsizetype next = needed.indexOf(u'/'); next >= 0)
-                needed = needed.first(next);
+            const QStringView needed = goal.sliced(slash + 1);
             info.quests.last().conditions.append(
                 {bracketValueView(c, u"condition_description").toString(), goal.toString(),
                  bracketValueView(c, u"condition_map").toString(), goal.first(slash) == needed});

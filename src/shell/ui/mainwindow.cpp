@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -98,7 +99,18 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     m_pet = new QLabel(m_minimap);
     m_pet->setObjectName(QStringLiteral("ShapePET"));
     m_pet->setGeometry(0, 0, 6, 8);
-    m_pet->setStyleSheet(QStringLiteral("background: #FF8000; border: 2px solid #1D8DF3;"));
+    {
+        // A square shape in its 6 by 8 box: orange inside a two-pixel blue border.
+        const qreal dpr = devicePixelRatioF();
+        QPixmap shape(QSize(6, 8) * dpr);
+        shape.setDevicePixelRatio(dpr);
+        shape.fill(Qt::transparent);
+        QPainter p(&shape);
+        p.fillRect(QRectF(0, 1, 6, 6), vbColor(0x00F38D1D));
+        p.fillRect(QRectF(2, 3, 2, 2), vbColor(0x000080FF));
+        p.end();
+        m_pet->setPixmap(shape);
+    }
     m_pet->setVisible(false);
     m_pet->setAttribute(Qt::WA_TransparentForMouseEvents);
     buildSlidePanel();
