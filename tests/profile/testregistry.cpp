@@ -159,9 +159,9 @@ bool isToggleRule(const KeyRow& r)
     }
 }
 
-QString fieldOf(const QString& spec)
+QString fieldOf(const QString& entry)
 {
-    return spec.section(u'#', 0, 0);
+    return entry.section(u'#', 0, 0);
 }
 
 // How the profile uses each field, by field name.
@@ -294,14 +294,14 @@ FormRegistry registryNamed(const QString& name, bool withRules)
     return r;
 }
 
-QStringList profileFieldSpecs()
+QStringList profileFieldEntries()
 {
     QStringList out;
     QSet<QString> seen;
-    const auto add = [&](const QString& spec) {
-        if (!seen.contains(spec)) {
-            seen.insert(spec);
-            out << spec;
+    const auto add = [&](const QString& entry) {
+        if (!seen.contains(entry)) {
+            seen.insert(entry);
+            out << entry;
         }
     };
     for (const KeyRow& r : keyTable()) {
@@ -325,11 +325,11 @@ QStringList profileFieldSpecs()
 QStringList unusableFields(const SettingsStore& store)
 {
     QStringList out;
-    for (const QString& spec : profileFieldSpecs()) {
-        const QString field = fieldOf(spec);
+    for (const QString& entry : profileFieldEntries()) {
+        const QString field = fieldOf(entry);
         const FieldDef* d = store.def(field);
         if (!d) {
-            out << spec + QStringLiteral(" (missing)");
+            out << entry + QStringLiteral(" (missing)");
             continue;
         }
         bool fits = false;
@@ -349,21 +349,21 @@ QStringList unusableFields(const SettingsStore& store)
             break;
         case Class::CheckList:
             fits = d->kind == FieldKind::CheckList &&
-                   store.rowCount(field) > spec.section(u'#', 1).toInt();
+                   store.rowCount(field) > entry.section(u'#', 1).toInt();
             break;
         case Class::Value:
             fits = d->kind == FieldKind::Value;
             break;
         }
         if (!fits)
-            out << spec + QStringLiteral(" (kind or rows do not fit)");
+            out << entry + QStringLiteral(" (kind or rows do not fit)");
     }
     return out;
 }
 
-QString fieldValue(const SettingsStore& store, const QString& spec)
+QString fieldValue(const SettingsStore& store, const QString& entry)
 {
-    const QString field = fieldOf(spec);
+    const QString field = fieldOf(entry);
     const FieldDef* d = store.def(field);
     if (!d)
         return QStringLiteral("<missing>");
@@ -372,7 +372,7 @@ QString fieldValue(const SettingsStore& store, const QString& spec)
     case FieldKind::Option:
         return QString::number(store.state(field));
     case FieldKind::CheckList:
-        return store.rowSelected(field, spec.section(u'#', 1).toInt()) ? QStringLiteral("1")
+        return store.rowSelected(field, entry.section(u'#', 1).toInt()) ? QStringLiteral("1")
                                                                        : QStringLiteral("0");
     case FieldKind::List:
         return store.list(field).rows().join(u'|');
@@ -381,9 +381,9 @@ QString fieldValue(const SettingsStore& store, const QString& spec)
     }
 }
 
-void setFieldValue(SettingsStore& store, const QString& spec, const QString& value)
+void setFieldValue(SettingsStore& store, const QString& entry, const QString& value)
 {
-    const QString field = fieldOf(spec);
+    const QString field = fieldOf(entry);
     const FieldDef* d = store.def(field);
     if (!d)
         return;
@@ -393,7 +393,7 @@ void setFieldValue(SettingsStore& store, const QString& spec, const QString& val
         store.setState(field, value.toInt());
         break;
     case FieldKind::CheckList:
-        store.setRowSelected(field, spec.section(u'#', 1).toInt(), value == u"1");
+        store.setRowSelected(field, entry.section(u'#', 1).toInt(), value == u"1");
         break;
     case FieldKind::List: {
         ListModel rows;

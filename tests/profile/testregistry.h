@@ -15,15 +15,15 @@ FormRegistry registryNamed(const QString& name, bool withRules = true);
 
 // Every field the key table and the section table name, check-list rows as
 // "form.control#row", in table order.
-QStringList profileFieldSpecs();
+QStringList profileFieldEntries();
 // Those the store lacks, or holds with a kind the profile cannot use.
 QStringList unusableFields(const SettingsStore& store);
 
 // One text per field: check and option states, "1"/"0" per check-list row,
 // list rows joined with "|", the text of everything else.
-QString fieldValue(const SettingsStore& store, const QString& spec);
-void setFieldValue(SettingsStore& store, const QString& spec, const QString& value);
-// Applies "spec=value" entries in order.
+QString fieldValue(const SettingsStore& store, const QString& entry);
+void setFieldValue(SettingsStore& store, const QString& entry, const QString& value);
+// Applies "field=value" entries in order.
 void setFieldValues(SettingsStore& store, const QStringList& assignments);
 
 } // namespace velto::test

@@ -42,26 +42,26 @@ void randomState(SettingsStore& store, SectionBodies& sections, quint32 seed)
                                "%",      "45%",   "<AURUS><SCRAP>",
                                "a,b,,c", "f2",    "ETERNAL BL|LoW|",
                                "99999",  "1.5",   "="};
-    for (const QString& spec : profileFieldSpecs()) {
-        const FieldDef* d = store.def(spec.section(u'#', 0, 0));
+    for (const QString& entry : profileFieldEntries()) {
+        const FieldDef* d = store.def(entry.section(u'#', 0, 0));
         if (!d)
             continue;
         switch (d->kind) {
         case FieldKind::Check:
-            setFieldValue(store, spec, QString::number(rng.bounded(3)));
+            setFieldValue(store, entry, QString::number(rng.bounded(3)));
             break;
         case FieldKind::Option:
         case FieldKind::CheckList:
-            setFieldValue(store, spec, QString::number(rng.bounded(2)));
+            setFieldValue(store, entry, QString::number(rng.bounded(2)));
             break;
         case FieldKind::List:
-            setFieldValue(store, spec,
+            setFieldValue(store, entry,
                           QStringList{texts[rng.bounded(texts.size())],
                                       texts[rng.bounded(texts.size())], "row"}
                               .join(u'|'));
             break;
         default:
-            setFieldValue(store, spec, texts[rng.bounded(texts.size())]);
+            setFieldValue(store, entry, texts[rng.bounded(texts.size())]);
         }
     }
     setFieldValue(store, QStringLiteral("frmSettings.txtMaxBotty"),

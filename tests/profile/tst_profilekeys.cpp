@@ -381,38 +381,38 @@ QStringList awayAssignments(const SettingsStore& store)
             l << s.listField;
         return l << kQuestNamesField.toString();
     }();
-    for (const QString& spec : profileFieldSpecs()) {
-        if (sectionLists.contains(spec))
+    for (const QString& entry : profileFieldEntries()) {
+        if (sectionLists.contains(entry))
             continue;
         ++n;
-        if (chosen.contains(spec)) {
-            out << spec + u'=' + chosen[spec];
+        if (chosen.contains(entry)) {
+            out << entry + u'=' + chosen[entry];
             continue;
         }
-        const FieldDef* d = store.def(spec.section(u'#', 0, 0));
+        const FieldDef* d = store.def(entry.section(u'#', 0, 0));
         switch (d ? d->kind : FieldKind::Text) {
         case FieldKind::Option:
             // One option per group is picked above; lone options go on.
             if (d->group.isEmpty())
-                out << spec + QStringLiteral("=1");
+                out << entry + QStringLiteral("=1");
             break;
         case FieldKind::Check:
         case FieldKind::CheckList:
-            out << spec + QStringLiteral("=1");
+            out << entry + QStringLiteral("=1");
             break;
         case FieldKind::Percent:
-            out << spec + u'=' + QString::number(10 + n % 80);
+            out << entry + u'=' + QString::number(10 + n % 80);
             break;
         default:
-            out << spec + u'=' + QString::number(10000 + n);
+            out << entry + u'=' + QString::number(10000 + n);
         }
     }
     return out;
 }
 
-QString expectedAfterRoundTrip(const QString& spec, const QString& written, const QString& initial)
+QString expectedAfterRoundTrip(const QString& entry, const QString& written, const QString& initial)
 {
-    switch (roundTripChanges().value(spec, Change::None)) {
+    switch (roundTripChanges().value(entry, Change::None)) {
     case Change::None:
         return written;
     case Change::Upper:
@@ -531,18 +531,18 @@ const TstProfileKeys::RoundTrip& TstProfileKeys::roundTripOf(const QString& regi
     RoundTrip rt;
     ProfileRig writer(registryNamed(registry, false));
     ProfileRig reader(registryNamed(registry, false));
-    for (const QString& spec : profileFieldSpecs()) {
-        rt.initial.insert(spec, fieldValue(reader.store, spec));
-        const FieldDef* d = reader.store.def(spec);
+    for (const QString& entry : profileFieldEntries()) {
+        rt.initial.insert(entry, fieldValue(reader.store, entry));
+        const FieldDef* d = reader.store.def(entry);
         if (d && d->kind == FieldKind::Option && !d->group.isEmpty())
-            rt.grouped.insert(spec);
+            rt.grouped.insert(entry);
     }
     setFieldValues(writer.store, awayAssignments(writer.store));
-    for (const QString& spec : profileFieldSpecs())
-        rt.written.insert(spec, fieldValue(writer.store, spec));
+    for (const QString& entry : profileFieldEntries())
+        rt.written.insert(entry, fieldValue(writer.store, entry));
     reader.loadText(writer.save());
-    for (const QString& spec : profileFieldSpecs())
-        rt.loaded.insert(spec, fieldValue(reader.store, spec));
+    for (const QString& entry : profileFieldEntries())
+        rt.loaded.insert(entry, fieldValue(reader.store, entry));
     return *m_roundTrips.insert(registry, rt);
 }
 
@@ -554,17 +554,17 @@ void TstProfileKeys::roundTrip_data()
         for (const KeyRow& r : keyTable()) {
             if (r.fields.isEmpty())
                 continue;
-            QStringList specs;
+            QStringList entries;
             for (const QString& f : r.fields) {
                 if (r.row >= 0)
-                    specs << f + u'#' + QString::number(r.row);
+                    entries << f + u'#' + QString::number(r.row);
                 else if (r.key == u"CollectResourcesList")
                     for (int i = 0; i < 9; ++i)
-                        specs << f + u'#' + QString::number(i);
+                        entries << f + u'#' + QString::number(i);
                 else
-                    specs << f;
+                    entries << f;
             }
-            QTest::addRow("%s %s", registry, qPrintable(r.key)) << registry << specs;
+            QTest::addRow("%s %s", registry, qPrintable(r.key)) << registry << entries;
         }
     }
 }
@@ -578,10 +578,10 @@ void TstProfileKeys::roundTrip()
         REQUIRE_USABLE(probe);
     }
     const RoundTrip& rt = roundTripOf(registry);
-    for (const QString& spec : fields) {
-        QVERIFY2(rt.written[spec] != rt.initial[spec] || rt.grouped.contains(spec),
-                 qPrintable(spec + QStringLiteral(" was not moved away from its initial value")));
-        QCOMPARE(rt.loaded[spec], expectedAfterRoundTrip(spec, rt.written[spec], rt.initial[spec]));
+    for (const QString& entry : fields) {
+        QVERIFY2(rt.written[entry] != rt.initial[entry] || rt.grouped.contains(entry),
+                 qPrintable(entry + QStringLiteral(" was not moved away from its initial value")));
+        QCOMPARE(rt.loaded[entry], expectedAfterRoundTrip(entry, rt.written[entry], rt.initial[entry]));
     }
 }
 

@@ -346,7 +346,7 @@ QList<FieldDef> eternalFields()
     };
 }
 
-struct GateSpec {
+struct GateWindowDef {
     GateWindow window;
     QString caption;
     QString title;
@@ -354,10 +354,10 @@ struct GateSpec {
     QList<FieldDef> extra;
 };
 
-const QList<GateSpec>& gateSpecs()
+const QList<GateWindowDef>& gateWindowDefs()
 {
     using R = DistanceRule;
-    static const QList<GateSpec> specs = {
+    static const QList<GateWindowDef> gates = {
         {{u"frmGG_ABG_Settings"_s, u"ABG_SETTINGS"_s, R::B, true},
          u"Galaxy gates"_s, u"ABG npc settings:"_s, abgRows(), {}},
         {{u"frmGG_Delta_Settings"_s, u"DELTA_SETTINGS"_s, R::A, true},
@@ -385,16 +385,16 @@ const QList<GateSpec>& gateSpecs()
         {{u"frmGG_QZ_Settings"_s, u"QZ_SETTINGS"_s, R::C, false},
          u"QZ Settings"_s, u"QZ gate settings:"_s, qzRows(), {}},
     };
-    return specs;
+    return gates;
 }
 
-FormDef gateForm(const GateSpec& spec)
+FormDef gateForm(const GateWindowDef& gate)
 {
-    FormDef form{spec.window.form, spec.caption,
-                 {def::label(u"LabelTitle"_s, spec.title),
+    FormDef form{gate.window.form, gate.caption,
+                 {def::label(u"LabelTitle"_s, gate.title),
                   def::label(u"LabelHint"_s, u"<Right click to edit npc settings>"_s),
-                  def::list(u"list_npc_details"_s, spec.rows)}};
-    form.fields << spec.extra;
+                  def::list(u"list_npc_details"_s, gate.rows)}};
+    form.fields << gate.extra;
     return form;
 }
 
@@ -554,8 +554,8 @@ const QList<GateWindow>& gateWindows()
 {
     static const QList<GateWindow> windows = [] {
         QList<GateWindow> out;
-        for (const GateSpec& spec : gateSpecs())
-            out << spec.window;
+        for (const GateWindowDef& gate : gateWindowDefs())
+            out << gate.window;
         return out;
     }();
     return windows;
@@ -616,8 +616,8 @@ const QStringList& lockMouseButtonKeys()
 
 void addGateForms(FormRegistry& registry)
 {
-    for (const GateSpec& spec : gateSpecs())
-        registry.forms << gateForm(spec);
+    for (const GateWindowDef& gate : gateWindowDefs())
+        registry.forms << gateForm(gate);
     registry.forms << spinnerForm() << warToolForm() << shootbackForm();
     registry.rules << installGateRules;
 }
