@@ -12,6 +12,6 @@ void addGateForms(FormRegistry& registry);
 // frmMiscellaneous, frmPalladiumSellSettings, frmDispatch, frmGroupCategory,
 // frmGuardianSettings, frmHitac, frmMimesisGateSettings, frmSettings_Behe,
 // frmSettings_Cubikon, frmQuests, frmAssembly, frmLabyrinth
-void addSpecialForms(FormRegistry& registry);
+void addExtraForms(FormRegistry& registry);
 
 } // namespace velto

@@ -20,7 +20,7 @@ FormRegistry allForms()
                      def::value(QStringLiteral("ammoKeys10"))}});
     addGeneralForms(r);
     addGateForms(r);
-    addSpecialForms(r);
+    addExtraForms(r);
     return r;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// What the buttons, menus and close boxes of the special activity, quests,
+// What the buttons, menus and close boxes of the performance, palladium, dispatch,
+// group, guardian, Behemoth, Cubikon, Mimesis, quests,
 // assembly and labyrinth windows do to the store. Windows call these and stay
 // views; the section bodies they return belong to the profile.
 

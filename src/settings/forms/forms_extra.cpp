@@ -1,7 +1,7 @@
 #include "forms.h"
 #include "settings/settingsstore.h"
-#include "special_actions.h"
-#include "special_rows.h"
+#include "extra_actions.h"
+#include "extra_rows.h"
 #include "text/lists.h"
 
 namespace velto {
@@ -300,7 +300,7 @@ void installRules(SettingsStore& store)
 
 } // namespace
 
-void addSpecialForms(FormRegistry& registry)
+void addExtraForms(FormRegistry& registry)
 {
     registry.forms << miscellaneous() << palladiumSeller() << dispatch() << groupCategory()
                    << guardian() << hitac() << mimesisMap() << behemoth() << cubikon() << quests()

@@ -1,5 +1,5 @@
-#include "settings/forms/special_actions.h"
-#include "settings/forms/special_rows.h"
+#include "settings/forms/extra_actions.h"
+#include "settings/forms/extra_rows.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
 #include "text/text.h"
@@ -40,7 +40,7 @@ void select(SettingsStore& s, const QString& field, const QList<int>& rows)
 }
 } // namespace
 
-class TstSpecialForms : public QObject {
+class TstExtraForms : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initialValues_data();
@@ -76,7 +76,7 @@ private Q_SLOTS:
     void npcPresets();
 };
 
-void TstSpecialForms::initialValues_data()
+void TstExtraForms::initialValues_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
@@ -127,7 +127,7 @@ void TstSpecialForms::initialValues_data()
         QTest::newRow(field) << QString::fromLatin1(field) << QString::fromLatin1(value);
 }
 
-void TstSpecialForms::initialValues()
+void TstExtraForms::initialValues()
 {
     QFETCH(QString, field);
     QFETCH(QString, value);
@@ -136,7 +136,7 @@ void TstSpecialForms::initialValues()
     QCOMPARE(s->text(field), value);
 }
 
-void TstSpecialForms::profileFieldsExist()
+void TstExtraForms::profileFieldsExist()
 {
     const QStringList fields = {
         "frmMiscellaneous.Txt_botTicktime", "frmMiscellaneous.CheckBreaks",
@@ -184,7 +184,7 @@ void TstSpecialForms::profileFieldsExist()
     QVERIFY(s.form(u"frmHitac"));
 }
 
-void TstSpecialForms::palladiumModesExclude_data()
+void TstExtraForms::palladiumModesExclude_data()
 {
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
@@ -194,7 +194,7 @@ void TstSpecialForms::palladiumModesExclude_data()
                                             << "CheckSellPalladiumHangar";
 }
 
-void TstSpecialForms::palladiumModesExclude()
+void TstExtraForms::palladiumModesExclude()
 {
     QFETCH(QString, first);
     QFETCH(QString, second);
@@ -209,7 +209,7 @@ void TstSpecialForms::palladiumModesExclude()
     QVERIFY(!s->isOn(form + first));
 }
 
-void TstSpecialForms::behemothMapBringsCoords_data()
+void TstExtraForms::behemothMapBringsCoords_data()
 {
     QTest::addColumn<int>("map");
     QTest::addColumn<QString>("mapName");
@@ -229,7 +229,7 @@ void TstSpecialForms::behemothMapBringsCoords_data()
                                           << "2";
 }
 
-void TstSpecialForms::behemothMapBringsCoords()
+void TstExtraForms::behemothMapBringsCoords()
 {
     QFETCH(int, map);
     QFETCH(QString, mapName);
@@ -244,7 +244,7 @@ void TstSpecialForms::behemothMapBringsCoords()
     QCOMPARE(s->text(prefix + QStringLiteral("_y")), y);
 }
 
-void TstSpecialForms::behemothCoordsLoadedLastWin()
+void TstExtraForms::behemothCoordsLoadedLastWin()
 {
     const auto s = makeStore();
     // As the loader goes: map box, then its coordinates.
@@ -259,7 +259,7 @@ void TstSpecialForms::behemothCoordsLoadedLastWin()
     QCOMPARE(s->text(u"frmSettings_Behe.map2_y"), QStringLiteral("57"));
 }
 
-void TstSpecialForms::cubikonMovement_data()
+void TstExtraForms::cubikonMovement_data()
 {
     QTest::addColumn<QString>("start");
     QTest::addColumn<int>("image");
@@ -271,7 +271,7 @@ void TstSpecialForms::cubikonMovement_data()
     QTest::newRow("other value") << "7" << 2 << "7";
 }
 
-void TstSpecialForms::cubikonMovement()
+void TstExtraForms::cubikonMovement()
 {
     QFETCH(QString, start);
     QFETCH(int, image);
@@ -287,7 +287,7 @@ void TstSpecialForms::cubikonMovement()
         QVERIFY(!raised);
 }
 
-void TstSpecialForms::cubikonOpenAndClose()
+void TstExtraForms::cubikonOpenAndClose()
 {
     const auto s = makeStore();
     for (const QString& stored : {QString(), QStringLiteral("0")}) {
@@ -307,7 +307,7 @@ void TstSpecialForms::cubikonOpenAndClose()
     QCOMPARE(s->text(u"values.cubikonModeFlag"), QStringLiteral("0"));
 }
 
-void TstSpecialForms::questPickerFilters()
+void TstExtraForms::questPickerFilters()
 {
     const auto s = makeStore();
     loadQuestFile(*s, kCatalogue);
@@ -323,7 +323,7 @@ void TstSpecialForms::questPickerFilters()
     QCOMPARE(questName(u"[id:5][level:1]"), QStringLiteral("[id:5"));
 }
 
-void TstSpecialForms::questSearchSelectsLastMatch_data()
+void TstExtraForms::questSearchSelectsLastMatch_data()
 {
     QTest::addColumn<QString>("search");
     QTest::addColumn<int>("selected");
@@ -332,7 +332,7 @@ void TstSpecialForms::questSearchSelectsLastMatch_data()
     QTest::newRow("no match keeps selection") << "Nothing" << 0;
 }
 
-void TstSpecialForms::questSearchSelectsLastMatch()
+void TstExtraForms::questSearchSelectsLastMatch()
 {
     QFETCH(QString, search);
     QFETCH(int, selected);
@@ -345,7 +345,7 @@ void TstSpecialForms::questSearchSelectsLastMatch()
         QCOMPARE(s->rowSelected(picker, i), i == selected);
 }
 
-void TstSpecialForms::questIdOfClickedRow()
+void TstExtraForms::questIdOfClickedRow()
 {
     const auto s = makeStore();
     loadQuestFile(*s, kCatalogue);
@@ -358,7 +358,7 @@ void TstSpecialForms::questIdOfClickedRow()
     QCOMPARE(s->text(u"frmQuests.questDetailsLabel"), QStringLiteral("99"));
 }
 
-void TstSpecialForms::addQuest()
+void TstExtraForms::addQuest()
 {
     const auto s = makeStore();
     FakePrompter prompter;
@@ -391,7 +391,7 @@ void TstSpecialForms::addQuest()
     QCOMPARE(s->list(u"frmQuests.ListToDo_user").rows().last(), QStringLiteral("MCB test"));
 }
 
-void TstSpecialForms::removeQuestsFromBothLists()
+void TstExtraForms::removeQuestsFromBothLists()
 {
     const auto s = makeStore();
     s->setList(u"frmQuests.ListToDo", listOf({"[name:a1]", "[name:b2]", "[name:c3]", "[name:d4]"}));
@@ -405,7 +405,7 @@ void TstSpecialForms::removeQuestsFromBothLists()
     QCOMPARE(questToDoBody(*s), QStringLiteral("\r\n[name:a1]\r\n[name:d4]\r\n"));
 }
 
-void TstSpecialForms::questBodyRoundTrip()
+void TstExtraForms::questBodyRoundTrip()
 {
     const QStringList rows = {"[name:Hunt][id:1][level:3][extra:x]", "[id:7][level:2]"};
     const ListModel toDo = listOf(rows);
@@ -420,7 +420,7 @@ void TstSpecialForms::questBodyRoundTrip()
     }
 }
 
-void TstSpecialForms::craftCategories_data()
+void TstExtraForms::craftCategories_data()
 {
     QTest::addColumn<QString>("category");
     QTest::addColumn<int>("count");
@@ -431,7 +431,7 @@ void TstSpecialForms::craftCategories_data()
     QTest::newRow("case matters") << "Ammo" << 0 << "";
 }
 
-void TstSpecialForms::craftCategories()
+void TstExtraForms::craftCategories()
 {
     QFETCH(QString, category);
     QFETCH(int, count);
@@ -444,7 +444,7 @@ void TstSpecialForms::craftCategories()
     QCOMPARE(items.row(0), first);
 }
 
-void TstSpecialForms::craftAmounts_data()
+void TstExtraForms::craftAmounts_data()
 {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("row");
@@ -462,7 +462,7 @@ void TstSpecialForms::craftAmounts_data()
                            << "";
 }
 
-void TstSpecialForms::craftAmounts()
+void TstExtraForms::craftAmounts()
 {
     QFETCH(QString, answer);
     QFETCH(QString, row);
@@ -477,7 +477,7 @@ void TstSpecialForms::craftAmounts()
              row.isEmpty() ? QStringList() : QStringList{row});
 }
 
-void TstSpecialForms::editCraftAmount()
+void TstExtraForms::editCraftAmount()
 {
     const auto s = makeStore();
     FakePrompter prompter;
@@ -507,7 +507,7 @@ void TstSpecialForms::editCraftAmount()
                                                        "[item:c][category:pet] [amount:12]\r\n"));
 }
 
-void TstSpecialForms::craftRowRoundTrip()
+void TstExtraForms::craftRowRoundTrip()
 {
     const QString row =
         craftRow(QStringLiteral("lf-4-pd"), QStringLiteral("05"), QStringLiteral("weapons"));
@@ -518,7 +518,7 @@ void TstSpecialForms::craftRowRoundTrip()
     QCOMPARE(back.category, QStringLiteral("weapons"));
 }
 
-void TstSpecialForms::retrieversAndMembers()
+void TstExtraForms::retrieversAndMembers()
 {
     const auto s = makeStore();
     s->setText(u"frmDispatch.comboRetriever", QStringLiteral("A-01"));
@@ -542,7 +542,7 @@ void TstSpecialForms::retrieversAndMembers()
     QCOMPARE(s->list(u"frmGroupCategory.ListPlayersToInvite").rows(), QStringList{"Pilot"});
 }
 
-void TstSpecialForms::hangarNames()
+void TstExtraForms::hangarNames()
 {
     const QString stats = QStringLiteral(
         "<X>1</X><HANGAR_LIST>[ship:ship_goliath][id:123]\r\n\r\n[ship:ship_citadel_plus][id:9]"
@@ -552,7 +552,7 @@ void TstSpecialForms::hangarNames()
     QVERIFY(!velto::hangarNames(u""));
 }
 
-void TstSpecialForms::npcPresets()
+void TstExtraForms::npcPresets()
 {
     const auto s = makeStore();
     FakePrompter prompter;
@@ -583,5 +583,5 @@ void TstSpecialForms::npcPresets()
                             "[AggresiveFormation:Drill] [ShootTillDeath:1] "));
 }
 
-QTEST_GUILESS_MAIN(TstSpecialForms)
-#include "tst_specialforms.moc"
+QTEST_GUILESS_MAIN(TstExtraForms)
+#include "tst_extraforms.moc"

@@ -1,5 +1,6 @@
 #pragma once
-// Row formats and fixed catalogues of the special activity, quests, assembly and
+// Row formats and fixed catalogues of the performance, palladium, dispatch, guardian,
+// Behemoth, Cubikon, Mimesis, quests, assembly and
 // labyrinth windows: plain functions over text, no store and no window.
 
 #include "text/lists.h"

@@ -1,7 +1,7 @@
-#include "special_actions.h"
+#include "extra_actions.h"
 
 #include "platform/prompter.h"
-#include "special_rows.h"
+#include "extra_rows.h"
 #include "text/text.h"
 
 #include <QCoreApplication>

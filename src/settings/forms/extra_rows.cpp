@@ -1,4 +1,4 @@
-#include "special_rows.h"
+#include "extra_rows.h"
 
 #include "general_rows.h"
 #include "text/text.h"
