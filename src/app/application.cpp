@@ -248,7 +248,6 @@ void Application::mainWindowLoad()
     connect(&w, &MainWindow::updateGameInfoClicked, this, &Application::updateGameInfo);
 
     // 8. The map view switches, then the settings loader 100 ms later.
-    buildViewMenu();
     m_view.load(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile)));
     buildViewMenu();
     m_stats->requestClockReset();
@@ -339,24 +338,19 @@ void Application::loadStartupSettings()
 
 void Application::buildViewMenu()
 {
-    QMenu* game = m_main->gameMenu();
-    QMenu* gui = m_main->guiMenu();
-    if (game->actions().isEmpty()) {
-        for (const ViewMenuItem& item : viewMenuItems()) {
-            QAction* a = (item.game ? game : gui)->addAction(QString::fromLatin1(item.caption));
-            a->setObjectName(QString::fromLatin1(item.menu));
-            a->setCheckable(true);
-            connect(a, &QAction::triggered, this, [this, a] {
-                m_view.toggle(a->objectName());
-                a->setChecked(m_view.checked(a->objectName()));
-            });
-        }
-        connect(m_main->minimapFpsAction(), &QAction::triggered, this, &Application::askMinimapFps);
-    }
-    for (QMenu* menu : {game, gui}) {
-        for (QAction* a : menu->actions())
+    // The check marks mirror the switches, which the view options hold.
+    for (const ViewMenuItem& item : viewMenuItems()) {
+        QMenu* menu = item.game ? m_main->gameMenu() : m_main->guiMenu();
+        QAction* a = menu->addAction(QString::fromLatin1(item.caption));
+        a->setObjectName(QString::fromLatin1(item.menu));
+        a->setCheckable(true);
+        a->setChecked(m_view.checked(a->objectName()));
+        connect(a, &QAction::triggered, this, [this, a] {
+            m_view.toggle(a->objectName());
             a->setChecked(m_view.checked(a->objectName()));
+        });
     }
+    connect(m_main->minimapFpsAction(), &QAction::triggered, this, &Application::askMinimapFps);
 }
 
 void Application::askMinimapFps()

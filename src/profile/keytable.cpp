@@ -250,6 +250,14 @@ const QList<KeyRow>& buildTable()
           << flagKey("UseJumpCPU", "frmSettings.CheckUseJumpCPU", Load::B)
           << textKey("ReviveTimesLimit", "frmSettings.TextReviveLimit")
           << textKey("KamikazeDelay", "frmSettings.txtKamiDelay");
+        // The box takes rule B; the value without a control follows it.
+        const LoadFn loadBoxAndValue =
+            +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
+                applyB(s, r, v, 1);
+                const int n = flagNumber(v);
+                if (n >= 0)
+                    s.setText(r.fields[0], flag(n == 1));
+            };
         t << customKey(
             "kill_npc_task", names({"values.npcKillerEnabled", "frmSettings_Npc.Check_NPCKiller"}),
             +[](const KeyRow& r, SettingsStore& s, BlockWriter& w) {
@@ -257,12 +265,7 @@ const QList<KeyRow>& buildTable()
                 return true;
             },
             Load::Custom,
-            +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
-                applyB(s, r, v, 1);
-                const int n = flagNumber(v);
-                if (n >= 0)
-                    s.setText(r.fields[0], flag(n == 1));
-            });
+            loadBoxAndValue);
         t << customKey(
             "CubikonMode",
             names({"values.cubikonModeFlag", "frmSettings_Cubikon.activateCubikonMode"}),
@@ -273,12 +276,7 @@ const QList<KeyRow>& buildTable()
                 return true;
             },
             Load::Custom,
-            +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
-                applyB(s, r, v, 1);
-                const int n = flagNumber(v);
-                if (n >= 0)
-                    s.setText(r.fields[0], flag(n == 1));
-            });
+            loadBoxAndValue);
         t << textKey(
                  "RSBDelay", "frmMiscellaneous.txtRSBDelay",
                  +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
