@@ -164,7 +164,8 @@ void TstLinks::badInputNeverCrashes()
     peer.write(big);
     QTRY_VERIFY_WITH_TIMEOUT(links.lastClientText().endsWith(u'x'), 10000);
     peer.write(QByteArray(1, '\0'));
-    QTRY_COMPARE(links.lastClientText(), QString(QChar(0)));
+    // The last x's may arrive in the same read as the NUL.
+    QTRY_VERIFY(links.lastClientText().endsWith(QChar(0)));
 }
 
 void TstLinks::sendsDroppedWhenDown()
