@@ -4,12 +4,13 @@ function(velto_warnings target)
     -Wno-missing-field-initializers)
 endfunction()
 
-# velto_library(name SOURCES ... LINKS ...)
+# velto_library(name SOURCES ... LINKS ... PRIVATE_LINKS ...): LINKS are what the
+# library's headers need, PRIVATE_LINKS what only its sources use.
 function(velto_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;PRIVATE_LINKS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   velto_warnings(${name})
 endfunction()
 

@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "settings/settingsstore.h"
 #include "text/color.h"
+#include "text/files.h"
 #include "text/text.h"
 
 #include <QDateTime>

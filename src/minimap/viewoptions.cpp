@@ -161,11 +161,4 @@ QList<MapPictureLink> parseMapListing(const QString& page)
     return out;
 }
 
-bool isPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
-           !name.contains(QStringLiteral("..")) && !name.contains(QChar(0)) && name != u"." &&
-           !name.startsWith(u'~');
-}
-
 } // namespace velto

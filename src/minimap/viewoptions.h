@@ -51,7 +51,5 @@ struct MapPictureLink {
     QString fileName;
 };
 QList<MapPictureLink> parseMapListing(const QString& page);
-// A name that can only ever name a file inside its folder.
-bool isPlainFileName(const QString& name);
 
 } // namespace velto

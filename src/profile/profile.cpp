@@ -84,7 +84,9 @@ void fillList(SettingsStore& store, const QString& field, const QString& body, P
     if (body.isEmpty())
         return;
     ListModel rows = store.list(field);
-    textToList(body, rows, prompter);
+    QString error;
+    if (!textToList(body, rows, &error) && prompter)
+        prompter->message(QStringLiteral("Error:") + error, MsgIcon::None, QString());
     store.setList(field, rows);
 }
 

@@ -1,5 +1,7 @@
 #include "settingsstore.h"
 
+#include <utility>
+
 namespace velto {
 
 namespace {
@@ -56,26 +58,36 @@ const FormDef* SettingsStore::form(QStringView name) const
     return nullptr;
 }
 
-SettingsStore::Slot* SettingsStore::slot(QStringView field)
-{
-    auto it = m_slots.find(field.toString());
-    return it == m_slots.end() ? nullptr : &*it;
-}
-
-const SettingsStore::Slot* SettingsStore::slot(QStringView field) const
+const SettingsStore::Slot* SettingsStore::find(QStringView field) const
 {
     auto it = m_slots.constFind(field.toString());
     return it == m_slots.cend() ? nullptr : &*it;
 }
 
+SettingsStore::Slot* SettingsStore::slot(QStringView field)
+{
+    return const_cast<Slot*>(std::as_const(*this).slot(field));
+}
+
+const SettingsStore::Slot* SettingsStore::slot(QStringView field) const
+{
+    const Slot* s = find(field);
+    if (!s) {
+        // A misspelt name would otherwise read as empty and write nowhere.
+        qWarning("Settings store: no field %s", qUtf8Printable(field.toString()));
+        Q_ASSERT_X(false, "SettingsStore", "no such field");
+    }
+    return s;
+}
+
 bool SettingsStore::has(QStringView field) const
 {
-    return slot(field) != nullptr;
+    return find(field) != nullptr;
 }
 
 const FieldDef* SettingsStore::def(QStringView field) const
 {
-    const Slot* s = slot(field);
+    const Slot* s = find(field);
     return s ? &s->def : nullptr;
 }
 

@@ -18,7 +18,8 @@ class SettingsStore : public QObject {
 public:
     explicit SettingsStore(const FormRegistry& registry, QObject* parent = nullptr);
 
-    // "form.control" names.
+    // "form.control" names. Naming a field that does not exist is a mistake in
+    // the code: it warns (and asserts in debug builds).
     bool has(QStringView field) const;
     const FieldDef* def(QStringView field) const;
     QStringList fieldNames() const { return m_order; }
@@ -72,8 +73,10 @@ private:
         ListModel list;      // list
         QStringList items;   // combo items
     };
+    // slot() warns about a name that is no field; find() is for probing.
     Slot* slot(QStringView field);
     const Slot* slot(QStringView field) const;
+    const Slot* find(QStringView field) const;
     void notify(const QString& name, bool runRules = true);
     void initialise(Slot& s);
 

@@ -93,4 +93,11 @@ bool deleteFile(const QString& path)
     return QFile::remove(path);
 }
 
+bool isPlainFileName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+           !name.contains(QStringLiteral("..")) && !name.contains(QChar(0)) && name != u"." &&
+           !name.startsWith(u'~');
+}
+
 } // namespace velto

@@ -26,4 +26,8 @@ bool folderExists(const QString& path);
 // Deletes a file if it is there; true when no file is left.
 bool deleteFile(const QString& path);
 
+// A name from outside (a listing, a file, a prompt) that may become a file name in a
+// folder of ours: not empty, no "/" or "\\", no "..", no NUL, not "." and no "~" start.
+bool isPlainFileName(const QString& name);
+
 } // namespace velto

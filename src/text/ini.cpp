@@ -1,7 +1,6 @@
 #include "ini.h"
 
 #include "files.h"
-#include "platform/prompter.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -134,19 +133,15 @@ QString IniDocument::text() const
 }
 
 QString readIniValue(QStringView section, QStringView key, const QString& file,
-                     Prompter* prompter)
+                     QString* error)
 {
     const QFileInfo info(file);
     if (!info.exists())
         return QStringLiteral("0");
     QFile f(file);
     if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
-        if (prompter) {
-            const QString why = info.isDir() ? QStringLiteral("the path is a folder")
-                                             : f.errorString();
-            prompter->message(QStringLiteral("Settings file error:") + why, MsgIcon::Warning,
-                              QStringLiteral("Error ini"));
-        }
+        if (error)
+            *error = info.isDir() ? QStringLiteral("the path is a folder") : f.errorString();
         return QStringLiteral("0");
     }
     f.close();

@@ -9,8 +9,6 @@
 
 namespace velto {
 
-class Prompter;
-
 // A parsed file, for readers that look up many keys of one file.
 class IniDocument {
 public:
@@ -33,10 +31,10 @@ private:
     QStringList m_lines;
 };
 
-// Reads one key; "0" when missing or empty. An unreadable file is reported through
-// prompter ("Settings file error:" plus the description) when one is given.
+// Reads one key; "0" when missing or empty. When the file exists but cannot be
+// read, error (if given) receives the description; the caller reports it.
 QString readIniValue(QStringView section, QStringView key, const QString& file,
-                     Prompter* prompter = nullptr);
+                     QString* error = nullptr);
 // Adds or replaces one key; the rest of the file stays as it was. The file is
 // replaced atomically. False when it cannot be written.
 bool writeIniValue(const QString& file, QStringView section, QStringView key, QStringView value);

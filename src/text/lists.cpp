@@ -1,7 +1,5 @@
 #include "lists.h"
 
-#include "platform/prompter.h"
-
 namespace velto {
 
 QStringList ListModel::rows() const
@@ -80,7 +78,7 @@ QStringList splitParts(QStringView text, QStringView separator)
     return out;
 }
 
-bool textToList(QStringView text, ListModel& list, Prompter* prompter)
+bool textToList(QStringView text, ListModel& list, QString* error)
 {
     if (text.isEmpty())
         return true;
@@ -88,11 +86,9 @@ bool textToList(QStringView text, ListModel& list, Prompter* prompter)
     const QStringList parts = splitParts(text, u"\r\n");
     for (const QString& part : parts) {
         if (!list.add(part)) {
-            if (prompter)
-                prompter->message(QStringLiteral("Error:") +
-                                      QStringLiteral("The list cannot hold more than %1 rows")
-                                          .arg(ListModel::kMaxRows),
-                                  MsgIcon::None, QString());
+            if (error)
+                *error = QStringLiteral("The list cannot hold more than %1 rows")
+                             .arg(ListModel::kMaxRows);
             return false;
         }
     }

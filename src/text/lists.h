@@ -10,8 +10,6 @@
 
 namespace velto {
 
-class Prompter;
-
 // An ordered list of rows, each with a selection flag, as a list box holds it.
 class ListModel {
 public:
@@ -52,9 +50,9 @@ private:
 // CR LF, then the rows separated by CR LF, then CR LF.
 QString listToText(const ListModel& list);
 // When text is not empty: clears the list and adds each row longer than one
-// character. False when the list could not take every row; the reporting form
-// then shows "Error:" plus the description through prompter.
-bool textToList(QStringView text, ListModel& list, Prompter* prompter = nullptr);
+// character. False when the list could not take every row; error (if given) then
+// receives the description, for the caller that reports it.
+bool textToList(QStringView text, ListModel& list, QString* error = nullptr);
 void removeSelectedItems(ListModel& list);
 // Adds each part between separators that is longer than one character.
 void splitToList(QStringView text, QStringView separator, ListModel& list);

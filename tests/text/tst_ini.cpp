@@ -1,4 +1,3 @@
-#include "support/fakes.h"
 #include "text/files.h"
 #include "text/ini.h"
 
@@ -62,14 +61,11 @@ void TstIni::read()
 
 void TstIni::readMissingFileAndFolder()
 {
-    test::FakePrompter prompter;
-    QCOMPARE(readIniValue(u"s", u"k", m_dir.filePath("none.ini"), &prompter), QStringLiteral("0"));
-    QVERIFY(prompter.shown.isEmpty());
-    QCOMPARE(readIniValue(u"s", u"k", m_dir.path(), &prompter), QStringLiteral("0"));
-    QCOMPARE(prompter.shown.size(), 1);
-    QVERIFY(prompter.shown[0].text.startsWith("Settings file error:"));
-    QCOMPARE(prompter.shown[0].title, QStringLiteral("Error ini"));
-    QCOMPARE(prompter.shown[0].icon, MsgIcon::Warning);
+    QString error;
+    QCOMPARE(readIniValue(u"s", u"k", m_dir.filePath("none.ini"), &error), QStringLiteral("0"));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(readIniValue(u"s", u"k", m_dir.path(), &error), QStringLiteral("0"));
+    QCOMPARE(error, QStringLiteral("the path is a folder"));
 }
 
 void TstIni::write_data()

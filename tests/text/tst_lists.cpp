@@ -1,4 +1,3 @@
-#include "support/fakes.h"
 #include "text/lists.h"
 
 #include <QTest>
@@ -119,12 +118,11 @@ void TstLists::overfullListReported()
     QString text;
     for (int i = 0; i < ListModel::kMaxRows + 5; ++i)
         text += QStringLiteral("\r\nrow%1").arg(i);
-    test::FakePrompter prompter;
+    QString error;
     ListModel l;
-    QVERIFY(!textToList(text, l, &prompter));
+    QVERIFY(!textToList(text, l, &error));
     QCOMPARE(l.size(), ListModel::kMaxRows);
-    QCOMPARE(prompter.shown.size(), 1);
-    QVERIFY(prompter.shown[0].text.startsWith("Error:The list"));
+    QVERIFY(error.startsWith("The list cannot hold"));
     ListModel silent;
     QVERIFY(!textToList(text, silent));
     QCOMPARE(silent.size(), ListModel::kMaxRows);

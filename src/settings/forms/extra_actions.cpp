@@ -193,7 +193,10 @@ void fillQuestToDo(SettingsStore& store, QStringView body, Prompter* prompter)
 {
     if (body.isEmpty())
         return;
-    store.editList(kToDo, [&](ListModel& rows) { textToList(body, rows, prompter); });
+    QString error;
+    store.editList(kToDo, [&](ListModel& rows) { textToList(body, rows, &error); });
+    if (!error.isEmpty() && prompter)
+        prompter->message(u"Error:"_s + error, MsgIcon::None, QString());
     store.editList(kToDoNames, [&](ListModel& rows) { rows.setRows(questNamesFromBody(body)); });
 }
 
