@@ -4,9 +4,11 @@
 #include "minimap/renderer.h"
 #include "minimap/transforms.h"
 #include "status/statusprocessor.h"
+#include "profile/profilebox.h"
 #include "profile/sections.h"
 #include "settings/forms/general_group.h"
 #include "settings/settingsstore.h"
+#include "settings/ui/settingswindows.h"
 #include "shell/programsettings.h"
 #include "shell/settingsloader.h"
 #include "stats/statistics.h"
@@ -140,6 +142,7 @@ bool Application::startProgram()
     m_profile = std::make_unique<ProfileContext>(ProfileContext{
         *m_store, *m_sections, m_startup.paths.dataFolder, m_startup.paths.profilesFolder,
         m_prompter.get(), m_engineSink.get(), &m_shell->state().profileApplied, {}});
+    buildSettingsWindows();
     m_stats = std::make_unique<SessionStatistics>(m_startup.paths.dataFolder, m_clock);
     m_renderer = std::make_unique<MinimapRenderer>(m_status, m_view.switches, m_clock);
     m_processor = std::make_unique<StatusProcessor>(m_status, m_renderer.get());
@@ -247,6 +250,14 @@ void Application::mainWindowLoad()
     connect(&w, &MainWindow::discordBrowserRequested, this, &Application::openDiscordBrowser);
     connect(&w, &MainWindow::updateGameInfoClicked, this, &Application::updateGameInfo);
 
+    // The general settings, two clicks away: the minimap's menu, then this entry.
+    QAction* general = new QAction(QStringLiteral("General settings"), m_main->mainMenu());
+    general->setObjectName(QStringLiteral("GeneralSettingsMM"));
+    m_main->mainMenu()->insertAction(m_main->mainMenu()->actions().value(0), general);
+    connect(general, &QAction::triggered, this,
+            [this] { m_windows->show(QStringLiteral("frmSettings")); });
+    m_profileBox->getProfileList();
+
     // 8. The map view switches, then the settings loader 100 ms later.
     m_view.load(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile)));
     buildViewMenu();
@@ -255,6 +266,24 @@ void Application::mainWindowLoad()
 
     shell.scheduler().reset();
     shell.scheduler().start();
+}
+
+void Application::buildSettingsWindows()
+{
+    const QString programSettings =
+        m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile));
+    SettingsEnv env{*m_store, *m_sections, *m_prompter, nullptr, m_startup.paths.dataFolder, {},
+                    {}, {}};
+    env.saveProgramSettings = [this, programSettings] {
+        return saveProgramSettings(*m_store, programSettings,
+                                   m_windows->isVisible(QStringLiteral("frmSettings")));
+    };
+    env.launchProxy = [this](const QStringList& arguments) { m_run->launchProxyProgram(arguments); };
+    env.gameReady = [this] { return !m_status.MAPW.isEmpty() && !m_status.MAPH.isEmpty(); };
+    m_windows = std::make_unique<SettingsWindows>(std::move(env));
+    registerSettingsWindows(*m_windows);
+    m_profileBox = std::make_unique<ProfileBox>(*m_profile, *m_prompter, profileBoxHooks(*m_windows));
+    m_windows->env().profiles = m_profileBox.get();
 }
 
 void Application::initMinimap()

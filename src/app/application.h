@@ -31,6 +31,8 @@ class MinimapRenderer;
 class StatusProcessor;
 class SessionStatistics;
 class SettingsStore;
+class SettingsWindows;
+class ProfileBox;
 class SplashWindow;
 class StartWindow;
 class StatusPass;
@@ -63,6 +65,7 @@ private:
     void askMinimapFps();
     void initMinimap();
     void steer(QPoint pixel);
+    void buildSettingsWindows();
 
     Platform& m_platform;
     Clock& m_clock;
@@ -88,6 +91,8 @@ private:
     std::unique_ptr<SectionBodies> m_sections;
     std::unique_ptr<EngineCommandSink> m_engineSink;
     std::unique_ptr<ProfileContext> m_profile;
+    std::unique_ptr<SettingsWindows> m_windows;
+    std::unique_ptr<ProfileBox> m_profileBox;
     std::unique_ptr<SessionStatistics> m_stats;
     ViewOptions m_view;
     SessionStatus m_status;

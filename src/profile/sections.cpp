@@ -1,5 +1,6 @@
 #include "sections.h"
 
+#include "settings/settingsstore.h"
 #include "text/lists.h"
 #include "text/text.h"
 
@@ -163,6 +164,12 @@ void SectionBodies::readFrom(QStringView profileText)
 {
     for (const QString& tag : sectionReadOrder())
         setBody(tag, tagValue(profileText, tag));
+}
+
+void storeListBody(SectionBodies& sections, const SettingsStore& store, QStringView tag,
+                   QStringView listField)
+{
+    sections.setBody(tag, listToText(store.list(listField)));
 }
 
 } // namespace velto

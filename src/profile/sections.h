@@ -10,6 +10,8 @@
 
 namespace velto {
 
+class SettingsStore;
+
 struct SectionDef {
     QString tag;       // upper case, e.g. "NPC_SETTINGS_2"
     QString listField; // the list filled from the body on load ("form.control")
@@ -27,6 +29,12 @@ inline constexpr QStringView kLockSectionTag = u"AUTOLOCKNPC_SETTINGS";
 inline constexpr QStringView kQuestSectionTag = u"QUESTDO_SETTINGS";
 // The list that holds the name of each quest row, parallel to the quest list.
 inline constexpr QStringView kQuestNamesField = u"frmQuests.ListToDo_user";
+
+// Stores a list's rows as the body of a section (the list text), at the moments a
+// window hands its list to the profile.
+class SectionBodies;
+void storeListBody(SectionBodies& sections, const SettingsStore& store, QStringView tag,
+                   QStringView listField);
 
 // CR LF, "<tag>", body, "</tag>", CR LF.
 QString sectionEnvelope(QStringView tag, QStringView body);

@@ -4,6 +4,11 @@
 
 namespace velto {
 
+namespace {
+constexpr auto kTaskRows = u"values.taskRows";
+constexpr auto kTaskList = u"frmSettings.ListMaps_loop";
+} // namespace
+
 ProgramSettingsValues programSettingsFromStore(const SettingsStore& store)
 {
     ProgramSettingsValues v;
@@ -20,6 +25,15 @@ void applyProgramSettings(SettingsStore& store, const ProgramSettingsValues& val
     store.setText(u"frmSettings.ComboProfileList", values.defaultProfile);
     store.setText(u"frmSettings.ComboLoginPortalLang", values.portalLanguage);
     store.setOn(u"frmMiscellaneous.CheckKaiserBrowserbackpage", values.kaiserBackpage);
+    const QString tasks = store.text(kTaskRows);
+    if (!tasks.isEmpty())
+        store.setText(kTaskList, tasks);
+}
+
+bool saveProgramSettings(SettingsStore& store, const QString& file, bool settingsWindowVisible)
+{
+    store.setText(kTaskRows, store.text(kTaskList));
+    return writeProgramSettings(file, programSettingsFromStore(store), settingsWindowVisible);
 }
 
 } // namespace velto

@@ -1,6 +1,7 @@
 #include "forms.h"
 #include "general_npccatalogue.h"
 #include "general_percent.h"
+#include "general_rows.h"
 #include "general_values.h"
 #include "settings/settingsstore.h"
 #include "text/lists.h"
@@ -47,7 +48,7 @@ QList<FieldDef> generalSection()
 {
     return {
         combo("ComboTaskPriority", "", {"COLLECT", "NPC"}),
-        label("LabelTPrio", ""),
+        label("LabelTPrio", "Task priority:"),
         combo("CboMainMap", "x-1", supportedMapNames()),
         combo("ComboReviveMode", "Portal", {"Base", "Portal", "Spot"}),
         label("LabelReviveShip", "Revive At:"),
@@ -88,15 +89,15 @@ QList<FieldDef> shipSection()
         text("txtAttackConf", "1"),
         label("LabelAttackConf", "Attack conf"),
         combo("ComboFormation_Attack", "Standard", formations),
-        label("LabelFormation1", ""),
+        label("LabelFormation1", "Formation:"),
         text("txtRepairConf", "1"),
         label("LabelRepConf", "Repair conf"),
         combo("ComboFormation_Repair", "Standard", formations),
-        label("LabelFormation2", ""),
+        label("LabelFormation2", "Formation:"),
         text("txtCollectConf", "1"),
         label("LabelFlyingConf", "Flying conf"),
         combo("ComboFormation_Flying", "Standard", formations),
-        label("LabelFormation3", ""),
+        label("LabelFormation3", "Formation:"),
         combo("ComboFormation_GGReward", "Standard", formations),
         label("LabelRewardFormation", "Reward formation:"),
         combo("ComboFormation_GGCorners", "Standard", formations),
@@ -141,9 +142,9 @@ QList<FieldDef> gateSection()
         text("txtGGRewardConf", "1"),
         check("CheckBuyLivesGG", "Purchase lifes"),
         check("CheckLogout_NoGates", "Log out when no gates left"),
-        // Only a caption the translations set: the spinner switch that the
-        // profile keeps is the war tool's.
-        label("CheckBuildGates", ""),
+        // The window shows the war tool's spinner switch under this name; the
+        // translations set its caption here.
+        label("CheckBuildGates", "Use GG Spinner"),
         label("LabelGGTitle", "Normal Gates"),
         label("LabelSpecialGatesTitle", "Special Gates"),
     };
@@ -239,7 +240,7 @@ QList<FieldDef> profileBox()
 {
     return {
         combo("ComboProfileList", "", {}),
-        label("LabelSProfile", ""),
+        label("LabelSProfile", "Profile:"),
         label("LabelProfileEventLog", ""),
     };
 }
@@ -396,6 +397,16 @@ void installRules(SettingsStore& s)
                                                    ? QStringLiteral("1")
                                                    : QStringLiteral("0"));
     });
+
+    // Picking an action offers its conditions.
+    for (const bool warTool : {false, true}) {
+        const QString form = warTool ? QStringLiteral("frmWarToolSettings.")
+                                     : QStringLiteral("frmSettings.");
+        s.addRule(form + QStringLiteral("ComboEventType"), [form, warTool](SettingsStore& st) {
+            st.setItems(form + QStringLiteral("ComboCondition1"),
+                        eventConditions(st.text(form + QStringLiteral("ComboEventType")), warTool));
+        });
+    }
 
     s.addRule("frmSettings.ComboPETGear", [](SettingsStore& st) {
         const QString gear = st.text(u"frmSettings.ComboPETGear");

@@ -17,7 +17,10 @@ FormRegistry allForms()
                      def::value(QStringLiteral("ammoKeys5")), def::value(QStringLiteral("ammoKeys6")),
                      def::value(QStringLiteral("ammoKeys7")), def::value(QStringLiteral("ammoKeys8")),
                      def::value(QStringLiteral("ammoKeys9")),
-                     def::value(QStringLiteral("ammoKeys10"))}});
+                     def::value(QStringLiteral("ammoKeys10")),
+                     // The task rows as one text, kept between program settings
+                     // saves and loads for the run; no file holds them.
+                     def::value(QStringLiteral("taskRows"))}});
     addGeneralForms(r);
     addGateForms(r);
     addExtraForms(r);

@@ -2,6 +2,7 @@
 
 #include "errordialog.h"
 
+#include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 
@@ -68,10 +69,18 @@ MsgAnswer answerOf(int button, MsgButtons buttons)
 
 } // namespace
 
+QWidget* QtPrompter::parentWindow() const
+{
+    // Over the window the user works in, so a box never hides behind it.
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    return m_owner;
+}
+
 MsgAnswer QtPrompter::message(const QString& text, MsgIcon icon, const QString& title,
                               MsgButtons buttons)
 {
-    QMessageBox box(boxIcon(icon), title, text, boxButtons(buttons), m_owner);
+    QMessageBox box(boxIcon(icon), title, text, boxButtons(buttons), parentWindow());
     box.setTextFormat(Qt::PlainText);
     // The first button is the default, as the system's message boxes have it.
     box.setDefaultButton(buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel
@@ -85,7 +94,7 @@ std::optional<QString> QtPrompter::input(const QString& prompt, const QString& t
 {
     bool ok = false;
     const QString text =
-        QInputDialog::getText(m_owner, title, prompt, QLineEdit::Normal, initial, &ok);
+        QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -93,7 +102,7 @@ std::optional<QString> QtPrompter::input(const QString& prompt, const QString& t
 
 void QtPrompter::errorDialog(const QString& title, const QString& description)
 {
-    ErrorDialog::showModal(m_owner, title, description);
+    ErrorDialog::showModal(parentWindow(), title, description);
 }
 
 } // namespace velto

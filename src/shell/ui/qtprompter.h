@@ -23,6 +23,7 @@ public:
     void errorDialog(const QString& title, const QString& description) override;
 
 private:
+    QWidget* parentWindow() const;
     QPointer<QWidget> m_owner;
 };
 

@@ -1,0 +1,368 @@
+#include "formbinder.h"
+
+#include "percentbar.h"
+#include "settings/settingsstore.h"
+#include "storelistmodel.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaProperty>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace velto {
+
+namespace {
+
+const char* const kFieldProperty = "field";
+
+// Widgets that show a value; a name on any other widget (frames, image buttons)
+// is only a name.
+bool carriesValue(const QWidget* w)
+{
+    return qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const PercentBar*>(w) ||
+           qobject_cast<const QGroupBox*>(w) || w->metaObject() == &QLabel::staticMetaObject;
+}
+
+void setCaption(QObject* o, const QString& text)
+{
+    if (auto* a = qobject_cast<QAction*>(o))
+        a->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(o))
+        g->setTitle(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(o))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(o))
+        l->setText(text);
+}
+
+} // namespace
+
+FormBinder::FormBinder(SettingsStore& store, QString form, QWidget* root)
+    : QObject(root), m_store(store), m_form(std::move(form)), m_prefix(m_form + u'.'), m_root(root)
+{
+    connect(&m_store, &SettingsStore::changed, this, &FormBinder::onChanged);
+    connect(&m_store, &SettingsStore::itemsChanged, this, &FormBinder::onItemsChanged);
+}
+
+QString FormBinder::fieldOf(const QObject* object) const
+{
+    const QVariant other = object->property(kFieldProperty);
+    return other.isValid() ? other.toString() : m_prefix + object->objectName();
+}
+
+void FormBinder::bind()
+{
+    const auto widgets = m_root->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(u"qt_"))
+            continue;
+        const QString field = fieldOf(w);
+        const FieldDef* def = m_store.def(field);
+        if (!def || def->kind == FieldKind::Value) {
+            if (carriesValue(w))
+                m_unknown << name;
+            continue;
+        }
+        if (field != m_prefix + name) {
+            // A widget that shows another form's field takes its caption from its own
+            // name's field, where there is one.
+            m_foreign.insert(field);
+            const FieldDef* own = m_store.def(m_prefix + name);
+            if (own && own->kind == FieldKind::Label) {
+                m_shown.insert(m_prefix + name);
+                add(w, m_prefix + name, Target::Caption);
+            } else if (def->kind == FieldKind::Check || def->kind == FieldKind::Option) {
+                setCaption(w, def->caption);
+            }
+        }
+        add(w, field);
+    }
+    const auto actions = m_root->findChildren<QAction*>();
+    for (QAction* a : actions) {
+        const QString field = fieldOf(a);
+        if (!a->objectName().isEmpty() && m_store.has(field))
+            add(a, field);
+    }
+    for (const QString& name : std::as_const(m_unknown))
+        qWarning("%s: widget %s shows no field", qUtf8Printable(m_form), qUtf8Printable(name));
+    for (const QString& field : unboundFields())
+        qWarning("%s: no widget shows %s", qUtf8Printable(m_form), qUtf8Printable(field));
+}
+
+void FormBinder::bindEnabled(QWidget* widget, const QString& control)
+{
+    add(widget, m_prefix + control, Target::Enabled);
+}
+
+void FormBinder::bindVisible(QWidget* widget, const QString& control)
+{
+    add(widget, m_prefix + control, Target::Visible);
+}
+
+QStringList FormBinder::unboundFields() const
+{
+    QStringList out;
+    const FormDef* form = m_store.form(m_form);
+    if (!form)
+        return out;
+    for (const FieldDef& f : form->fields) {
+        if (f.kind != FieldKind::Value && !m_shown.contains(m_prefix + f.control))
+            out << f.control;
+    }
+    return out;
+}
+
+QWidget* FormBinder::widget(const QString& control) const
+{
+    const auto it = m_bindings.constFind(m_prefix + control);
+    return it == m_bindings.cend() ? nullptr : qobject_cast<QWidget*>(it->object.data());
+}
+
+void FormBinder::add(QObject* object, const QString& field, Target target)
+{
+    Binding b{object, target, nullptr};
+    const FieldDef* def = m_store.def(field);
+    if (target == Target::Value && def) {
+        m_shown.insert(field);
+        if (!def->tip.isEmpty())
+            if (auto* w = qobject_cast<QWidget*>(object))
+                w->setToolTip(def->tip);
+        if (def->kind == FieldKind::Check || def->kind == FieldKind::Option)
+            if (qobject_cast<QAbstractButton*>(object) && object->property(kFieldProperty).isNull())
+                setCaption(object, def->caption);
+        if (auto* view = qobject_cast<QAbstractItemView*>(object);
+            view && (def->kind == FieldKind::List || def->kind == FieldKind::CheckList)) {
+            b.model = new StoreListModel(m_store, field, view);
+            view->setModel(b.model);
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(object)) {
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            showItems(combo, field);
+        }
+        if (auto* radio = qobject_cast<QRadioButton*>(object))
+            radio->setAutoExclusive(false); // the store keeps the group exclusive
+    }
+    m_bindings.insert(field, b);
+    show(b, field);
+    if (target == Target::Value)
+        connectUser(object, field);
+}
+
+void FormBinder::connectUser(QObject* object, const QString& field)
+{
+    if (auto* check = qobject_cast<QCheckBox*>(object)) {
+        connect(check, &QCheckBox::clicked, this, [this, check, field] {
+            m_writing = field;
+            m_store.setState(field, check->checkState() == Qt::Checked ? 1 : 0);
+            userEdited(field);
+        });
+    } else if (auto* radio = qobject_cast<QRadioButton*>(object)) {
+        connect(radio, &QRadioButton::clicked, this, [this, field] {
+            m_writing = field;
+            m_store.setState(field, 1);
+            userEdited(field);
+        });
+    } else if (auto* edit = qobject_cast<QLineEdit*>(object)) {
+        connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+            m_writing = field;
+            m_store.setText(field, text);
+            userEdited(field);
+        });
+    } else if (auto* combo = qobject_cast<QComboBox*>(object)) {
+        connect(combo, &QComboBox::activated, this, [this, combo, field](int index) {
+            m_writing = field;
+            m_store.setText(field, combo->itemText(index));
+            userEdited(field);
+        });
+        if (combo->lineEdit()) {
+            connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                    [this, field](const QString& text) {
+                        m_writing = field;
+                        m_store.setText(field, text);
+                        userEdited(field);
+                    });
+        }
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(object)) {
+        auto* model = qobject_cast<StoreListModel*>(view->model());
+        if (!model || model->isCheckList())
+            return;
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, field](const QItemSelection& selected, const QItemSelection& deselected) {
+                    if (m_syncing)
+                        return;
+                    m_writing = field;
+                    for (const QModelIndex& i : deselected.indexes())
+                        m_store.setRowSelected(field, i.row(), false);
+                    for (const QModelIndex& i : selected.indexes())
+                        m_store.setRowSelected(field, i.row(), true);
+                    m_writing.clear();
+                    Q_EMIT edited(field.mid(field.indexOf(u'.') + 1));
+                });
+    }
+}
+
+void FormBinder::userEdited(const QString& field)
+{
+    m_writing.clear();
+    // A rule may have changed or refused the value: show what the store holds.
+    for (auto it = m_bindings.constFind(field); it != m_bindings.cend() && it.key() == field; ++it)
+        show(*it, field);
+    Q_EMIT edited(field.mid(field.indexOf(u'.') + 1));
+}
+
+void FormBinder::onChanged(const QString& field)
+{
+    if (field == m_writing || (!field.startsWith(m_prefix) && !m_foreign.contains(field)))
+        return;
+    for (auto it = m_bindings.constFind(field); it != m_bindings.cend() && it.key() == field; ++it)
+        show(*it, field);
+}
+
+void FormBinder::onItemsChanged(const QString& field)
+{
+    if (!field.startsWith(m_prefix) && !m_foreign.contains(field))
+        return;
+    for (auto it = m_bindings.constFind(field); it != m_bindings.cend() && it.key() == field; ++it) {
+        if (it->object && it->target == Target::Value) {
+            showItems(it->object, field);
+            show(*it, field);
+        }
+    }
+}
+
+void FormBinder::showItems(QObject* object, const QString& field)
+{
+    auto* combo = qobject_cast<QComboBox*>(object);
+    if (!combo)
+        return;
+    const QStringList items = m_store.items(field);
+    bool same = combo->count() == items.size();
+    for (int i = 0; same && i < items.size(); ++i)
+        same = combo->itemText(i) == items[i];
+    if (same)
+        return;
+    const QSignalBlocker block(combo);
+    const QString text = combo->currentText();
+    combo->clear();
+    combo->addItems(items);
+    if (combo->isEditable())
+        combo->setEditText(text);
+}
+
+void FormBinder::syncSelection(const Binding& b, const QString& field)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(b.object.data());
+    if (!view || !view->selectionModel())
+        return;
+    QItemSelection selection;
+    const int rows = b.model->rowCount();
+    for (int i = 0; i < rows; ++i) {
+        if (!m_store.rowSelected(field, i))
+            continue;
+        int j = i;
+        while (j + 1 < rows && m_store.rowSelected(field, j + 1))
+            ++j;
+        selection.select(b.model->index(i), b.model->index(j));
+        i = j;
+    }
+    if (view->selectionModel()->selection() == selection)
+        return;
+    m_syncing = true;
+    view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    m_syncing = false;
+}
+
+void FormBinder::show(const Binding& b, const QString& field)
+{
+    QObject* o = b.object.data();
+    if (!o)
+        return;
+    if (b.target == Target::Caption) {
+        setCaption(o, m_store.text(field));
+        return;
+    }
+    if (b.target != Target::Value) {
+        auto* w = qobject_cast<QWidget*>(o);
+        const bool on = m_store.text(field) == u"1";
+        if (w && b.target == Target::Enabled)
+            w->setEnabled(on);
+        else if (w)
+            w->setVisible(on);
+        return;
+    }
+    const FieldDef* def = m_store.def(field);
+    if (!def)
+        return;
+    const QSignalBlocker block(o);
+    if (b.model) {
+        b.model->refresh();
+        if (!b.model->isCheckList())
+            syncSelection(b, field);
+        return;
+    }
+    switch (def->kind) {
+    case FieldKind::Check:
+        if (auto* c = qobject_cast<QCheckBox*>(o)) {
+            const int state = m_store.state(field);
+            if (state == 2)
+                c->setTristate(true);
+            c->setCheckState(state == 1 ? Qt::Checked
+                                        : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+            if (state != 2)
+                c->setTristate(false);
+        }
+        return;
+    case FieldKind::Option:
+        if (auto* r = qobject_cast<QAbstractButton*>(o))
+            r->setChecked(m_store.state(field) == 1);
+        return;
+    case FieldKind::Combo:
+        if (auto* combo = qobject_cast<QComboBox*>(o)) {
+            const QString text = m_store.text(field);
+            const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (combo->isEditable()) {
+                if (combo->currentIndex() != index)
+                    combo->setCurrentIndex(index);
+                if (combo->currentText() != text)
+                    combo->setEditText(text);
+            } else {
+                combo->setCurrentIndex(index);
+                if (index < 0)
+                    combo->setPlaceholderText(text);
+            }
+            return;
+        }
+        break;
+    case FieldKind::Label:
+        setCaption(o, m_store.text(field));
+        return;
+    default:
+        break;
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(o)) {
+        const QString text = m_store.text(field);
+        if (edit->text() != text)
+            edit->setText(text);
+        return;
+    }
+    if (auto* label = qobject_cast<QLabel*>(o)) {
+        label->setText(m_store.text(field));
+        return;
+    }
+    // Any other widget: its USER property.
+    const QMetaProperty user = o->metaObject()->userProperty();
+    if (user.isValid())
+        user.write(o, m_store.text(field));
+}
+
+} // namespace velto

@@ -1,0 +1,67 @@
+#pragma once
+// The general settings window "frmSettings": a menu column on the left, one
+// section in view at a time, the profile box and its message line at the foot.
+
+#include "settingswindow.h"
+
+#include <QHash>
+#include <functional>
+
+class QLabel;
+class QStackedWidget;
+class QTimer;
+
+namespace velto {
+
+class LabelButton;
+enum class MessageKind;
+
+class GeneralSettingsWindow : public SettingsWindow {
+    Q_OBJECT
+public:
+    explicit GeneralSettingsWindow(SettingsWindows& windows);
+
+    // Brings a section into view by its frame name ("fGeneral" ... "fPET",
+    // "MenuModules").
+    void showSection(const QString& frame);
+    QString currentSection() const;
+    // The message line: yellow for Normal, red for Alert, hidden after 2 s.
+    void showProfileMessage(const QString& text, MessageKind kind);
+    // The zones editor, when the game's map is known.
+    void showGridWindow();
+
+protected:
+    bool closeAllowed() override;
+    void closing() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* buildMenu();
+    QWidget* buildGeneral();
+    QWidget* buildShip();
+    QWidget* buildTasks();
+    QWidget* buildKeys();
+    QWidget* buildCollection();
+    QWidget* buildGates();
+    QWidget* buildGroup();
+    QWidget* buildPet();
+    QWidget* buildModules();
+    QWidget* buildProfileBox();
+    void wireKeys();
+    QWidget* page(const QString& frame);
+    // Runs action when key is pressed in widget (and in a combo's edit line).
+    void onKey(QWidget* widget, int key, std::function<void()> action);
+    void openChild(const QString& form, QPoint offsetInTwips = {});
+    void eventsChanged();
+    void timedKeysChanged();
+
+    QStackedWidget* m_sections = nullptr;
+    QHash<QString, QWidget*> m_pages;
+    QHash<QString, LabelButton*> m_menuButtons; // by frame
+    QLabel* m_message = nullptr;
+    QTimer* m_messageTimer = nullptr;
+    QStackedWidget* m_gateTabs = nullptr;
+    QHash<QObject*, QList<QPair<int, std::function<void()>>>> m_keys;
+};
+
+} // namespace velto

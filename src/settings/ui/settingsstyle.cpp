@@ -1,0 +1,145 @@
+#include "settingsstyle.h"
+
+#include "percentbar.h"
+#include "settings/settingsstore.h"
+#include "shell/ui/buttonlooks.h"
+#include "text/color.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QRadioButton>
+
+namespace velto {
+
+void applySettingsLook(QWidget* window)
+{
+    QPalette pal = window->palette();
+    const QColor text(0xE6, 0xE6, 0xE6);
+    pal.setColor(QPalette::Window, vbColor(kWindowColour));
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Base, QColor(0x26, 0x26, 0x26));
+    pal.setColor(QPalette::AlternateBase, QColor(0x2C, 0x2C, 0x2C));
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::Button, QColor(0x33, 0x33, 0x33));
+    pal.setColor(QPalette::ButtonText, text);
+    pal.setColor(QPalette::Highlight, vbColor(kMenuCurrentColour));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::ToolTipBase, vbColor(kMenuColour));
+    pal.setColor(QPalette::ToolTipText, Qt::white);
+    pal.setColor(QPalette::PlaceholderText, QColor(0x9A, 0x9A, 0x9A));
+    pal.setColor(QPalette::Light, QColor(0x4A, 0x4A, 0x4A));
+    pal.setColor(QPalette::Midlight, QColor(0x3A, 0x3A, 0x3A));
+    pal.setColor(QPalette::Mid, QColor(0x30, 0x30, 0x30));
+    pal.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    pal.setColor(QPalette::Shadow, Qt::black);
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, QColor(0x70, 0x70, 0x70));
+    window->setPalette(pal);
+    window->setAutoFillBackground(true);
+    window->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 1px solid #404040; border-radius: 3px; margin-top: 1.2em; "
+        "padding: 4px; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; "
+        "color: #BDBDBD; }"));
+}
+
+QCheckBox* FieldWidgets::check(const QString& control) const
+{
+    auto* w = new QCheckBox(m_owner);
+    w->setObjectName(control);
+    return w;
+}
+
+QRadioButton* FieldWidgets::option(const QString& control) const
+{
+    auto* w = new QRadioButton(m_owner);
+    w->setObjectName(control);
+    return w;
+}
+
+QLineEdit* FieldWidgets::text(const QString& control, int width) const
+{
+    auto* w = new QLineEdit(m_owner);
+    w->setObjectName(control);
+    if (width > 0)
+        w->setMaximumWidth(width);
+    return w;
+}
+
+QComboBox* FieldWidgets::combo(const QString& control, bool editable) const
+{
+    auto* w = new QComboBox(m_owner);
+    w->setObjectName(control);
+    w->setEditable(editable);
+    w->setMaxVisibleItems(20);
+    w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    w->setMinimumContentsLength(10);
+    return w;
+}
+
+QListView* FieldWidgets::list(const QString& control, bool multi) const
+{
+    auto* w = new QListView(m_owner);
+    w->setObjectName(control);
+    w->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection
+                              : QAbstractItemView::SingleSelection);
+    w->setUniformItemSizes(true);
+    w->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return w;
+}
+
+PercentBar* FieldWidgets::percent(const QString& control, int twipsWidth) const
+{
+    auto* w = new PercentBar(twipsWidth, m_owner);
+    w->setObjectName(control);
+    return w;
+}
+
+QLabel* FieldWidgets::label(const QString& control) const
+{
+    auto* w = new QLabel(m_owner);
+    w->setObjectName(control);
+    return w;
+}
+
+QLabel* FieldWidgets::caption(const QString& control) const
+{
+    const FieldDef* def = m_store.def(m_form + u'.' + control);
+    return new QLabel(def ? def->caption : QString(), m_owner);
+}
+
+QGroupBox* FieldWidgets::group(const QString& control) const
+{
+    auto* w = new QGroupBox(m_owner);
+    w->setObjectName(control);
+    return w;
+}
+
+LabelButton* FieldWidgets::labelButton(const QString& control) const
+{
+    auto* w = new LabelButton(QString(), m_owner);
+    w->setObjectName(control);
+    w->setAlignment(Qt::AlignCenter);
+    w->setFrameShape(QFrame::Box);
+    w->setMinimumHeight(24);
+    setLabelColours(w, {vbColor(kMenuColour), Qt::white});
+    return w;
+}
+
+ImageButton* FieldWidgets::imageButton(const QString& name, const QString& picture,
+                                       const QString& toolTip) const
+{
+    auto* w = new ImageButton(picture, QString(), m_owner);
+    w->setObjectName(name);
+    w->setBorder(0);
+    w->setToolTip(toolTip);
+    w->setFixedSize(24, 24);
+    return w;
+}
+
+} // namespace velto

@@ -1,0 +1,57 @@
+#pragma once
+// What every settings window shares: it edits one form of the store through a
+// binder, closing only hides it (its values live in the store anyway), Escape
+// closes it where its rules say so, and getting the focus brings its open child
+// windows in front.
+
+#include <QString>
+#include <QWidget>
+
+class QShortcut;
+
+namespace velto {
+
+class FormBinder;
+class SettingsStore;
+class SettingsWindows;
+struct SettingsEnv;
+
+class SettingsWindow : public QWidget {
+    Q_OBJECT
+public:
+    SettingsWindow(SettingsWindows& windows, const QString& form, QWidget* parent = nullptr);
+    ~SettingsWindow() override;
+
+    QString form() const { return m_form; }
+    FormBinder& binder() const { return *m_binder; }
+
+    // What the ammunition and formation pickers deliver to a visible window.
+    virtual void modifyAmmo(const QString&) {}
+    virtual void modifyFormation(const QString&) {}
+
+protected:
+    // Binds every named child; call once the widgets are built.
+    void bindForm();
+    // A close request: true lets the window hide. Runs only when no child
+    // window that blocks the close is open.
+    virtual bool closeAllowed() { return true; }
+    // The window is about to hide after an allowed close.
+    virtual void closing() {}
+    void setEscapeCloses(bool on);
+
+    SettingsWindows& windows() const { return m_windows; }
+    SettingsEnv& env() const;
+    SettingsStore& store() const;
+
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    SettingsWindows& m_windows;
+    QString m_form;
+    FormBinder* m_binder = nullptr;
+    QShortcut* m_escape = nullptr;
+};
+
+} // namespace velto

@@ -1,0 +1,148 @@
+#include "settingswindows.h"
+
+#include "profile/sections.h"
+#include "settingswindow.h"
+
+namespace velto {
+
+using namespace Qt::StringLiterals;
+
+SettingsWindows::SettingsWindows(SettingsEnv env, QObject* parent)
+    : QObject(parent), m_env(std::move(env))
+{
+}
+
+SettingsWindows::~SettingsWindows()
+{
+    for (const QPointer<SettingsWindow>& w : std::as_const(m_windows))
+        delete w.data();
+}
+
+void SettingsWindows::add(const QString& form, Factory factory)
+{
+    m_factories.insert(form, std::move(factory));
+}
+
+SettingsWindow* SettingsWindows::existing(const QString& form) const
+{
+    return m_windows.value(form).data();
+}
+
+SettingsWindow* SettingsWindows::window(const QString& form)
+{
+    if (SettingsWindow* w = existing(form))
+        return w;
+    const auto factory = m_factories.constFind(form);
+    if (factory == m_factories.cend())
+        return nullptr;
+    SettingsWindow* w = (*factory)(*this);
+    m_windows.insert(form, w);
+    Q_EMIT windowCreated(form, w);
+    return w;
+}
+
+bool SettingsWindows::isVisible(const QString& form) const
+{
+    const SettingsWindow* w = existing(form);
+    return w && w->isVisible();
+}
+
+SettingsWindow* SettingsWindows::show(const QString& form, std::optional<QPoint> at)
+{
+    SettingsWindow* w = window(form);
+    if (!w)
+        return nullptr;
+    if (at)
+        w->move(*at);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+void SettingsWindows::hide(const QString& form)
+{
+    if (SettingsWindow* w = existing(form))
+        w->hide();
+}
+
+void SettingsWindows::setCloseBlockers(const QString& form, const QStringList& children)
+{
+    m_closeBlockers.insert(form, children);
+}
+
+bool SettingsWindows::closeBlocked(const QString& form) const
+{
+    const QStringList children = m_closeBlockers.value(form);
+    for (const QString& child : children) {
+        if (isVisible(child))
+            return true;
+    }
+    return false;
+}
+
+void SettingsWindows::setFrontOrder(const QString& opener, const QStringList& children)
+{
+    m_frontOrder.insert(opener, children);
+}
+
+void SettingsWindows::bringChildrenToFront(const QString& opener)
+{
+    // Activating a child activates nothing further back.
+    if (m_bringing)
+        return;
+    m_bringing = true;
+    const QStringList children = m_frontOrder.value(opener);
+    for (const QString& child : children) {
+        if (SettingsWindow* w = existing(child); w && w->isVisible()) {
+            w->raise();
+            w->activateWindow();
+        }
+    }
+    m_bringing = false;
+}
+
+const QStringList& SettingsWindows::ammoDeliveryOrder()
+{
+    static const QStringList order{
+        u"frmGG_ABG_Settings"_s,    u"frmGG_Delta_Settings"_s,  u"frmGG_Epsilon_Settings"_s,
+        u"frmGG_EternalBL_Settings"_s, u"frmGG_GoP_Settings"_s, u"frmGG_HadesSettings"_s,
+        u"frmGG_Kappa_Settings"_s,  u"frmGG_Kronos_Settings"_s, u"frmGG_Lambda_Settings"_s,
+        u"frmGG_LoW_Settings"_s,    u"frmGG_QZ_Settings"_s,     u"frmGG_ToT_Settings"_s,
+        u"frmGG_Z_Settings"_s,      u"frmSettings_Npc"_s};
+    return order;
+}
+
+const QStringList& SettingsWindows::formationDeliveryOrder()
+{
+    static const QStringList order{
+        u"frmGG_QZ_Settings"_s,     u"frmGG_Delta_Settings"_s,  u"frmGG_Z_Settings"_s,
+        u"frmGG_Kappa_Settings"_s,  u"frmGG_Lambda_Settings"_s, u"frmGG_Kronos_Settings"_s,
+        u"frmGG_Epsilon_Settings"_s, u"frmGG_EternalBL_Settings"_s, u"frmGG_ABG_Settings"_s,
+        u"frmSettings_Npc"_s,       u"frmGuardianSettings"_s,   u"frmGG_GoP_Settings"_s,
+        u"frmGG_HadesSettings"_s,   u"frmGG_ToT_Settings"_s};
+    return order;
+}
+
+void SettingsWindows::deliverAmmo(const QString& ammo)
+{
+    for (const QString& form : ammoDeliveryOrder()) {
+        if (SettingsWindow* w = existing(form); w && w->isVisible())
+            w->modifyAmmo(ammo);
+    }
+}
+
+void SettingsWindows::deliverFormation(const QString& formation)
+{
+    for (const QString& form : formationDeliveryOrder()) {
+        if (SettingsWindow* w = existing(form); w && w->isVisible())
+            w->modifyFormation(formation);
+    }
+}
+
+void SettingsWindows::storeSection(QStringView tag, QStringView listField)
+{
+    storeListBody(m_env.sections, m_env.store, tag, listField);
+}
+
+} // namespace velto

@@ -1,0 +1,96 @@
+#pragma once
+// The window registry: every settings window is created on first use and kept
+// for the run (closing hides it). It knows the rules between windows: which
+// open children refuse an opener's close, which are brought in front of it, and
+// the fixed order in which the pickers deliver their choice.
+
+#include <QHash>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace velto {
+
+class Prompter;
+class ProfileBox;
+class SectionBodies;
+class SettingsStore;
+class SettingsWindow;
+
+// What the windows reach beyond the store: the profile box, the folders and the
+// few actions of the rest of the tool.
+struct SettingsEnv {
+    SettingsStore& store;
+    SectionBodies& sections;
+    Prompter& prompter;
+    ProfileBox* profiles = nullptr;
+    QString dataFolder;
+    // Writes the program settings file; false when no profile is selected while
+    // the general settings window is visible.
+    std::function<bool()> saveProgramSettings;
+    // Starts the companion proxy program with these arguments.
+    std::function<void(const QStringList&)> launchProxy;
+    // The game's map size is known (the zones editor needs it).
+    std::function<bool()> gameReady;
+
+    QString groupFolder() const { return dataFolder + QStringLiteral("/Group"); }
+};
+
+class SettingsWindows : public QObject {
+    Q_OBJECT
+public:
+    using Factory = std::function<SettingsWindow*(SettingsWindows&)>;
+
+    explicit SettingsWindows(SettingsEnv env, QObject* parent = nullptr);
+    ~SettingsWindows() override;
+
+    SettingsEnv& env() { return m_env; }
+
+    void add(const QString& form, Factory factory);
+    bool knows(const QString& form) const { return m_factories.contains(form); }
+    // The window, created on first use; null for a form without a window.
+    SettingsWindow* window(const QString& form);
+    SettingsWindow* existing(const QString& form) const;
+    bool isVisible(const QString& form) const;
+    // Shows the window (at a screen position when given) and gives it the focus.
+    SettingsWindow* show(const QString& form, std::optional<QPoint> at = {});
+    void hide(const QString& form);
+
+    // Children that, while visible, refuse the opener's close.
+    void setCloseBlockers(const QString& form, const QStringList& children);
+    bool closeBlocked(const QString& form) const;
+    // Children brought in front, in this order, when the opener gets the focus.
+    void setFrontOrder(const QString& opener, const QStringList& children);
+    void bringChildrenToFront(const QString& opener);
+
+    // The pickers' choice goes to every visible window of the list, in order.
+    static const QStringList& ammoDeliveryOrder();
+    static const QStringList& formationDeliveryOrder();
+    void deliverAmmo(const QString& ammo);
+    void deliverFormation(const QString& formation);
+
+    // A list handed to the profile as its section's body.
+    void storeSection(QStringView tag, QStringView listField);
+
+Q_SIGNALS:
+    void windowCreated(const QString& form, SettingsWindow* window);
+
+private:
+    SettingsEnv m_env;
+    QHash<QString, Factory> m_factories;
+    QHash<QString, QPointer<SettingsWindow>> m_windows;
+    QHash<QString, QStringList> m_closeBlockers;
+    QHash<QString, QStringList> m_frontOrder;
+    bool m_bringing = false;
+};
+
+// Registers every settings window the tool has.
+void registerSettingsWindows(SettingsWindows& windows);
+// The profile box's messages and section changes, shown in the general settings window.
+struct ProfileBoxHooks;
+ProfileBoxHooks profileBoxHooks(SettingsWindows& windows);
+
+} // namespace velto
