@@ -1,6 +1,13 @@
 #include "testcontrol.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -21,16 +28,61 @@ void say(const QString& line)
     fflush(stdout);
 }
 
-QWidget* widgetNamed(const QString& name)
+// "name", or "window/name" where several windows have a widget of that name.
+QWidget* widgetNamed(const QString& path)
 {
+    QString name = path;
+    QString window;
+    if (const qsizetype slash = path.indexOf(u'/'); slash > 0) {
+        window = path.left(slash);
+        name = path.mid(slash + 1);
+    }
     const auto tops = QApplication::topLevelWidgets();
     for (QWidget* top : tops) {
+        if (!window.isEmpty() && top->objectName() != window)
+            continue;
         if (top->objectName() == name)
             return top;
         if (auto* w = top->findChild<QWidget*>(name))
             return w;
     }
     return nullptr;
+}
+
+QAction* actionNamed(const QString& name)
+{
+    const auto tops = QApplication::topLevelWidgets();
+    for (QWidget* top : tops) {
+        if (auto* a = top->findChild<QAction*>(name))
+            return a;
+    }
+    return nullptr;
+}
+
+// What a widget shows, for "query".
+QString describe(QWidget* w)
+{
+    QString text;
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        text = c->currentText();
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        text = e->text();
+    else if (auto* l = qobject_cast<QLabel*>(w))
+        text = l->text();
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        text = b->text() + (b->isChecked() ? QStringLiteral(" checked") : QString());
+    return QStringLiteral("visible=%1 text=%2").arg(int(w->isVisible())).arg(text);
+}
+
+// Types text into an edit line as keystrokes, replacing what it held.
+void typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar c : text) {
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &down);
+    }
 }
 
 void press(QWidget* w, Qt::MouseButton button, QPoint at)
@@ -104,6 +156,76 @@ void TestControl::run(const QString& line)
             b->click();
         else
             box->accept();
+    } else if (verb == u"menu") {
+        QAction* a = actionNamed(words.value(1));
+        if (!a) {
+            say(QStringLiteral("error no action ") + words.value(1));
+            return;
+        }
+        say(QStringLiteral("ok ") + line);
+        a->trigger();
+    } else if (verb == u"choose") {
+        // Picks an item of a combo box as the user does from its list.
+        auto* combo = qobject_cast<QComboBox*>(widgetNamed(words.value(1)));
+        const QString item = words.mid(2).join(u' ');
+        const int index = combo ? combo->findText(item) : -1;
+        if (index < 0) {
+            say(QStringLiteral("error no item ") + item);
+            return;
+        }
+        say(QStringLiteral("ok ") + line);
+        combo->setCurrentIndex(index);
+        Q_EMIT combo->activated(index);
+    } else if (verb == u"type") {
+        QWidget* w = widgetNamed(words.value(1));
+        QLineEdit* edit = qobject_cast<QLineEdit*>(w);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            edit = combo->lineEdit();
+        if (!edit) {
+            say(QStringLiteral("error no edit ") + words.value(1));
+            return;
+        }
+        say(QStringLiteral("ok ") + line);
+        typeInto(edit, words.mid(2).join(u' '));
+    } else if (verb == u"input" || verb == u"cancel") {
+        // Answers the open input box, or cancels the open box.
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (!dialog) {
+            say(QStringLiteral("error no box"));
+            return;
+        }
+        auto* input = qobject_cast<QInputDialog*>(dialog);
+        say(QStringLiteral("ok ") + (input ? input->labelText() : QString()));
+        if (verb == u"cancel") {
+            dialog->reject();
+        } else if (input) {
+            input->setTextValue(words.mid(1).join(u' '));
+            input->accept();
+        }
+    } else if (verb == u"answer") {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        const QMessageBox::StandardButton which =
+            words.value(1) == u"no" ? QMessageBox::No : QMessageBox::Yes;
+        QAbstractButton* b = box ? box->button(which) : nullptr;
+        if (!b) {
+            say(QStringLiteral("error no box"));
+            return;
+        }
+        say(QStringLiteral("ok box ") + box->text());
+        b->click();
+    } else if (verb == u"query") {
+        QWidget* w = widgetNamed(words.value(1));
+        say(w ? QStringLiteral("ok ") + describe(w)
+              : QStringLiteral("error no widget ") + words.value(1));
+    } else if (verb == u"shot") {
+        // A picture of a window as drawn, for looking at it.
+        QWidget* w = widgetNamed(words.value(1));
+        if (!w || !w->grab().save(words.value(2), "PNG")) {
+            say(QStringLiteral("error no shot"));
+            return;
+        }
+        say(QStringLiteral("ok ") + line);
     } else if (verb == u"close") {
         say(QStringLiteral("ok close"));
         if (QWidget* w = widgetNamed(QStringLiteral("mainForm")))

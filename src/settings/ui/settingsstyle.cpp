@@ -6,6 +6,10 @@
 #include "text/color.h"
 
 #include <QCheckBox>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +18,65 @@
 #include <QRadioButton>
 
 namespace velto {
+
+namespace {
+
+// Check marks and option dots that stand out on the near-black background.
+class IndicatorStyle final : public QProxyStyle {
+public:
+    IndicatorStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* p,
+                       const QWidget* widget) const override
+    {
+        if (element == PE_IndicatorItemViewItemCheck)
+            element = PE_IndicatorCheckBox;
+        if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton) {
+            QProxyStyle::drawPrimitive(element, option, p, widget);
+            return;
+        }
+        const bool enabled = option->state & State_Enabled;
+        const bool hover = enabled && (option->state & State_MouseOver);
+        const QColor edge = !enabled ? QColor(0x55, 0x55, 0x55)
+                            : hover  ? QColor(0xD0, 0xD0, 0xD0)
+                                     : QColor(0x9A, 0x9A, 0x9A);
+        const QColor mark = enabled ? QColor(0x5F, 0xD0, 0x8A) : QColor(0x70, 0x70, 0x70);
+        const QRectF r = QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5);
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        p->setPen(QPen(edge, 1.2));
+        p->setBrush(QColor(0x26, 0x26, 0x26));
+        if (element == PE_IndicatorRadioButton) {
+            p->drawEllipse(r);
+            if (option->state & State_On) {
+                p->setPen(Qt::NoPen);
+                p->setBrush(mark);
+                p->drawEllipse(r.adjusted(r.width() * 0.27, r.height() * 0.27,
+                                          -r.width() * 0.27, -r.height() * 0.27));
+            }
+        } else {
+            p->drawRoundedRect(r, 2, 2);
+            p->setPen(QPen(mark, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            if (option->state & State_On) {
+                const QPointF points[] = {{r.left() + r.width() * 0.2, r.center().y()},
+                                          {r.left() + r.width() * 0.42, r.bottom() - r.height() * 0.22},
+                                          {r.right() - r.width() * 0.18, r.top() + r.height() * 0.22}};
+                p->drawPolyline(points, 3);
+            } else if (option->state & State_NoChange) {
+                p->drawLine(QPointF(r.left() + 3, r.center().y()), QPointF(r.right() - 3, r.center().y()));
+            }
+        }
+        p->restore();
+    }
+};
+
+QStyle* indicatorStyle()
+{
+    static IndicatorStyle* style = new IndicatorStyle;
+    return style;
+}
+
+} // namespace
 
 void applySettingsLook(QWidget* window)
 {
@@ -41,17 +104,13 @@ void applySettingsLook(QWidget* window)
         pal.setColor(QPalette::Disabled, role, QColor(0x70, 0x70, 0x70));
     window->setPalette(pal);
     window->setAutoFillBackground(true);
-    window->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 1px solid #404040; border-radius: 3px; margin-top: 1.2em; "
-        "padding: 4px; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 8px; padding: 0 3px; "
-        "color: #BDBDBD; }"));
 }
 
 QCheckBox* FieldWidgets::check(const QString& control) const
 {
     auto* w = new QCheckBox(m_owner);
     w->setObjectName(control);
+    w->setStyle(indicatorStyle());
     return w;
 }
 
@@ -59,6 +118,7 @@ QRadioButton* FieldWidgets::option(const QString& control) const
 {
     auto* w = new QRadioButton(m_owner);
     w->setObjectName(control);
+    w->setStyle(indicatorStyle());
     return w;
 }
 
@@ -89,6 +149,7 @@ QListView* FieldWidgets::list(const QString& control, bool multi) const
     w->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection
                               : QAbstractItemView::SingleSelection);
     w->setUniformItemSizes(true);
+    w->setStyle(indicatorStyle());
     w->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return w;
 }
