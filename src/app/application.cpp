@@ -165,8 +165,11 @@ bool Application::startProgram()
 
     // 10. The splash, which brings up the main window.
     m_splash = std::make_unique<SplashWindow>();
-    connect(m_splash.get(), &SplashWindow::closedByUser, qApp, &QApplication::quit,
-            Qt::QueuedConnection);
+    // exit, not quit: quit asks every window to close first, and settings windows
+    // only hide.
+    connect(
+        m_splash.get(), &SplashWindow::closedByUser, qApp, [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
     connect(m_splash.get(), &SplashWindow::showMainWindow, this, [this] {
         mainWindowLoad();
         m_main->show();
@@ -242,7 +245,7 @@ void Application::mainWindowLoad()
         m_run->beginShutdown();
         m_shell->closeInstance();
         m_logWindow->close();
-        QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     });
     connect(&w, &MainWindow::logWindowRequested, this, &Application::showLogWindow);
     connect(&w, &MainWindow::toolLogRequested, this, &Application::openToolLog);

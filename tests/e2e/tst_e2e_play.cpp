@@ -114,6 +114,7 @@ private Q_SLOTS:
     void initTestCase();
     void playPauseShutdown();
     void mainWindowDespiteSilentService();
+    void generalSettingsAndProfileBox();
 
 private:
     void copy(const QString& from, const QString& to);
@@ -253,6 +254,53 @@ void TstE2ePlay::mainWindowDespiteSilentService()
     QVERIFY2(clock.elapsed() < 6000, qPrintable(QString::number(clock.elapsed())));
     tool.send("close");
     QVERIFY(tool.process().waitForFinished(10000));
+}
+
+void TstE2ePlay::generalSettingsAndProfileBox()
+{
+    const QString profiles = m_dir.filePath(QStringLiteral("Data/Profiles"));
+    QVERIFY(writeTextFile(profiles + QStringLiteral("/blank_Profile.json"), u"[settings]"));
+    Tool tool(m_dir.path());
+    QVERIFY(!tool.waitLine(QStringLiteral("ready")).isEmpty());
+    QVERIFY(tool.waitState(QStringLiteral("caption"),
+                           [](const QString& v) { return v == u"Velto-Tool_|_v_1.24"; }, 8000));
+    const auto say = [&tool](const QByteArray& line) {
+        tool.send(line);
+        const QString reply = tool.waitLine(QStringLiteral(""), 5000);
+        return reply.startsWith(u"ok");
+    };
+    // From the minimap's menu to the general settings, then one profile selected.
+    QVERIFY(say("menu GeneralSettingsMM"));
+    QTRY_VERIFY(say("query frmSettings") && true);
+    QVERIFY(say("choose ComboProfileList autolock.json"));
+    // A check box and a combo, then Save.
+    QVERIFY(say("clickat CheckUseJumpCPU 6 8"));
+    QVERIFY(say("choose ComboReviveMode Spot"));
+    QVERIFY(say("click cmd_SaveProfile"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        readTextFile(profiles + QStringLiteral("/autolock.json")).contains(u"\r\nUseJumpCPU=1\r\n"),
+        5000);
+    const QString saved = readTextFile(profiles + QStringLiteral("/autolock.json"));
+    QVERIFY(saved.contains(u"\r\nReviveMode=Spot\r\n"));
+    QVERIFY(saved.contains(u"[npc:-=[ Lordakia ]=-]"));
+
+    // New "farm", Save as "second" (which lists both), select farm, delete it.
+    QVERIFY(say("click cmd_addProfile"));
+    QVERIFY(say("input farm"));
+    QTRY_VERIFY(QFile::exists(profiles + QStringLiteral("/farm.json")));
+    QVERIFY(say("click cmd_SaveProfileAs"));
+    QVERIFY(say("input second"));
+    QTRY_VERIFY(QFile::exists(profiles + QStringLiteral("/second.json")));
+    QVERIFY(say("choose ComboProfileList farm.json"));
+    tool.send("query LabelProfileEventLog");
+    QCOMPARE(tool.waitLine(QStringLiteral("ok")), QStringLiteral("ok visible=1 text=Profile: farm.json loaded!"));
+    QVERIFY(say("click cmd_DeleteProfile"));
+    QVERIFY(say("answer yes"));
+    QTRY_VERIFY(!QFile::exists(profiles + QStringLiteral("/farm.json")));
+    QVERIFY(QFile::exists(profiles + QStringLiteral("/blank_Profile.json")));
+    tool.send("close");
+    const bool finished = tool.process().waitForFinished(10000);
+    QVERIFY2(finished, tool.process().readAll().constData());
 }
 
 QTEST_GUILESS_MAIN(TstE2ePlay)
