@@ -1,0 +1,184 @@
+// The general settings window over a real store, a temporary data folder and a
+// scripted prompter: every field bound, the close rules, bars, counters, keys.
+#include "profile/profile.h"
+#include "profile/profilebox.h"
+#include "profile/sections.h"
+#include "settings/settingsstore.h"
+#include "settings/ui/formbinder.h"
+#include "settings/ui/generalsettingswindow.h"
+#include "settings/ui/percentbar.h"
+#include "settings/ui/settingswindows.h"
+#include "support/fakes.h"
+#include "text/files.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velto;
+
+namespace {
+
+// A child window that only has to be there.
+class ChildWindow final : public SettingsWindow {
+public:
+    explicit ChildWindow(SettingsWindows& w) : SettingsWindow(w, QStringLiteral("frmSettings_Npc")) {}
+};
+
+} // namespace
+
+class TstGeneralWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void everyFieldBound();
+    void closeRules();
+    void barsCountersAndFrames();
+    void timedKeysAndEventsReachTheirSections();
+    void messageLine();
+
+private:
+    GeneralSettingsWindow* window() const
+    {
+        return static_cast<GeneralSettingsWindow*>(m_windows->window(QStringLiteral("frmSettings")));
+    }
+
+    QTemporaryDir* m_dir = nullptr;
+    SettingsStore* m_store = nullptr;
+    SectionBodies* m_sections = nullptr;
+    test::FakePrompter* m_prompter = nullptr;
+    ProfileContext* m_context = nullptr;
+    SettingsWindows* m_windows = nullptr;
+    ProfileBox* m_box = nullptr;
+    bool m_programSettingsOk = true;
+};
+
+void TstGeneralWindow::init()
+{
+    m_dir = new QTemporaryDir;
+    QDir(m_dir->path()).mkpath("Profiles");
+    m_store = new SettingsStore(allForms());
+    m_sections = new SectionBodies;
+    m_prompter = new test::FakePrompter;
+    m_context = new ProfileContext{*m_store, *m_sections, m_dir->path(), m_dir->filePath("Profiles"),
+                                   m_prompter, nullptr, nullptr, {}};
+    SettingsEnv env{*m_store, *m_sections, *m_prompter, nullptr, m_dir->path(), {}, {}, {}};
+    env.saveProgramSettings = [this] { return m_programSettingsOk; };
+    m_windows = new SettingsWindows(std::move(env));
+    registerSettingsWindows(*m_windows);
+    m_windows->add(QStringLiteral("frmSettings_Npc"),
+                   [](SettingsWindows& w) -> SettingsWindow* { return new ChildWindow(w); });
+    m_box = new ProfileBox(*m_context, *m_prompter, profileBoxHooks(*m_windows));
+    m_windows->env().profiles = m_box;
+}
+
+void TstGeneralWindow::cleanup()
+{
+    delete m_windows;
+    delete m_box;
+    delete m_context;
+    delete m_prompter;
+    delete m_sections;
+    delete m_store;
+    delete m_dir;
+}
+
+void TstGeneralWindow::everyFieldBound()
+{
+    QCOMPARE(window()->binder().unboundFields(), QStringList());
+    QCOMPARE(window()->binder().unknownWidgets(), QStringList());
+}
+
+void TstGeneralWindow::closeRules()
+{
+    const QString working = m_dir->filePath("Profiles/autolock.json");
+    m_windows->show(QStringLiteral("frmSettings"));
+    // An open child refuses the close without a word.
+    m_windows->show(QStringLiteral("frmSettings_Npc"));
+    window()->close();
+    QVERIFY(window()->isVisible());
+    QVERIFY(m_prompter->shown.isEmpty());
+    m_windows->hide(QStringLiteral("frmSettings_Npc"));
+
+    m_programSettingsOk = false;
+    window()->close();
+    QVERIFY(window()->isVisible());
+    QCOMPARE(m_prompter->texts(), QStringList{"Invalid profile , create a new profile or load one!"});
+
+    m_programSettingsOk = true;
+    m_store->setText(u"frmSettings.CboMainMap", QString());
+    window()->close();
+    QVERIFY(window()->isVisible());
+    QCOMPARE(m_prompter->texts().last(), QStringLiteral("Work map not valid"));
+    QVERIFY(!QFile::exists(working));
+
+    m_store->setText(u"frmSettings.CboMainMap", QStringLiteral("1-1"));
+    window()->close();
+    QVERIFY(!window()->isVisible());
+    QVERIFY(readTextFile(working).contains(u"\r\nMainMap=1-1\r\n"));
+}
+
+void TstGeneralWindow::barsCountersAndFrames()
+{
+    GeneralSettingsWindow* w = window();
+    auto* bar = w->findChild<PercentBar*>("ImageHp");
+    Q_EMIT bar->dragged(9000);
+    QCOMPARE(m_store->text(u"frmSettings.ImageHp"), QStringLiteral("95%"));
+    QCOMPARE(bar->value(), QStringLiteral("95%"));
+    // The repair-until bar never stays below the repair-when bar.
+    Q_EMIT w->findChild<PercentBar*>("ImageHpUntil")->dragged(100);
+    QCOMPARE(m_store->text(u"frmSettings.ImageHpUntil"), QStringLiteral("95%"));
+
+    auto* delay = w->findChild<QLineEdit*>("TextWaitDead");
+    QTest::keyClick(delay, Qt::Key_Up);
+    QTest::keyClick(delay, Qt::Key_Up);
+    QCOMPARE(m_store->text(u"frmSettings.TextWaitDead"), QStringLiteral("2"));
+    QTest::keyClick(delay, Qt::Key_Down);
+    QTest::keyClick(delay, Qt::Key_Down);
+    QTest::keyClick(delay, Qt::Key_Down);
+    QCOMPARE(delay->text(), QStringLiteral("0"));
+
+    m_store->setText(u"frmSettings.ComboPETGear", QStringLiteral("Kamikaze"));
+    QVERIFY(w->findChild<QWidget*>("FrameKamikazeOptions")->isEnabled());
+    m_store->setText(u"frmSettings.ComboPETGear", QStringLiteral("Locator"));
+    QVERIFY(!w->findChild<QWidget*>("FrameKamikazeOptions")->isEnabled());
+    QVERIFY(!w->findChild<QWidget*>("FramePETLocator")->isHidden());
+}
+
+void TstGeneralWindow::timedKeysAndEventsReachTheirSections()
+{
+    GeneralSettingsWindow* w = window();
+    m_prompter->inputs << QStringLiteral("1") << QStringLiteral("5");
+    auto* add = w->findChild<QLabel*>("cmd_addKey");
+    QTest::mouseClick(add, Qt::LeftButton);
+    QCOMPARE(m_sections->body(u"TIMED_KEYS"), QStringLiteral("\r\nPress:1 Every:5 Seconds*\r\n"));
+
+    m_store->setText(u"frmSettings.ComboEventType", QStringLiteral("Press"));
+    QCOMPARE(m_store->items(u"frmSettings.ComboCondition1").value(1), QStringLiteral("HP lower than"));
+    m_store->setText(u"frmSettings.ComboCondition1", QStringLiteral("HP lower than"));
+    m_prompter->inputs << QStringLiteral("f5") << QStringLiteral("40");
+    QTest::keyClick(w->findChild<QComboBox*>("ComboCondition1"), Qt::Key_Return);
+    QCOMPARE(m_sections->body(u"EVENTS"),
+             QStringLiteral("\r\n[event:Press][key:F5][when:HP lower than 40%][IR:0]*\r\n"));
+}
+
+void TstGeneralWindow::messageLine()
+{
+    GeneralSettingsWindow* w = window();
+    m_windows->show(QStringLiteral("frmSettings"));
+    w->showProfileMessage(QStringLiteral("Profile deleted!"), MessageKind::Alert);
+    auto* line = w->findChild<QLabel*>("LabelProfileEventLog");
+    QVERIFY(line->isVisible());
+    QCOMPARE(line->text(), QStringLiteral("Profile deleted!"));
+    QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QTRY_VERIFY_WITH_TIMEOUT(!line->isVisible(), 3000);
+    w->showGridWindow(); // no game yet
+    QCOMPARE(line->text(), QStringLiteral("Game not ready -> Press play first"));
+}
+
+QTEST_MAIN(TstGeneralWindow)
+#include "tst_generalwindow.moc"
