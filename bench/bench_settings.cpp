@@ -1,0 +1,95 @@
+// The general settings window: building and first showing it, and selecting a
+// profile (the template, then a profile with every key and section) while it is
+// open, so every bound widget follows the load. Run with QT_QPA_PLATFORM=offscreen.
+#include "platform/prompter.h"
+#include "profile/profile.h"
+#include "profile/profilebox.h"
+#include "profile/sections.h"
+#include "settings/settingsstore.h"
+#include "settings/ui/settingswindow.h"
+#include "settings/ui/settingswindows.h"
+#include "text/files.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace velto;
+
+namespace {
+
+struct Rig {
+    Rig()
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("Profiles"));
+        context = std::make_unique<ProfileContext>(ProfileContext{
+            store, sections, dir.path(), dir.filePath(QStringLiteral("Profiles")), &prompter,
+            nullptr, nullptr, {}});
+        SettingsEnv env{store, sections, prompter, nullptr, dir.path(), {}, {}, {}};
+        windows = std::make_unique<SettingsWindows>(std::move(env));
+        registerSettingsWindows(*windows);
+        box = std::make_unique<ProfileBox>(*context, prompter, profileBoxHooks(*windows));
+        windows->env().profiles = box.get();
+    }
+    QTemporaryDir dir;
+    SettingsStore store{allForms()};
+    SectionBodies sections;
+    SilentPrompter prompter;
+    std::unique_ptr<ProfileContext> context;
+    std::unique_ptr<SettingsWindows> windows;
+    std::unique_ptr<ProfileBox> box;
+};
+
+void BM_buildAndShowGeneralWindow(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto rig = std::make_unique<Rig>();
+        state.ResumeTiming();
+        SettingsWindow* w = rig->windows->show(QStringLiteral("frmSettings"));
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w);
+        state.PauseTiming();
+        rig.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_buildAndShowGeneralWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_selectProfileWithWindowOpen(benchmark::State& state)
+{
+    Rig rig;
+    // A full profile: every key, 300 NPC rows, 50 events, tasks and invitations.
+    for (int i = 0; i < 300; ++i)
+        rig.store.editList(u"frmSettings_Npc.list_npc_details", [i](ListModel& rows) {
+            rows.add(QStringLiteral("[npc:Npc %1] [Distance:600] [Ammo:x-1] ").arg(i));
+        });
+    for (int i = 0; i < 50; ++i)
+        rig.store.editList(u"frmWarToolSettings.ListEvents", [i](ListModel& rows) {
+            rows.add(QStringLiteral("[event:Press][key:%1][when:Attacked][IR:0]*").arg(i));
+        });
+    storeListBody(rig.sections, rig.store, u"NPC_SETTINGS_2", u"frmSettings_Npc.list_npc_details");
+    storeListBody(rig.sections, rig.store, u"EVENTS", u"frmWarToolSettings.ListEvents");
+    writeProfile(*rig.context, rig.box->profilePath(QStringLiteral("full.json")));
+    writeProfile(*rig.context, rig.box->profilePath(QStringLiteral("blank_Profile.json")));
+    rig.box->getProfileList();
+    rig.windows->show(QStringLiteral("frmSettings"));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        rig.box->selectProfile(QStringLiteral("full.json"));
+        QApplication::processEvents(); // the repaints the load asked for
+    }
+}
+BENCHMARK(BM_selectProfileWithWindowOpen)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
