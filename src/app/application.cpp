@@ -252,6 +252,8 @@ void Application::mainWindowLoad()
     connect(&w, &MainWindow::discordAppRequested, this, &Application::openDiscordApp);
     connect(&w, &MainWindow::discordBrowserRequested, this, &Application::openDiscordBrowser);
     connect(&w, &MainWindow::updateGameInfoClicked, this, &Application::updateGameInfo);
+    connect(&w, &MainWindow::settingsSectionClicked, this,
+            [this] { m_windows->show(QStringLiteral("frmWarToolSettings")); });
 
     // The general settings, two clicks away: the minimap's menu, then this entry.
     QAction* general = new QAction(QStringLiteral("General settings"), m_main->mainMenu());

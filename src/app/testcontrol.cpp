@@ -14,6 +14,8 @@
 #include <QMouseEvent>
 #include <QSocketNotifier>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cstdio>
 #include <unistd.h>
@@ -214,6 +216,29 @@ void TestControl::run(const QString& line)
         }
         say(QStringLiteral("ok box ") + box->text());
         b->click();
+    } else if (verb == u"key") {
+        // A key pressed in a widget as the keyboard sends it, shortcuts included:
+        // "key frmWarToolSettings Escape", "key ListEvents Delete".
+        QWidget* w = widgetNamed(words.value(1));
+        const QKeySequence sequence = QKeySequence::fromString(words.value(2));
+        QWindow* window = w ? w->window()->windowHandle() : nullptr;
+        if (!window || sequence.isEmpty()) {
+            say(QStringLiteral("error no key target ") + line);
+            return;
+        }
+        say(QStringLiteral("ok ") + line);
+        w->window()->activateWindow();
+        w->setFocus(Qt::OtherFocusReason);
+        const QKeyCombination combination = sequence[0];
+        const int key = combination.key();
+        const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+        const QString text = key == Qt::Key_Return ? QStringLiteral("\r")
+                             : key == Qt::Key_Escape ? QString(QChar(27))
+                                                     : QString();
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, QEvent::KeyPress, key, modifiers, text);
+        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
+            window, QEvent::KeyRelease, key, modifiers, text);
     } else if (verb == u"query") {
         QWidget* w = widgetNamed(words.value(1));
         say(w ? QStringLiteral("ok ") + describe(w)

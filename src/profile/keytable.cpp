@@ -756,6 +756,14 @@ void BlockWriter::line(QStringView key, QStringView value)
     m_text += u"\r\n";
     m_text += key;
     m_text += u'=';
+    // A line break inside a value (a multi-line box) would split the key line
+    // and could pass for a key or section of its own; it is written as a space.
+    if (value.contains(u'\r') || value.contains(u'\n')) {
+        QString flat = value.toString();
+        flat.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+        m_text += flat;
+        return;
+    }
     m_text += value;
 }
 

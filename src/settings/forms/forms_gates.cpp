@@ -1,6 +1,7 @@
 #include "forms.h"
 #include "gates_forms.h"
 #include "gates_rows.h"
+#include "general_npccatalogue.h"
 #include "platform/prompter.h"
 #include "settings/settingsstore.h"
 #include "text/lists.h"
@@ -502,7 +503,7 @@ FormDef warToolForm()
             def::check(u"Check_lockNpcInListOnly"_s, u"Attack only npc in list"_s),
             def::label(u"btn_SetNpcAmmo"_s, u"Npc Lock settings"_s),
             // The NPC lock panel; its map and name choices come from the NPC catalogue.
-            def::combo(u"ComboNpcByMap"_s, {}, {}, u"Map:"_s),
+            def::combo(u"ComboNpcByMap"_s, {}, npcMapChoices(), u"Map:"_s),
             def::combo(u"Combo_npc_name"_s, {}, {}, u"Npc's"_s),
             def::combo(u"cboAmmo"_s, {}, ammoNames(), u"Ammo:"_s),
             def::list(u"list_npc_details"_s),
@@ -511,6 +512,8 @@ FormDef warToolForm()
                        u"Action:"_s),
             def::combo(u"ComboCondition1"_s, u"Press ENTER to add event"_s, {}, u"Condition:"_s),
             def::list(u"ListEvents"_s),
+            // Shows the general settings window, so every setting is reachable from here.
+            def::label(u"cmd_generalSettings"_s, u"General settings"_s),
         }};
 }
 

@@ -378,6 +378,9 @@ FormDef targetDialog()
                 label("LabelDoubleClickHint", "Double click in the NPC to confirm"),
                 // "ATTACKING TO" or "ATTACKING ME", set by the event builder.
                 def::value(QStringLiteral("mode"), QStringLiteral("ATTACKING TO")),
+                // The form whose events list gets the row ("frmSettings" or
+                // "frmWarToolSettings").
+                def::value(QStringLiteral("opener"), QStringLiteral("frmSettings")),
             }};
 }
 
@@ -405,6 +408,16 @@ void installRules(SettingsStore& s)
         s.addRule(form + QStringLiteral("ComboEventType"), [form, warTool](SettingsStore& st) {
             st.setItems(form + QStringLiteral("ComboCondition1"),
                         eventConditions(st.text(form + QStringLiteral("ComboEventType")), warTool));
+        });
+    }
+
+    // A map or category choice offers its NPC names.
+    for (const char* form : {"frmSettings_Npc", "frmWarToolSettings"}) {
+        const QString prefix = QLatin1String(form) + u'.';
+        s.addRule(prefix + QStringLiteral("ComboNpcByMap"), [prefix](SettingsStore& st) {
+            st.setItems(prefix + QStringLiteral("Combo_npc_name"),
+                        npcNamesForChoice(st.text(prefix + QStringLiteral("ComboNpcByMap"))));
+            st.setText(prefix + QStringLiteral("Combo_npc_name"), QString());
         });
     }
 

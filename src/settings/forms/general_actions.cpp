@@ -286,6 +286,45 @@ bool editSelectedEvents(SettingsStore& store, Prompter& prompter, EventPart part
     return true;
 }
 
+bool selectFirstMatch(SettingsStore& store, QStringView listField, QStringView text)
+{
+    if (text.isEmpty())
+        return false;
+    const ListModel& rows = store.list(listField);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (!rows.row(i).contains(text))
+            continue;
+        store.editList(listField, [i](ListModel& list) {
+            for (qsizetype r = 0; r < list.size(); ++r)
+                list.setSelected(r, r == i);
+        });
+        return true;
+    }
+    return false;
+}
+
+bool addTargetEvent(SettingsStore& store, Prompter& prompter, const QString& npc)
+{
+    if (npc.isEmpty())
+        return false;
+    const QString key = ask(prompter, u"Key:"_s);
+    if (key.isEmpty())
+        return false;
+    const QString mode = store.text(u"frmSetTargetCustomEvents.mode");
+    EventInput in;
+    in.action = u"Press"_s;
+    in.condition = mode == u"ATTACKING ME" ? u"When npc is attacking me"_s : u"When attacking to"_s;
+    in.key = key;
+    in.npc = npc;
+    QString opener = store.text(u"frmSetTargetCustomEvents.opener");
+    if (opener != u"frmWarToolSettings")
+        opener = u"frmSettings"_s;
+    bool added = false;
+    store.editList(opener + u".ListEvents"_s,
+                   [&](ListModel& rows) { added = rows.add(buildEventRow(in)); });
+    return added;
+}
+
 void stepCounterField(SettingsStore& store, QStringView field, int delta)
 {
     if (const std::optional<QString> stepped = stepCounter(store.text(field), delta))

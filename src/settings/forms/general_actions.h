@@ -58,6 +58,16 @@ EventBuild addCustomEvent(SettingsStore& store, Prompter& prompter, QStringView 
 // when nothing changed.
 bool editSelectedEvents(SettingsStore& store, Prompter& prompter, EventPart part);
 
+// ---- the target dialog (frmSetTargetCustomEvents)
+
+// Search: selects only the first row that contains the text (letter case
+// counts); an empty text, or one that no row holds, changes nothing.
+bool selectFirstMatch(SettingsStore& store, QStringView listField, QStringView text);
+// Confirm: asks "Key:" (kept as typed) and appends the row for the dialog's mode
+// to the events list of the form that opened it. False, with nothing added, when
+// the NPC or the key is empty.
+bool addTargetEvent(SettingsStore& store, Prompter& prompter, const QString& npc);
+
 // ---- revive counters
 
 // Up (+1) or Down (-1) on a counter box: numeric text only, never below 0.

@@ -12,7 +12,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMetaProperty>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
 
@@ -27,7 +29,8 @@ const char* const kFieldProperty = "field";
 bool carriesValue(const QWidget* w)
 {
     return qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w) ||
-           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const PercentBar*>(w) ||
            qobject_cast<const QGroupBox*>(w) || w->metaObject() == &QLabel::staticMetaObject;
 }
@@ -36,6 +39,8 @@ void setCaption(QObject* o, const QString& text)
 {
     if (auto* a = qobject_cast<QAction*>(o))
         a->setText(text);
+    else if (auto* m = qobject_cast<QMenu*>(o))
+        m->setTitle(text);
     else if (auto* g = qobject_cast<QGroupBox*>(o))
         g->setTitle(text);
     else if (auto* b = qobject_cast<QAbstractButton*>(o))
@@ -176,6 +181,12 @@ void FormBinder::connectUser(QObject* object, const QString& field)
         connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
             m_writing = field;
             m_store.setText(field, text);
+            userEdited(field);
+        });
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(object)) {
+        connect(plain, &QPlainTextEdit::textChanged, this, [this, plain, field] {
+            m_writing = field;
+            m_store.setText(field, plain->toPlainText());
             userEdited(field);
         });
     } else if (auto* combo = qobject_cast<QComboBox*>(object)) {
@@ -353,6 +364,12 @@ void FormBinder::show(const Binding& b, const QString& field)
         const QString text = m_store.text(field);
         if (edit->text() != text)
             edit->setText(text);
+        return;
+    }
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(o)) {
+        const QString text = m_store.text(field);
+        if (plain->toPlainText() != text)
+            plain->setPlainText(text);
         return;
     }
     if (auto* label = qobject_cast<QLabel*>(o)) {

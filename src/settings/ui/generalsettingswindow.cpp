@@ -10,6 +10,7 @@
 #include "settings/settingsstore.h"
 #include "settingsstyle.h"
 #include "settingswindows.h"
+#include "smalldialogs.h"
 #include "shell/ui/buttonlooks.h"
 #include "text/color.h"
 
@@ -90,18 +91,6 @@ constexpr ModuleEntry kModules[] = {
 QString s(const char16_t* text)
 {
     return QString::fromUtf16(text);
-}
-
-QWidget* row(QWidget* parent, std::initializer_list<QWidget*> widgets, bool stretch = true)
-{
-    auto* w = new QWidget(parent);
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* child : widgets)
-        l->addWidget(child);
-    if (stretch)
-        l->addStretch();
-    return w;
 }
 
 QLabel* plain(const QString& text, QWidget* parent)
@@ -235,16 +224,16 @@ QWidget* GeneralSettingsWindow::buildGeneral()
         g->addWidget(a, r, 0);
         g->addWidget(b, r++, 1);
     };
-    pair(f.label(u"LabelTPrio"_s), row(p, {f.combo(u"ComboTaskPriority"_s, false)}));
-    pair(plain(u"Work map:"_s, p), row(p, {f.combo(u"CboMainMap"_s)}));
-    pair(f.label(u"LabelReviveShip"_s), row(p, {f.combo(u"ComboReviveMode"_s)}));
-    pair(f.label(u"LabelSecBef"_s), row(p, {f.text(u"TextWaitDead"_s)}));
-    pair(f.label(u"LabelMaxDead"_s), row(p, {f.text(u"TextReviveLimit"_s)}));
+    pair(f.label(u"LabelTPrio"_s), widgetRow(p, {f.combo(u"ComboTaskPriority"_s, false)}));
+    pair(plain(u"Work map:"_s, p), widgetRow(p, {f.combo(u"CboMainMap"_s)}));
+    pair(f.label(u"LabelReviveShip"_s), widgetRow(p, {f.combo(u"ComboReviveMode"_s)}));
+    pair(f.label(u"LabelSecBef"_s), widgetRow(p, {f.text(u"TextWaitDead"_s)}));
+    pair(f.label(u"LabelMaxDead"_s), widgetRow(p, {f.text(u"TextReviveLimit"_s)}));
     g->addWidget(f.check(u"CheckUseJumpCPU"_s), r++, 0, 1, 2);
-    pair(f.check(u"CheckReloadGame"_s), row(p, {f.text(u"TextReloadGameMins"_s)}));
-    pair(f.check(u"checkReloadGameRAM"_s), row(p, {f.text(u"TXT_GAME_RAM_LIMIT"_s)}));
-    pair(f.label(u"LabelLoginPortal"_s), row(p, {f.combo(u"ComboLoginPortal"_s)}));
-    pair(f.caption(u"ComboLoginPortalLang"_s), row(p, {f.combo(u"ComboLoginPortalLang"_s)}));
+    pair(f.check(u"CheckReloadGame"_s), widgetRow(p, {f.text(u"TextReloadGameMins"_s)}));
+    pair(f.check(u"checkReloadGameRAM"_s), widgetRow(p, {f.text(u"TXT_GAME_RAM_LIMIT"_s)}));
+    pair(f.label(u"LabelLoginPortal"_s), widgetRow(p, {f.combo(u"ComboLoginPortal"_s)}));
+    pair(f.caption(u"ComboLoginPortalLang"_s), widgetRow(p, {f.combo(u"ComboLoginPortalLang"_s)}));
 
     struct Bar {
         const char16_t* field;
@@ -303,11 +292,11 @@ QWidget* GeneralSettingsWindow::buildShip()
     const FieldWidgets k(store(), kForm, skylab);
     auto* sl = new QGridLayout(skylab);
     sl->addWidget(k.check(u"CheckSendResourcesFromSkylab"_s), 0, 0);
-    sl->addWidget(row(skylab, {k.text(u"txtResourceAmmount"_s), k.combo(u"ComboResourceToSend"_s, false)}),
+    sl->addWidget(widgetRow(skylab, {k.text(u"txtResourceAmmount"_s), k.combo(u"ComboResourceToSend"_s, false)}),
                   0, 1);
     sl->addWidget(k.check(u"CheckInstantSend"_s), 1, 0, 1, 2);
     sl->addWidget(k.label(u"LabelEvery1"_s), 2, 0);
-    sl->addWidget(row(skylab, {k.text(u"txtMinsTrasferTime"_s), plain(u"minutes"_s, skylab)}), 2, 1);
+    sl->addWidget(widgetRow(skylab, {k.text(u"txtMinsTrasferTime"_s), plain(u"minutes"_s, skylab)}), 2, 1);
     sl->setColumnStretch(1, 1);
     l->addWidget(skylab);
     l->addStretch();
@@ -323,7 +312,7 @@ QWidget* GeneralSettingsWindow::buildTasks()
     g->addWidget(f.label(u"LabelProfileTitle"_s), 1, 0);
     g->addWidget(f.combo(u"ComboProfileList2"_s, false), 1, 1);
     g->addWidget(f.caption(u"txtMinsPertask"_s), 2, 0);
-    g->addWidget(row(p, {f.text(u"txtMinsPertask"_s)}), 2, 1);
+    g->addWidget(widgetRow(p, {f.text(u"txtMinsPertask"_s)}), 2, 1);
     g->addWidget(f.label(u"LabelmapTask"_s), 3, 0);
     g->addWidget(f.combo(u"ComboMap_Task"_s, false), 3, 1);
     ImageButton* add = f.imageButton(u"cmd_AddMap"_s, u"add"_s, u"Add task"_s);
@@ -335,7 +324,7 @@ QWidget* GeneralSettingsWindow::buildTasks()
     connect(add, &ImageButton::clicked, this, [this] { addTask(store()); });
     connect(remove, &ImageButton::clicked, this,
             [this] { removeSelectedRows(store(), u"frmSettings.ListMaps_loop"); });
-    g->addWidget(row(p, {add, remove}), 4, 1);
+    g->addWidget(widgetRow(p, {add, remove}), 4, 1);
     g->addWidget(f.list(u"ListMaps_loop"_s, true), 5, 0, 1, 3);
     g->setRowStretch(5, 1);
     g->setColumnStretch(2, 1);
@@ -360,7 +349,7 @@ QWidget* GeneralSettingsWindow::buildKeys()
         removeSelectedRows(store(), u"frmSettings.ListTimedKeys");
         timedKeysChanged();
     });
-    g->addWidget(row(p, {addKey, deleteKey}), 0, 1, Qt::AlignRight);
+    g->addWidget(widgetRow(p, {addKey, deleteKey}), 0, 1, Qt::AlignRight);
     g->addWidget(f.list(u"ListTimedKeys"_s, true), 1, 0, 1, 2);
 
     auto* events = new QWidget(p);
@@ -405,7 +394,7 @@ QWidget* GeneralSettingsWindow::buildKeys()
     LabelButton* shootback = f.labelButton(u"cmd_shootbackSettings"_s);
     connect(shootback, &LabelButton::clicked, this,
             [this] { openChild(u"frm_shootbackSettings"_s, {2000, 400}); });
-    g->addWidget(row(p, {shootback}), 5, 0, 1, 2);
+    g->addWidget(widgetRow(p, {shootback}), 5, 0, 1, 2);
     g->setRowStretch(1, 1);
     g->setRowStretch(4, 2);
     return p;
@@ -426,9 +415,9 @@ QWidget* GeneralSettingsWindow::buildCollection()
         view->setSelectionMode(QAbstractItemView::NoSelection);
         g->addWidget(view, 1, c++);
     }
-    g->addWidget(row(p, {f.check(u"CheckCollectWhileShooting"_s), f.text(u"txtCollectWhileShootingRadius"_s)}),
+    g->addWidget(widgetRow(p, {f.check(u"CheckCollectWhileShooting"_s), f.text(u"txtCollectWhileShootingRadius"_s)}),
                  2, 0, 1, 3);
-    g->addWidget(row(p, {f.label(u"LabelBootyLimitTitle"_s), f.text(u"txtMaxBotty"_s)}), 3, 0, 1, 3);
+    g->addWidget(widgetRow(p, {f.label(u"LabelBootyLimitTitle"_s), f.text(u"txtMaxBotty"_s)}), 3, 0, 1, 3);
     ImageButton* palladium =
         f.imageButton(u"cmd_PalladiumSettings"_s, u"gear"_s, u"Palladium seller settings"_s);
     auto* title = new LabelButton(QString(), p);
@@ -437,7 +426,7 @@ QWidget* GeneralSettingsWindow::buildCollection()
     const auto openSeller = [this] { windows().show(u"frmPalladiumSellSettings"_s); };
     connect(palladium, &ImageButton::clicked, this, openSeller);
     connect(title, &LabelButton::clicked, this, openSeller);
-    g->addWidget(row(p, {palladium, title}), 4, 0, 1, 3);
+    g->addWidget(widgetRow(p, {palladium, title}), 4, 0, 1, 3);
     g->setRowStretch(1, 1);
     return p;
 }
@@ -448,7 +437,7 @@ QWidget* GeneralSettingsWindow::buildGates()
     const FieldWidgets f(store(), kForm, p);
     auto* l = new QVBoxLayout(p);
     l->addWidget(f.check(u"CheckEnableGG"_s));
-    l->addWidget(row(p, {f.check(u"CheckRewardConf"_s), f.text(u"txtGGRewardConf"_s, 50)}));
+    l->addWidget(widgetRow(p, {f.check(u"CheckRewardConf"_s), f.text(u"txtGGRewardConf"_s, 50)}));
     l->addWidget(f.check(u"CheckBuyLivesGG"_s));
     l->addWidget(f.check(u"CheckLogout_NoGates"_s));
     // The war tool's spinner switch, shown here beside the spinner's settings.
@@ -458,11 +447,11 @@ QWidget* GeneralSettingsWindow::buildGates()
         f.imageButton(u"cmd_SpinnerSettings"_s, u"gear"_s, u"Spinner settings"_s);
     connect(spinnerSettings, &ImageButton::clicked, this,
             [this] { windows().show(u"frmGGSpinner"_s); });
-    l->addWidget(row(p, {spinner, spinnerSettings}));
+    l->addWidget(widgetRow(p, {spinner, spinnerSettings}));
 
     LabelButton* normal = f.labelButton(u"LabelGGTitle"_s);
     LabelButton* special = f.labelButton(u"LabelSpecialGatesTitle"_s);
-    l->addWidget(row(p, {normal, special}));
+    l->addWidget(widgetRow(p, {normal, special}));
     m_gateTabs = new QStackedWidget(p);
     const auto tab = [&](const char* name, const auto& gates) {
         auto* t = new QWidget(m_gateTabs);
@@ -513,7 +502,7 @@ QWidget* GeneralSettingsWindow::buildGroup()
     auto* g = new QGridLayout(p);
     g->addWidget(f.check(u"CheckGroupEnable"_s), 0, 0, 1, 3);
     g->addWidget(f.check(u"CheckGroupImLeader"_s), 1, 0, 1, 3);
-    g->addWidget(row(p, {f.check(u"CheckGroupAcceptInvites"_s), f.combo(u"cboGroupLeaderName"_s)}),
+    g->addWidget(widgetRow(p, {f.check(u"CheckGroupAcceptInvites"_s), f.combo(u"cboGroupLeaderName"_s)}),
                  2, 0, 1, 3);
     g->addWidget(f.check(u"CheckAcceptRandomInvites"_s), 3, 0, 1, 3);
     g->addWidget(f.check(u"CheckInviteRandomPlayers"_s), 4, 0, 1, 3);
@@ -523,7 +512,7 @@ QWidget* GeneralSettingsWindow::buildGroup()
         f.imageButton(u"cmd_AddWhiteListMember"_s, u"person_add"_s, u"Save a player"_s);
     ImageButton* deleteMember =
         f.imageButton(u"cmd_DeleteWhiteListMember"_s, u"delete"_s, u"Delete the saved player"_s);
-    g->addWidget(row(p, {f.caption(u"ListSavedMembers"_s), addMember, deleteMember}), 6, 0);
+    g->addWidget(widgetRow(p, {f.caption(u"ListSavedMembers"_s), addMember, deleteMember}), 6, 0);
     g->addWidget(f.caption(u"ListPlayersToInvite"_s), 6, 2);
     g->addWidget(f.list(u"ListSavedMembers"_s, false), 7, 0);
     ImageButton* invite = f.imageButton(u"btnAddInviteList"_s, u"invite"_s, u"Invite"_s);
@@ -538,7 +527,7 @@ QWidget* GeneralSettingsWindow::buildGroup()
         f.imageButton(u"cmd_DeleteGroupCategory"_s, u"delete"_s, u"Delete the category"_s);
     ImageButton* categories =
         f.imageButton(u"btn_categories"_s, u"folder"_s, u"Edit categories"_s);
-    g->addWidget(row(p, {f.label(u"LabelCategoryTitle"_s), f.combo(u"cboCategories"_s, false), load,
+    g->addWidget(widgetRow(p, {f.label(u"LabelCategoryTitle"_s), f.combo(u"cboCategories"_s, false), load,
                          deleteCategory, categories}),
                  8, 0, 1, 3);
     g->setRowStretch(7, 1);
@@ -566,8 +555,8 @@ QWidget* GeneralSettingsWindow::buildPet()
     const FieldWidgets f(store(), kForm, p);
     auto* l = new QVBoxLayout(p);
     l->addWidget(f.check(u"CheckPETUsage"_s));
-    l->addWidget(row(p, {plain(u"Gear:"_s, p), f.combo(u"ComboPETGear"_s, false)}));
-    l->addWidget(row(p, {f.label(u"LabelCheckPETEveryTitle"_s), f.text(u"TxtCheckPETEvery"_s, 50),
+    l->addWidget(widgetRow(p, {plain(u"Gear:"_s, p), f.combo(u"ComboPETGear"_s, false)}));
+    l->addWidget(widgetRow(p, {f.label(u"LabelCheckPETEveryTitle"_s), f.text(u"TxtCheckPETEvery"_s, 50),
                          f.label(u"LabelSeconds1"_s)}));
     auto* kamikaze = new QWidget(p);
     kamikaze->setObjectName(u"FrameKamikazeOptions"_s);
@@ -593,8 +582,8 @@ QWidget* GeneralSettingsWindow::buildPet()
         kl->addStretch();
     }
     l->addWidget(locator);
-    l->addWidget(row(p, {f.check(u"CheckBuyPETFuel"_s), f.text(u"txt_PETFuel"_s)}));
-    l->addWidget(row(p, {f.check(u"CheckPETReviveLimit"_s), f.text(u"TextPETReviveLimit"_s)}));
+    l->addWidget(widgetRow(p, {f.check(u"CheckBuyPETFuel"_s), f.text(u"txt_PETFuel"_s)}));
+    l->addWidget(widgetRow(p, {f.check(u"CheckPETReviveLimit"_s), f.text(u"TextPETReviveLimit"_s)}));
     l->addWidget(f.check(u"checkRepHP_PET"_s));
     l->addWidget(f.check(u"CheckUsePet_ComboHP"_s));
     l->addWidget(f.check(u"CheckNoPETTraveling"_s));
@@ -648,7 +637,7 @@ QWidget* GeneralSettingsWindow::buildProfileBox()
     ImageButton* save = f.imageButton(u"cmd_SaveProfile"_s, u"save"_s, u"Save"_s);
     ImageButton* saveAs = f.imageButton(u"cmd_SaveProfileAs"_s, u"save_as"_s, u"Save as"_s);
     ImageButton* remove = f.imageButton(u"cmd_DeleteProfile"_s, u"delete"_s, u"Delete profile"_s);
-    l->addWidget(row(box, {f.label(u"LabelSProfile"_s), profiles, add, save, saveAs, remove}));
+    l->addWidget(widgetRow(box, {f.label(u"LabelSProfile"_s), profiles, add, save, saveAs, remove}));
     m_message = f.label(u"LabelProfileEventLog"_s);
     m_message->setMinimumHeight(m_message->fontMetrics().height() + 4);
     m_message->setVisible(false);
@@ -690,8 +679,7 @@ void GeneralSettingsWindow::wireKeys()
         if (built.result == EventBuild::Added) {
             eventsChanged();
         } else if (built.result == EventBuild::NeedsTarget) {
-            store().setText(u"frmSetTargetCustomEvents.mode", built.mode);
-            windows().show(u"frmSetTargetCustomEvents"_s);
+            showTargetDialog(windows(), kForm, built.mode);
         }
     });
     onKey(named("ListMaps_loop"), Qt::Key_Delete,
@@ -704,38 +692,6 @@ void GeneralSettingsWindow::wireKeys()
         removeSelectedRows(store(), u"frmSettings.ListEvents");
         eventsChanged();
     });
-}
-
-void GeneralSettingsWindow::onKey(QWidget* widget, int key, std::function<void()> action)
-{
-    if (!widget)
-        return;
-    QList<QWidget*> targets{widget};
-    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
-        targets << combo->lineEdit();
-    for (QWidget* t : targets) {
-        t->installEventFilter(this);
-        m_keys[t].append({key, action});
-        if (key == Qt::Key_Return)
-            m_keys[t].append({Qt::Key_Enter, action});
-    }
-}
-
-bool GeneralSettingsWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        const auto it = m_keys.constFind(watched);
-        if (it != m_keys.cend()) {
-            for (const auto& [k, action] : *it) {
-                if (k == key) {
-                    action();
-                    return true;
-                }
-            }
-        }
-    }
-    return SettingsWindow::eventFilter(watched, event);
 }
 
 // ---- behaviour

@@ -33,7 +33,6 @@ public:
 protected:
     bool closeAllowed() override;
     void closing() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildMenu();
@@ -49,8 +48,6 @@ private:
     QWidget* buildProfileBox();
     void wireKeys();
     QWidget* page(const QString& frame);
-    // Runs action when key is pressed in widget (and in a combo's edit line).
-    void onKey(QWidget* widget, int key, std::function<void()> action);
     void openChild(const QString& form, QPoint offsetInTwips = {});
     void eventsChanged();
     void timedKeysChanged();
@@ -61,7 +58,6 @@ private:
     QLabel* m_message = nullptr;
     QTimer* m_messageTimer = nullptr;
     QStackedWidget* m_gateTabs = nullptr;
-    QHash<QObject*, QList<QPair<int, std::function<void()>>>> m_keys;
 };
 
 } // namespace velto

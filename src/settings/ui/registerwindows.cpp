@@ -1,6 +1,8 @@
 #include "generalsettingswindow.h"
 #include "profile/profilebox.h"
 #include "settingswindows.h"
+#include "smalldialogs.h"
+#include "wartoolwindow.h"
 
 namespace velto {
 
@@ -10,6 +12,18 @@ void registerSettingsWindows(SettingsWindows& windows)
 {
     windows.add(u"frmSettings"_s,
                 [](SettingsWindows& w) -> SettingsWindow* { return new GeneralSettingsWindow(w); });
+    windows.add(u"frmWarToolSettings"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new WarToolSettingsWindow(w); });
+    windows.add(u"frm_shootbackSettings"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new ShootbackWindow(w); });
+    windows.add(u"frmSetAmmo"_s, [](SettingsWindows& w) -> SettingsWindow* {
+        return new PickerWindow(w, PickerWindow::Kind::Ammo);
+    });
+    windows.add(u"frmSetFormation"_s, [](SettingsWindows& w) -> SettingsWindow* {
+        return new PickerWindow(w, PickerWindow::Kind::Formation);
+    });
+    windows.add(u"frmSetTargetCustomEvents"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new TargetDialog(w); });
 }
 
 ProfileBoxHooks profileBoxHooks(SettingsWindows& windows)

@@ -6,6 +6,7 @@
 #include "text/color.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -104,6 +105,18 @@ void applySettingsLook(QWidget* window)
         pal.setColor(QPalette::Disabled, role, QColor(0x70, 0x70, 0x70));
     window->setPalette(pal);
     window->setAutoFillBackground(true);
+}
+
+QWidget* widgetRow(QWidget* parent, std::initializer_list<QWidget*> widgets, bool stretch)
+{
+    auto* w = new QWidget(parent);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* child : widgets)
+        l->addWidget(child);
+    if (stretch)
+        l->addStretch();
+    return w;
 }
 
 QCheckBox* FieldWidgets::check(const QString& control) const

@@ -4,6 +4,7 @@
 // a short declaration of its rows.
 
 #include <QString>
+#include <initializer_list>
 
 class QAbstractItemView;
 class QCheckBox;
@@ -31,6 +32,9 @@ inline constexpr unsigned kMenuColour = 0x00404040;
 inline constexpr unsigned kMenuCurrentColour = 0x00000080;
 inline constexpr unsigned kMessageNormal = 0x0000FFFF; // yellow
 inline constexpr unsigned kMessageAlert = 0x000000FF;  // red
+
+// The widgets side by side in a row of their own, left-aligned when stretch.
+QWidget* widgetRow(QWidget* parent, std::initializer_list<QWidget*> widgets, bool stretch = true);
 
 class FieldWidgets {
 public:

@@ -5,6 +5,9 @@
 #include "settingsstyle.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QShortcut>
 
 namespace velto {
@@ -65,6 +68,38 @@ void SettingsWindow::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
     m_windows.bringChildrenToFront(m_form);
+}
+
+void SettingsWindow::onKey(QWidget* widget, int key, std::function<void()> action)
+{
+    if (!widget)
+        return;
+    QList<QWidget*> targets{widget};
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
+        targets << combo->lineEdit();
+    for (QWidget* t : targets) {
+        t->installEventFilter(this);
+        m_keys[t].append({key, action});
+        if (key == Qt::Key_Return)
+            m_keys[t].append({Qt::Key_Enter, action});
+    }
+}
+
+bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto it = m_keys.constFind(watched);
+        if (it != m_keys.cend()) {
+            for (const auto& [k, action] : *it) {
+                if (k == key) {
+                    action();
+                    return true;
+                }
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace velto

@@ -4,8 +4,12 @@
 // closes it where its rules say so, and getting the focus brings its open child
 // windows in front.
 
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 class QShortcut;
 
@@ -38,6 +42,9 @@ protected:
     // The window is about to hide after an allowed close.
     virtual void closing() {}
     void setEscapeCloses(bool on);
+    // Runs action when key is pressed in widget (and in a combo's edit line);
+    // Return also answers to the keypad's Enter.
+    void onKey(QWidget* widget, int key, std::function<void()> action);
 
     SettingsWindows& windows() const { return m_windows; }
     SettingsEnv& env() const;
@@ -46,12 +53,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     SettingsWindows& m_windows;
     QString m_form;
     FormBinder* m_binder = nullptr;
     QShortcut* m_escape = nullptr;
+    QHash<QObject*, QList<QPair<int, std::function<void()>>>> m_keys;
 };
 
 } // namespace velto
