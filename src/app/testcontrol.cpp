@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -15,10 +16,15 @@
 #include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
-#include <qpa/qwindowsysteminterface.h>
 
 #include <cstdio>
 #include <unistd.h>
+
+// Qt's own entry for a key as the window system delivers it (the one its test
+// library uses), so shortcuts and focus handling run as for a real key.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false,
+                                    ushort count = 1);
 
 namespace velto {
 
@@ -165,6 +171,11 @@ void TestControl::run(const QString& line)
             return;
         }
         say(QStringLiteral("ok ") + line);
+        // As a click on the item does, the open menu closes first.
+        for (QObject* o : a->associatedObjects()) {
+            if (auto* menu = qobject_cast<QMenu*>(o); menu && menu->isVisible())
+                menu->close();
+        }
         a->trigger();
     } else if (verb == u"choose") {
         // Picks an item of a combo box as the user does from its list.
@@ -235,10 +246,8 @@ void TestControl::run(const QString& line)
         const QString text = key == Qt::Key_Return ? QStringLiteral("\r")
                              : key == Qt::Key_Escape ? QString(QChar(27))
                                                      : QString();
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-            window, QEvent::KeyPress, key, modifiers, text);
-        QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::SynchronousDelivery>(
-            window, QEvent::KeyRelease, key, modifiers, text);
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text);
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, text);
     } else if (verb == u"query") {
         QWidget* w = widgetNamed(words.value(1));
         say(w ? QStringLiteral("ok ") + describe(w)

@@ -2,6 +2,7 @@
 // tasks, timed keys and the event builder with scripted answers.
 #include "settings/forms/general_actions.h"
 #include "settings/forms/general_group.h"
+#include "settings/forms/wartool_actions.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
 #include "text/files.h"
@@ -34,6 +35,10 @@ private Q_SLOTS:
     void eventBuilder_data();
     void eventBuilder();
     void eventEdits();
+    void targetDialog_data();
+    void targetDialog();
+    void lockList_data();
+    void lockList();
 };
 
 void TstGeneralActions::savedPlayersAndCategories()
@@ -151,6 +156,38 @@ void TstGeneralActions::eventBuilder_data()
                                << "[event:Shootback on attacks] [to:Enemys]*" << "";
     QTest::newRow("switch map") << "Switch map" << "on deaths" << QStringList{"x-7", "2"} << false
                                 << "[event:Switch map] [when:every 2 deaths][destination:x-7]*" << "";
+    // The war tool's two extra conditions.
+    QTest::newRow("target shd") << "Press" << "Target SHD is lower than" << QStringList{"1", "40"}
+                                << false << "[event:Press][key:1][when:Target SHD is lower than40%][IR:0]*"
+                                << "";
+    QTest::newRow("enemy counter") << "Press" << "More than x enemys are attacking me"
+                                   << QStringList{"f1", "3"} << false
+                                   << "[event:Press][key:F1][when:Enemys are attacking me:3*][IR:0]*" << "";
+    QTest::newRow("logout ping") << "Logout" << "Ping > than" << QStringList{"200", "60"} << false
+                                 << "[event:Logout][when:Ping high][ping limit:200][for:60]*" << "";
+    // Answers that are no number, or out of range, add no row.
+    QTest::newRow("hp letters") << "Press" << "HP lower than" << QStringList{"5", "abc"} << false
+                                << "" << "Invalid HP Limit";
+    QTest::newRow("hp above 100") << "Press" << "HP lower than" << QStringList{"5", "150"} << false
+                                  << "" << "Invalid HP Limit";
+    QTest::newRow("hp negative") << "Press" << "SHD lower than" << QStringList{"5", "-4"} << false
+                                 << "" << "Invalid SHD Limit";
+    QTest::newRow("counter cancelled") << "Press" << "More than x enemys are attacking me"
+                                       << QStringList{"f1"} << false << "" << "Invalid enemy counter";
+    QTest::newRow("ping letters") << "Logout" << "Ping > than" << QStringList{"fast", "60"} << false
+                                  << "" << "";
+    QTest::newRow("ping empty minutes") << "Logout" << "Ping > than" << QStringList{"200", ""}
+                                        << false << "" << "";
+    QTest::newRow("deaths huge") << "Logout" << "on deaths" << QStringList{"60", "99999999999"}
+                                 << false << "" << "";
+    QTest::newRow("diminishing minutes letters") << "Logout" << "Diminishing returns"
+                                                 << QStringList{"10", "soon"} << false << "" << "";
+    QTest::newRow("switch map letters") << "Switch map" << "on deaths" << QStringList{"x-7", "two"}
+                                        << false << "" << "";
+    QTest::newRow("switch map no map") << "Switch map" << "on deaths" << QStringList{"", "2"}
+                                       << false << "" << "";
+    QTest::newRow("unknown condition") << "Logout" << "Sunday" << QStringList{} << false
+                                       << "[event:Logout]*" << "";
 }
 
 void TstGeneralActions::eventBuilder()
@@ -202,6 +239,90 @@ void TstGeneralActions::eventEdits()
     QCOMPARE(s.list(u"frmSettings.ListEvents").rows(),
              QStringList({"[event:Press][key:Q][when:HP lower than 55%][IR:0]*",
                           "[event:Press][key:Q][when:SHD lower than 55%][IR:0]*"}));
+}
+
+void TstGeneralActions::targetDialog_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("search");   // typed into the search box
+    QTest::addColumn<int>("selected");     // the row the search selects, -1: none
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("row");      // added to the opener's events; empty: none
+
+    QTest::newRow("attacking to") << "frmSettings" << "ATTACKING TO" << "Saim" << 4
+                                  << QStringList{"f5"} << "[event:Press][key:f5][when attacking to:Saimon]*";
+    QTest::newRow("attacking me, war tool") << "frmWarToolSettings" << "ATTACKING ME" << "Boss Mor" << 22
+                                            << QStringList{"3"}
+                                            << "[event:Press][key:3][when npc attacking me:Boss Mordon]*";
+    QTest::newRow("letter case counts") << "frmSettings" << "ATTACKING TO" << "saimon" << -1
+                                        << QStringList{"1"} << "";
+    QTest::newRow("empty key") << "frmSettings" << "ATTACKING TO" << "Saim" << 4 << QStringList{""}
+                               << "";
+    QTest::newRow("cancelled key") << "frmSettings" << "ATTACKING TO" << "Saim" << 4 << QStringList{}
+                                   << "";
+}
+
+void TstGeneralActions::targetDialog()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, mode);
+    QFETCH(QString, search);
+    QFETCH(int, selected);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, row);
+    SettingsStore s(allForms());
+    const QString list = QStringLiteral("frmSetTargetCustomEvents.ListNPCs");
+    s.setText(u"frmSetTargetCustomEvents.opener", opener);
+    s.setText(u"frmSetTargetCustomEvents.mode", mode);
+    QCOMPARE(selectFirstMatch(s, list, search), selected >= 0);
+    for (int i = 0; i < s.list(list).size(); ++i)
+        QCOMPARE(s.list(list).isSelected(i), i == selected);
+    // A search that finds nothing, or no text, keeps the selection.
+    QVERIFY(!selectFirstMatch(s, list, u"no such npc"));
+    QVERIFY(!selectFirstMatch(s, list, u""));
+    QCOMPARE(s.list(list).isSelected(qMax(selected, 0)), selected >= 0);
+
+    test::FakePrompter prompter;
+    for (const QString& a : answers)
+        prompter.inputs << a;
+    const QString npc = s.list(list).row(selected);
+    QCOMPARE(addTargetEvent(s, prompter, npc), !row.isEmpty());
+    QCOMPARE(s.list(opener + QStringLiteral(".ListEvents")).rows(), row.isEmpty() ? QStringList() : QStringList{row});
+    if (!npc.isEmpty())
+        QCOMPARE(prompter.shown.value(0).text, QStringLiteral("Key:"));
+}
+
+void TstGeneralActions::lockList_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("ammo");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("added") << QStringList{} << "Saimon" << "x-2" << QStringList{"[npc:Saimon] [Ammo:x-2]"};
+    QTest::newRow("five letters") << QStringList{} << "Sibel" << "x-1" << QStringList{"[npc:Sibel] [Ammo:x-1]"};
+    QTest::newRow("too short") << QStringList{} << "Tim" << "x-2" << QStringList{};
+    QTest::newRow("twice") << QStringList{"[npc:Saimon] [Ammo:x-2]"} << "Saimon" << "x-3"
+                           << QStringList{"[npc:Saimon] [Ammo:x-2]"};
+    QTest::newRow("twice, other case") << QStringList{"[npc:SAIMON] [Ammo:x-2]"} << "saimon" << "x-3"
+                                       << QStringList{"[npc:SAIMON] [Ammo:x-2]"};
+    QTest::newRow("name inside another") << QStringList{"[npc:Boss Saimon] [Ammo:x-2]"} << "Saimon" << "x-1"
+                                         << QStringList{"[npc:Boss Saimon] [Ammo:x-2]", "[npc:Saimon] [Ammo:x-1]"};
+}
+
+void TstGeneralActions::lockList()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, name);
+    QFETCH(QString, ammo);
+    QFETCH(QStringList, expected);
+    SettingsStore s(allForms());
+    setRows(s, "frmWarToolSettings.list_npc_details", rows, {});
+    s.setText(u"frmWarToolSettings.Combo_npc_name", name);
+    s.setText(u"frmWarToolSettings.cboAmmo", ammo);
+    QCOMPARE(addLockNpc(s), expected.size() > rows.size());
+    QCOMPARE(s.list(u"frmWarToolSettings.list_npc_details").rows(), expected);
 }
 
 QTEST_GUILESS_MAIN(TstGeneralActions)

@@ -52,20 +52,42 @@ QString ask(Prompter& prompter, const QString& prompt, const QString& title = {}
     return prompter.input(prompt, title, initial).value_or(QString());
 }
 
+// The numbers an event row holds must read back as numbers: an answer that is
+// no whole number in the range adds no row.
+constexpr int kPercent = 100;
+constexpr int kLargest = 99999;
+
+// The answer, trimmed, when it is a whole number in [low, high]; else empty.
+QString wholeNumber(const QString& answer, int low, int high)
+{
+    const QString text = answer.trimmed();
+    if (text.isEmpty() || text.size() > 5)
+        return {};
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return {};
+    }
+    const int n = text.toInt();
+    return n >= low && n <= high ? text : QString();
+}
+
 struct NumberPrompt {
     const char16_t* condition;
     const char16_t* prompt;
     const char16_t* title;
     const char16_t* refusal;
+    int high;
 };
 
 constexpr NumberPrompt kPressNumbers[] = {
-    {u"HP lower than", u"Limit HP %", u"HP", u"Invalid HP Limit"},
-    {u"SHD lower than", u"Limit shield %", u"Shield", u"Invalid SHD Limit"},
-    {u"Target HP is lower than", u"Target HP %", u"HP", u"Invalid HP"},
-    {u"Target SHD is lower than", u"SHD of target %", u"SHD", u"Invalid SHD"},
-    {u"When group member HP lower than", u"Member HP %", u"HP", u"Group member Invalid HP Limit"},
-    {u"More than x enemys are attacking me", u"Enemy counter", u"Enemys", u"Invalid enemy counter"},
+    {u"HP lower than", u"Limit HP %", u"HP", u"Invalid HP Limit", kPercent},
+    {u"SHD lower than", u"Limit shield %", u"Shield", u"Invalid SHD Limit", kPercent},
+    {u"Target HP is lower than", u"Target HP %", u"HP", u"Invalid HP", kPercent},
+    {u"Target SHD is lower than", u"SHD of target %", u"SHD", u"Invalid SHD", kPercent},
+    {u"When group member HP lower than", u"Member HP %", u"HP", u"Group member Invalid HP Limit",
+     kPercent},
+    {u"More than x enemys are attacking me", u"Enemy counter", u"Enemys", u"Invalid enemy counter",
+     kLargest},
 };
 
 // Fills the answers a "Press" event needs; false when the builder stops.
@@ -79,7 +101,8 @@ bool askPress(EventInput& in, Prompter& prompter)
     for (const NumberPrompt& p : kPressNumbers) {
         if (in.condition != QStringView(p.condition))
             continue;
-        in.number = ask(prompter, QString::fromUtf16(p.prompt), QString::fromUtf16(p.title));
+        in.number = wholeNumber(ask(prompter, QString::fromUtf16(p.prompt), QString::fromUtf16(p.title)),
+                                1, p.high);
         if (in.number.isEmpty()) {
             refuse(prompter, QString::fromUtf16(p.refusal));
             return false;
@@ -90,28 +113,38 @@ bool askPress(EventInput& in, Prompter& prompter)
 
 bool askLogout(EventInput& in, Prompter& prompter, const SettingsStore& store)
 {
+    // An empty answer where a default stands takes it; any other answer must be
+    // a number in range.
+    const auto number = [&prompter](const QString& prompt, const QString& title, int high,
+                                     const QString& fallback = {}) {
+        const QString answer = ask(prompter, prompt, title);
+        return answer.isEmpty() ? fallback : wholeNumber(answer, 1, high);
+    };
     if (in.condition == u"Ping > than") {
-        in.number = ask(prompter, u"Ping Limit:"_s);
-        in.minutes = ask(prompter, u"Logout minutes"_s);
-    } else if (in.condition == u"on deaths") {
-        in.minutes = ask(prompter, u"Logout for mins:"_s, u"Logout time"_s);
+        in.number = number(u"Ping Limit:"_s, {}, kLargest);
+        in.minutes = number(u"Logout minutes"_s, {}, kLargest);
+        return !in.number.isEmpty() && !in.minutes.isEmpty();
+    }
+    if (in.condition == u"on deaths") {
+        in.minutes = number(u"Logout for mins:"_s, u"Logout time"_s, kLargest);
         if (in.minutes.isEmpty())
             return false;
-        in.deaths = ask(prompter, u"Deaths limit"_s);
-        if (in.deaths.isEmpty())
-            return false;
-    } else if (in.condition == u"Diminishing returns") {
+        in.deaths = number(u"Deaths limit"_s, {}, kLargest);
+        return !in.deaths.isEmpty();
+    }
+    if (in.condition == u"Diminishing returns") {
         if (store.isOn(u"frmSettings.CheckGroupEnable")) {
             prompter.message(u"Disable group system first"_s, MsgIcon::Information,
                              u"Disable group system"_s);
             return false;
         }
-        in.number = ask(prompter, u"Uridium reduction limit %"_s, u"%"_s);
-        in.minutes = ask(prompter, u"Logout for x mins:"_s, u"Minutes"_s);
-        if (in.number.isEmpty())
-            return false;
-    } else if (in.condition == u"on draw fire") {
-        in.minutes = ask(prompter, u"Logout for x mins:"_s, u"Minutes"_s);
+        in.number = number(u"Uridium reduction limit %"_s, u"%"_s, kPercent);
+        in.minutes = number(u"Logout for x mins:"_s, u"Minutes"_s, kLargest, u"30"_s);
+        return !in.number.isEmpty() && !in.minutes.isEmpty();
+    }
+    if (in.condition == u"on draw fire") {
+        in.minutes = number(u"Logout for x mins:"_s, u"Minutes"_s, kLargest, u"20"_s);
+        return !in.minutes.isEmpty();
     }
     return true;
 }
@@ -232,8 +265,10 @@ EventBuild addCustomEvent(SettingsStore& store, Prompter& prompter, QStringView 
         if (!askLogout(in, prompter, store))
             return {};
     } else if (in.action == u"Switch map" && in.condition == u"on deaths") {
-        in.map = ask(prompter, u"Map to change: Eg x-7 / 1-BL "_s, u"Format"_s);
-        in.deaths = ask(prompter, u"Deaths limit"_s);
+        in.map = ask(prompter, u"Map to change: Eg x-7 / 1-BL "_s, u"Format"_s).trimmed();
+        in.deaths = wholeNumber(ask(prompter, u"Deaths limit"_s), 1, kLargest);
+        if (in.map.isEmpty() || in.deaths.isEmpty())
+            return {};
     }
     const QString row = buildEventRow(in);
     if (row.isEmpty())

@@ -9,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 QString lockRow(QStringView npc, QStringView ammo)
 {
-    return u"[npc:"_s + npc + u"] [Ammo:"_s + ammo + u']';
+    return u"[npc:"_s + npc.toString() + u"] [Ammo:"_s + ammo.toString() + u']';
 }
 
 bool addLockNpc(SettingsStore& store)

@@ -22,6 +22,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -63,12 +64,12 @@ WarToolSettingsWindow::WarToolSettingsWindow(SettingsWindows& windows)
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(14);
-    grid->addWidget(buildClientAndLocking(panel), 0, 0);
-    grid->addWidget(buildLockKeys(panel), 0, 1);
-    grid->addWidget(buildAttackRules(panel), 1, 0);
-    grid->addWidget(buildPriorities(panel), 1, 1);
-    grid->addWidget(buildRsbMixer(panel), 2, 0);
-    grid->addWidget(buildGalaxyGates(panel), 2, 1);
+    grid->addWidget(buildClientAndLocking(panel), 0, 0, Qt::AlignTop);
+    grid->addWidget(buildLockKeys(panel), 0, 1, Qt::AlignTop);
+    grid->addWidget(buildAttackRules(panel), 1, 0, Qt::AlignTop);
+    grid->addWidget(buildPriorities(panel), 1, 1, Qt::AlignTop);
+    grid->addWidget(buildRsbMixer(panel), 2, 0, Qt::AlignTop);
+    grid->addWidget(buildGalaxyGates(panel), 2, 1, Qt::AlignTop);
     grid->addWidget(buildEvents(panel), 3, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
@@ -250,12 +251,16 @@ QWidget* WarToolSettingsWindow::buildGalaxyGates(QWidget* panel)
     const char16_t* gates[] = {u"CheckPass_ABG", u"CheckPass_Delta", u"CheckPass_Epsilon",
                                u"CheckPass_Z", u"CheckPass_Kappa"};
     auto* passes = new QWidget(box);
-    auto* pl = new QHBoxLayout(passes);
+    auto* pl = new QGridLayout(passes);
     pl->setContentsMargins(0, 0, 0, 0);
+    pl->setVerticalSpacing(2);
     const FieldWidgets p(store(), kForm, passes);
-    for (const char16_t* gate : gates)
-        pl->addWidget(p.check(QString::fromUtf16(gate)));
-    pl->addStretch();
+    int i = 0;
+    for (const char16_t* gate : gates) {
+        pl->addWidget(p.check(QString::fromUtf16(gate)), i / 3, i % 3);
+        ++i;
+    }
+    pl->setColumnStretch(3, 1);
     g->addWidget(passes, 0, 0, 1, 2);
     g->addWidget(f.check(u"CheckActivateGG"_s), 1, 0, 1, 2);
     g->addWidget(f.caption(u"cboFormationsGG"_s), 2, 0);
