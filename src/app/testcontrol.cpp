@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -238,7 +239,12 @@ void TestControl::run(const QString& line)
             return;
         }
         say(QStringLiteral("ok ") + line);
+        // Window shortcuts (Escape) answer only in the active window.
         w->window()->activateWindow();
+        QElapsedTimer waited;
+        waited.start();
+        while (!w->window()->isActiveWindow() && waited.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         w->setFocus(Qt::OtherFocusReason);
         const QKeyCombination combination = sequence[0];
         const int key = combination.key();

@@ -212,6 +212,24 @@ void TstE2ePlay::playPauseShutdown()
     };
     QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QStringLiteral("Engine: moving the hero to")), 5000);
 
+    // "Settings" opens the war tool window; a lock key from its mouse menu, then
+    // Escape: the working profile holds the key and the engine reloads it.
+    const auto reply = [&tool](const QByteArray& line) {
+        tool.send(line);
+        return tool.waitLine(QStringLiteral(""), 5000);
+    };
+    QVERIFY(reply("click cmd_settingsSection").startsWith(u"ok"));
+    QTRY_VERIFY(reply("query frmWarToolSettings").startsWith(u"ok visible=1"));
+    QVERIFY(reply("click lockNpc_sideMouse").startsWith(u"ok"));
+    QVERIFY(reply("menu autolock_NpcMenu_M2").startsWith(u"ok"));
+    QVERIFY(reply("key frmWarToolSettings Escape").startsWith(u"ok"));
+    QTRY_VERIFY(reply("query frmWarToolSettings").startsWith(u"ok visible=0"));
+    QVERIFY(readTextFile(m_dir.filePath(QStringLiteral("Data/Profiles/autolock.json")))
+                .contains(u"\r\nKeyAutoLockNPC={M2}\r\n"));
+    QCOMPARE(tool.state(QStringLiteral("engineSent")),
+             QStringLiteral("[command:UPDATE_SETTINGS][parameters:false]"));
+    QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QStringLiteral("Engine loaded profile autolock.json")), 5000);
+
     // Pause: the engine is told and ended; the browser stays.
     tool.send("click btn_play");
     QVERIFY(tool.waitState(QStringLiteral("runState"), [](const QString& v) { return v == u"PAUSED"; }));
