@@ -127,16 +127,36 @@ void ProfileBox::addProfile()
     say(u"Created "_s + name.chopped(5));
 }
 
-void ProfileBox::saveProfile()
+bool ProfileBox::saveProfile()
+{
+    return save(true);
+}
+
+bool ProfileBox::saveProfileAfterEdit()
+{
+    // An editor saves after every change; a failure that repeats on each one is
+    // shown once, until a save succeeds again.
+    const bool ok = save(!m_editSaveFailed);
+    m_editSaveFailed = !ok;
+    return ok;
+}
+
+bool ProfileBox::save(bool report)
 {
     const bool written = !m_hooks.writeProgramSettings || m_hooks.writeProgramSettings();
     if (!written || !isPlainFileName(selected())) {
-        m_prompter.message(u"Select a profile or create a new one"_s, MsgIcon::Warning, QString());
-        return;
+        if (report)
+            m_prompter.message(u"Select a profile or create a new one"_s, MsgIcon::Warning, QString());
+        return false;
     }
     if (m_context.store.text(kMainMap).size() <= 2)
         m_context.store.setText(kMainMap, u"x-1"_s);
-    writeProfile(m_context, profilePath(selected()));
+    Prompter* prompter = m_context.prompter;
+    if (!report)
+        m_context.prompter = nullptr;
+    const bool ok = writeProfile(m_context, profilePath(selected()));
+    m_context.prompter = prompter;
+    return ok;
 }
 
 void ProfileBox::saveProfileAs()

@@ -39,7 +39,10 @@ public:
     void selectProfile(const QString& name);
     // New, Save (also saveSettings_callBack), Save as, Delete.
     void addProfile();
-    void saveProfile();
+    bool saveProfile();
+    // Save after an editor's change: as Save, but a failure that repeats is
+    // shown only the first time.
+    bool saveProfileAfterEdit();
     void saveProfileAs();
     void deleteProfile();
     // callBack_SaveSettings: the whole profile into the working profile.
@@ -48,6 +51,7 @@ public:
     QString profilePath(const QString& name) const;
 
 private:
+    bool save(bool report);
     QString selected() const;
     void setSelected(const QString& name);
     void say(const QString& text, MessageKind kind = MessageKind::Normal) const;
@@ -58,6 +62,7 @@ private:
     ProfileContext& m_context;
     Prompter& m_prompter;
     ProfileBoxHooks m_hooks;
+    bool m_editSaveFailed = false;
 };
 
 } // namespace velto

@@ -2,6 +2,7 @@
 
 #include "general_percent.h"
 #include "general_rows.h"
+#include "platform/prompter.h"
 #include "settings/settingsstore.h"
 
 namespace velto {
@@ -175,6 +176,87 @@ void dragSabBar(SettingsStore& store, double x)
     const int percent = barPercent(barWidthAt(x, percentbar::kWideMax), percentbar::kImageHeight);
     store.setText(field(u"NpcSabControl"), percentCaption(percent));
     setNpcFieldOnSelection(store, u"SabHeroShd", QString::number(percent));
+}
+
+namespace {
+
+qsizetype lastSelectedRow(const ListModel& rows)
+{
+    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
+        if (rows.isSelected(i))
+            return i;
+    }
+    return -1;
+}
+
+// Digits only, at most five of them, within [low, high].
+bool wholeNumberIn(QStringView text, int low, int high)
+{
+    if (text.isEmpty() || text.size() > 5)
+        return false;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    const int n = text.toInt();
+    return n >= low && n <= high;
+}
+
+} // namespace
+
+NpcPromptResult askNpcPriority(SettingsStore& store, Prompter& prompter)
+{
+    const auto answer = prompter.input(QStringLiteral("Set Priority"), QStringLiteral("Number"), {});
+    if (!answer)
+        return {};
+    const QString value = answer->trimmed();
+    if (value.isEmpty() || value.contains(u'[') || value.contains(u']'))
+        return {false, QStringLiteral("Error in priority")};
+    setNpcFieldOnSelection(store, u"Priority", value);
+    return {true, {}};
+}
+
+NpcPromptResult askNpcDistance(SettingsStore& store, Prompter& prompter)
+{
+    const ListModel& rows = store.list(kList);
+    const qsizetype last = lastSelectedRow(rows);
+    if (last < 0)
+        return {};
+    const auto answer =
+        prompter.input(QStringLiteral("New distance"), {}, readNpcField(rows.row(last), u"Distance"));
+    if (!answer)
+        return {};
+    const QString value = answer->trimmed();
+    if (!wholeNumberIn(value, 0, 99999))
+        return {false, QStringLiteral("Distance Error")};
+    setNpcFieldOnSelection(store, u"Distance", value);
+    return {true, {}};
+}
+
+NpcPromptResult askNpcSabCondition(SettingsStore& store, Prompter& prompter)
+{
+    const auto answer = prompter.input(QStringLiteral("SHD %"), QStringLiteral("1-100"), {});
+    if (!answer || !wholeNumberIn(answer->trimmed(), 0, 100))
+        return {};
+    setNpcFieldOnSelection(store, u"SabHeroShd", answer->trimmed());
+    return {true, {}};
+}
+
+NpcMenuMarks npcMenuMarks(const SettingsStore& store)
+{
+    const ListModel& rows = store.list(kList);
+    const qsizetype last = lastSelectedRow(rows);
+    if (last < 0)
+        return {};
+    return {readNpcField(rows.row(last), u"S"), readNpcField(rows.row(last), u"SAB")};
+}
+
+void selectAllNpcRows(SettingsStore& store)
+{
+    store.editList(kList, [](ListModel& list) {
+        for (qsizetype i = 0; i < list.size(); ++i)
+            list.setSelected(i, true);
+    });
 }
 
 void modifyNpcAmmo(SettingsStore& store, const QString& ammo)

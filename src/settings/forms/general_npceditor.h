@@ -8,6 +8,7 @@
 
 namespace velto {
 
+class Prompter;
 class SettingsStore;
 
 // Sets the field on every selected row of the NPC list.
@@ -29,6 +30,33 @@ void applyNpcControl(SettingsStore& store, QStringView control);
 void cycleAggressiveConf(SettingsStore& store);
 // One step of a drag over the SAB bar to pointer x (twips).
 void dragSabBar(SettingsStore& store, double x);
+
+// The prompts of the right-click menu. Each sets its field on the selected rows
+// when the answer is accepted; a refused answer gives the error to show and
+// changes nothing, a cancelled prompt neither.
+struct NpcPromptResult {
+    bool changed = false;
+    QString error; // "Error in priority", "Distance Error"
+};
+// "Set Priority" (title "Number"): any text but the empty one (and none that
+// would end a field early, with "[" or "]").
+NpcPromptResult askNpcPriority(SettingsStore& store, Prompter& prompter);
+// "New distance", offering the last selected row's distance: a whole number.
+NpcPromptResult askNpcDistance(SettingsStore& store, Prompter& prompter);
+// SAB "Condition": "SHD %" (title "1-100"), a whole number 0 ... 100; anything
+// else is ignored.
+NpcPromptResult askNpcSabCondition(SettingsStore& store, Prompter& prompter);
+
+// What the right-click menu marks, taken from the last selected row: its attack
+// rule ("0", "onlyiftaken", ...) and its SAB value.
+struct NpcMenuMarks {
+    QString attackRule;
+    QString sab;
+};
+NpcMenuMarks npcMenuMarks(const SettingsStore& store);
+
+// "Select all npc".
+void selectAllNpcRows(SettingsStore& store);
 
 // The pickers' callbacks. kind: "KILLING" or "AGGRESIVE".
 void modifyNpcAmmo(SettingsStore& store, const QString& ammo);

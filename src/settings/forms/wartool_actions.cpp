@@ -1,32 +1,20 @@
 #include "wartool_actions.h"
 
 #include "gates_forms.h"
+#include "gates_rows.h"
 #include "settings/settingsstore.h"
 
 namespace velto {
 
 using namespace Qt::StringLiterals;
 
-QString lockRow(QStringView npc, QStringView ammo)
-{
-    return u"[npc:"_s + npc.toString() + u"] [Ammo:"_s + ammo.toString() + u']';
-}
-
 bool addLockNpc(SettingsStore& store)
 {
     const QString name = store.text(u"frmWarToolSettings.Combo_npc_name");
-    if (name.size() < 5)
-        return false;
-    const QString field = u"frmWarToolSettings.list_npc_details"_s;
-    const QString tag = u"[npc:"_s + name + u']';
-    const ListModel& rows = store.list(field);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows.row(i).contains(tag, Qt::CaseInsensitive))
-            return false;
-    }
-    const QString row = lockRow(name, store.text(u"frmWarToolSettings.cboAmmo"));
+    const QString ammo = store.text(u"frmWarToolSettings.cboAmmo");
     bool added = false;
-    store.editList(field, [&](ListModel& list) { added = list.add(row); });
+    store.editList(u"frmWarToolSettings.list_npc_details",
+                   [&](ListModel& list) { added = addLockNpc(list, name, ammo); });
     return added;
 }
 

@@ -8,8 +8,6 @@ namespace velto {
 
 class SettingsStore;
 
-// "[npc:Saimon] [Ammo:x-2]"
-QString lockRow(QStringView npc, QStringView ammo);
 // Adds the lock row for the name and ammunition boxes. A name shorter than five
 // characters, or one a row already holds (any letter case), adds nothing.
 bool addLockNpc(SettingsStore& store);

@@ -648,7 +648,7 @@ QWidget* GeneralSettingsWindow::buildProfileBox()
     m_messageTimer->setInterval(2000);
     connect(m_messageTimer, &QTimer::timeout, m_message, &QWidget::hide);
 
-    const auto withBox = [this](void (ProfileBox::*command)()) {
+    const auto withBox = [this](auto command) {
         return [this, command] {
             if (env().profiles)
                 (env().profiles->*command)();

@@ -1,6 +1,7 @@
 #include "generalsettingswindow.h"
 #include "profile/profilebox.h"
 #include "settingswindows.h"
+#include "npceditorwindow.h"
 #include "smalldialogs.h"
 #include "wartoolwindow.h"
 
@@ -12,6 +13,8 @@ void registerSettingsWindows(SettingsWindows& windows)
 {
     windows.add(u"frmSettings"_s,
                 [](SettingsWindows& w) -> SettingsWindow* { return new GeneralSettingsWindow(w); });
+    windows.add(u"frmSettings_Npc"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new NpcEditorWindow(w); });
     windows.add(u"frmWarToolSettings"_s,
                 [](SettingsWindows& w) -> SettingsWindow* { return new WarToolSettingsWindow(w); });
     windows.add(u"frm_shootbackSettings"_s,
