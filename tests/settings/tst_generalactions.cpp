@@ -289,8 +289,7 @@ void TstGeneralActions::targetDialog()
     const QString npc = s.list(list).row(selected);
     QCOMPARE(addTargetEvent(s, prompter, npc), !row.isEmpty());
     QCOMPARE(s.list(opener + QStringLiteral(".ListEvents")).rows(), row.isEmpty() ? QStringList() : QStringList{row});
-    if (!npc.isEmpty())
-        QCOMPARE(prompter.shown.value(0).text, QStringLiteral("Key:"));
+    QCOMPARE(prompter.shown.value(0).text, QStringLiteral("Key:"));
 }
 
 void TstGeneralActions::lockList_data()

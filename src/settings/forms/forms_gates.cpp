@@ -396,6 +396,30 @@ FormDef gateForm(const GateWindowDef& gate)
                   def::label(u"LabelHint"_s, u"<Right click to edit npc settings>"_s),
                   def::list(u"list_npc_details"_s, gate.rows)}};
     form.fields << gate.extra;
+    // The items of the list's right-click menu.
+    const GateMenu menu = gateMenu(gate.window.form);
+    form.fields << def::label(u"mnuAmmo"_s, u"Ammo"_s) << def::label(u"mnuRSB"_s, menu.rsbCaption)
+                << def::label(u"mnuRSBEnable"_s, u"Enable"_s)
+                << def::label(u"mnuRSBDisable"_s, u"Disable"_s);
+    if (menu.formation)
+        form.fields << def::label(u"mnuFormation"_s, u"Formation"_s);
+    if (menu.distance)
+        form.fields << def::label(u"mnuDistance"_s, u"Distance"_s);
+    if (menu.distanceSubmenu)
+        form.fields << def::label(u"mnuDistanceEdit"_s, u"<Edit>"_s);
+    if (menu.chase)
+        form.fields << def::label(u"mnuChase"_s, menu.chaseCaption)
+                    << def::label(u"mnuChaseEnable"_s, menu.chaseOn)
+                    << def::label(u"mnuChaseDisable"_s, u"Disable"_s);
+    if (menu.kamikaze)
+        form.fields << def::label(u"mnuKamikaze"_s, u"Kamikaze"_s);
+    if (menu.kamikazeActs)
+        form.fields << def::label(u"mnuKamikazeEnable"_s, u"Enable"_s)
+                    << def::label(u"mnuKamikazeDisable"_s, u"Disable"_s);
+    if (menu.sab)
+        form.fields << def::label(u"mnuSAB"_s, u"SAB"_s);
+    if (gate.window.form == u"frmGG_EternalBL_Settings")
+        form.fields << def::label(u"mnuBoosterPriority"_s, u"Priority"_s);
     return form;
 }
 
@@ -552,6 +576,26 @@ bool wholeNumberIn(QStringView text, int low, int high)
 }
 
 } // namespace
+
+GateMenu gateMenu(QStringView form)
+{
+    GateMenu m;
+    const bool low = form == u"frmGG_LoW_Settings";
+    const bool qz = form == u"frmGG_QZ_Settings";
+    const bool eternal = form == u"frmGG_EternalBL_Settings";
+    m.ammoActs = !qz;
+    m.rsbCaption = low ? u"RSB-75"_s : u"RSB"_s;
+    m.formation = !low;
+    m.distance = !low;
+    m.distanceSubmenu = qz || eternal;
+    m.chase = !low && !qz;
+    m.chaseCaption = eternal ? u"Chase Agressively"_s : u"Aggressive chase"_s;
+    m.chaseOn = eternal ? u"Activate"_s : u"Enable"_s;
+    m.kamikazeActs = form == u"frmGG_ABG_Settings";
+    m.kamikaze = m.kamikazeActs || qz;
+    m.sab = low;
+    return m;
+}
 
 const QList<GateWindow>& gateWindows()
 {

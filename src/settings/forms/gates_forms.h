@@ -29,6 +29,22 @@ struct GateWindow {
     bool escapeCloses = true;
 };
 
+// The right-click menu of a gate list: which items it has and which of them act.
+struct GateMenu {
+    bool ammoActs = true;        // QZ: the item is there but does nothing
+    QString rsbCaption;          // "RSB", or "RSB-75" in LoW
+    bool formation = true;       // not in LoW
+    bool distance = true;        // not in LoW
+    bool distanceSubmenu = false; // QZ and Eternal: "Distance" -> "<Edit>"
+    bool chase = true;           // not in LoW and QZ
+    QString chaseCaption;        // "Aggressive chase", or "Chase Agressively" (Eternal)
+    QString chaseOn;             // "Enable", or "Activate" (Eternal)
+    bool kamikaze = false;       // ABG, and QZ where it does nothing
+    bool kamikazeActs = false;   // ABG only
+    bool sab = false;            // LoW, doing nothing
+};
+GateMenu gateMenu(QStringView form);
+
 // The thirteen gate windows, in the order of the gate table.
 const QList<GateWindow>& gateWindows();
 const GateWindow* gateWindow(QStringView form);

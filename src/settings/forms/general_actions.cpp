@@ -139,8 +139,10 @@ bool askLogout(EventInput& in, Prompter& prompter, const SettingsStore& store)
             return false;
         }
         in.number = number(u"Uridium reduction limit %"_s, u"%"_s, kPercent);
+        if (in.number.isEmpty())
+            return false;
         in.minutes = number(u"Logout for x mins:"_s, u"Minutes"_s, kLargest, u"30"_s);
-        return !in.number.isEmpty() && !in.minutes.isEmpty();
+        return !in.minutes.isEmpty();
     }
     if (in.condition == u"on draw fire") {
         in.minutes = number(u"Logout for x mins:"_s, u"Minutes"_s, kLargest, u"20"_s);
@@ -340,10 +342,8 @@ bool selectFirstMatch(SettingsStore& store, QStringView listField, QStringView t
 
 bool addTargetEvent(SettingsStore& store, Prompter& prompter, const QString& npc)
 {
-    if (npc.isEmpty())
-        return false;
     const QString key = ask(prompter, u"Key:"_s);
-    if (key.isEmpty())
+    if (npc.isEmpty() || key.isEmpty())
         return false;
     const QString mode = store.text(u"frmSetTargetCustomEvents.mode");
     EventInput in;

@@ -1,6 +1,7 @@
 #include "generalsettingswindow.h"
 #include "profile/profilebox.h"
 #include "settingswindows.h"
+#include "gatewindows.h"
 #include "npceditorwindow.h"
 #include "smalldialogs.h"
 #include "wartoolwindow.h"
@@ -17,6 +18,13 @@ void registerSettingsWindows(SettingsWindows& windows)
                 [](SettingsWindows& w) -> SettingsWindow* { return new NpcEditorWindow(w); });
     windows.add(u"frmWarToolSettings"_s,
                 [](SettingsWindows& w) -> SettingsWindow* { return new WarToolSettingsWindow(w); });
+    for (const GateWindow& gate : gateWindows()) {
+        windows.add(gate.form, [gate](SettingsWindows& w) -> SettingsWindow* {
+            return new GateSettingsWindow(w, gate);
+        });
+    }
+    windows.add(u"frmGGSpinner"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new SpinnerWindow(w); });
     windows.add(u"frm_shootbackSettings"_s,
                 [](SettingsWindows& w) -> SettingsWindow* { return new ShootbackWindow(w); });
     windows.add(u"frmSetAmmo"_s, [](SettingsWindows& w) -> SettingsWindow* {

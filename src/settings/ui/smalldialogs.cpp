@@ -155,7 +155,6 @@ TargetDialog::TargetDialog(SettingsWindows& windows) : SettingsWindow(windows, k
     });
     connect(m_list, &QAbstractItemView::doubleClicked, this, [this] { confirm(); });
     onKey(m_list, Qt::Key_Return, [this] { confirm(); });
-    onKey(search, Qt::Key_Return, [this] { confirm(true); });
     connect(add, &ImageButton::clicked, this, [this] { confirm(true); });
     setEscapeCloses(true);
     resize(340, 420);
@@ -170,7 +169,10 @@ void TargetDialog::confirm(bool typedNameCounts)
             npc = rows.row(i);
     }
     const QString typed = store().text(kSearch);
-    if (typedNameCounts && !typed.isEmpty() && !npc.contains(typed))
+    bool typedIsNew = typedNameCounts && !typed.isEmpty();
+    for (qsizetype i = 0; i < rows.size() && typedIsNew; ++i)
+        typedIsNew = !rows.row(i).contains(typed);
+    if (typedIsNew)
         npc = typed;
     else
         store().setText(kSearch, npc);

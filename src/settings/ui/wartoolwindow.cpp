@@ -88,7 +88,13 @@ WarToolSettingsWindow::WarToolSettingsWindow(SettingsWindows& windows)
     const FieldWidgets ff(store(), kForm, foot);
     LabelButton* general = ff.labelButton(u"cmd_generalSettings"_s);
     general->setMinimumWidth(150);
-    connect(general, &LabelButton::clicked, this, [this] { this->windows().show(u"frmSettings"_s); });
+    // The war tool closes first (its lock list stored, the profile written): an
+    // open war tool would hold the general settings' focus and refuse its close.
+    connect(general, &LabelButton::clicked, this, [this] {
+        close();
+        if (!isVisible())
+            this->windows().show(u"frmSettings"_s);
+    });
     auto* footLayout = new QHBoxLayout(foot);
     footLayout->setContentsMargins(10, 4, 10, 8);
     footLayout->addStretch();
