@@ -2,6 +2,7 @@
 // tasks, timed keys and the event builder with scripted answers.
 #include "settings/forms/general_actions.h"
 #include "settings/forms/general_group.h"
+#include "settings/forms/general_npceditor.h"
 #include "settings/forms/wartool_actions.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
@@ -39,6 +40,8 @@ private Q_SLOTS:
     void targetDialog();
     void lockList_data();
     void lockList();
+    void npcPrompts_data();
+    void npcPrompts();
 };
 
 void TstGeneralActions::savedPlayersAndCategories()
@@ -322,6 +325,82 @@ void TstGeneralActions::lockList()
     s.setText(u"frmWarToolSettings.cboAmmo", ammo);
     QCOMPARE(addLockNpc(s), expected.size() > rows.size());
     QCOMPARE(s.list(u"frmWarToolSettings.list_npc_details").rows(), expected);
+}
+
+void TstGeneralActions::npcPrompts_data()
+{
+    QTest::addColumn<QString>("prompt"); // "priority", "distance", "sab"
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QStringList>("values"); // the tag's value in each row afterwards
+    QTest::addColumn<QString>("error");
+
+    const QList<int> both{0, 1};
+    QTest::newRow("priority") << "priority" << QStringList{"2"} << both << "Priority"
+                              << QStringList{"2", "2"} << "";
+    QTest::newRow("priority as text") << "priority" << QStringList{"boss first"} << QList<int>{1}
+                                      << "Priority" << QStringList{"0", "boss first"} << "";
+    QTest::newRow("priority empty") << "priority" << QStringList{""} << both << "Priority"
+                                    << QStringList{"0", "3"} << "Error in priority";
+    QTest::newRow("priority bracket") << "priority" << QStringList{"1]"} << both << "Priority"
+                                      << QStringList{"0", "3"} << "Error in priority";
+    QTest::newRow("priority cancelled") << "priority" << QStringList{} << both << "Priority"
+                                        << QStringList{"0", "3"} << "";
+    QTest::newRow("distance") << "distance" << QStringList{"480"} << both << "Distance"
+                              << QStringList{"480", "480"} << "";
+    QTest::newRow("distance letters") << "distance" << QStringList{"far"} << both << "Distance"
+                                      << QStringList{"600", "550"} << "Distance Error";
+    QTest::newRow("distance negative") << "distance" << QStringList{"-5"} << both << "Distance"
+                                       << QStringList{"600", "550"} << "Distance Error";
+    QTest::newRow("distance huge") << "distance" << QStringList{"999999999999"} << both << "Distance"
+                                   << QStringList{"600", "550"} << "Distance Error";
+    QTest::newRow("distance empty") << "distance" << QStringList{""} << both << "Distance"
+                                    << QStringList{"600", "550"} << "Distance Error";
+    QTest::newRow("distance cancelled") << "distance" << QStringList{} << both << "Distance"
+                                        << QStringList{"600", "550"} << "";
+    QTest::newRow("sab") << "sab" << QStringList{"70"} << both << "SabHeroShd"
+                         << QStringList{"70", "70"} << "";
+    QTest::newRow("sab zero") << "sab" << QStringList{"0"} << QList<int>{0} << "SabHeroShd"
+                              << QStringList{"0", "40"} << "";
+    QTest::newRow("sab above 100") << "sab" << QStringList{"101"} << both << "SabHeroShd"
+                                   << QStringList{"50", "40"} << "";
+    QTest::newRow("sab letters") << "sab" << QStringList{"half"} << both << "SabHeroShd"
+                                 << QStringList{"50", "40"} << "";
+}
+
+void TstGeneralActions::npcPrompts()
+{
+    QFETCH(QString, prompt);
+    QFETCH(QStringList, answers);
+    QFETCH(QList<int>, selected);
+    QFETCH(QString, tag);
+    QFETCH(QStringList, values);
+    QFETCH(QString, error);
+    SettingsStore s(allForms());
+    const QString list = QStringLiteral("frmSettings_Npc.list_npc_details");
+    setRows(s, list,
+            {"[npc:Saimon] [Distance:600] [Ammo:x-1] [Priority:0] [SAB:1] [SabHeroShd:50] [S:0] ",
+             "[npc:Mordon] [Distance:550] [Ammo:x-2] [Priority:3] [SAB:0] [SabHeroShd:40] [S:onlyiftaken] "},
+            selected);
+    test::FakePrompter prompter;
+    for (const QString& a : answers)
+        prompter.inputs << a;
+    NpcPromptResult result;
+    if (prompt == u"priority")
+        result = askNpcPriority(s, prompter);
+    else if (prompt == u"distance")
+        result = askNpcDistance(s, prompter);
+    else
+        result = askNpcSabCondition(s, prompter);
+    QCOMPARE(result.error, error);
+    for (int i = 0; i < 2; ++i)
+        QCOMPARE(readNpcField(s.list(list).row(i), tag), values[i]);
+    if (prompt == u"distance") // the last selected row's distance is offered
+        QCOMPARE(prompter.shown.value(0).text, QStringLiteral("New distance"));
+    // The menu's marks come from the last selected row.
+    const NpcMenuMarks marks = npcMenuMarks(s);
+    QCOMPARE(marks.attackRule, selected.last() == 1 ? QStringLiteral("onlyiftaken") : QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TstGeneralActions)
