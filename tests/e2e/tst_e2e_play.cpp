@@ -14,6 +14,7 @@
 #include <csignal>
 
 using namespace velto;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -229,6 +230,22 @@ void TstE2ePlay::playPauseShutdown()
     QCOMPARE(tool.state(QStringLiteral("engineSent")),
              QStringLiteral("[command:UPDATE_SETTINGS][parameters:false]"));
     QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QStringLiteral("Engine loaded profile autolock.json")), 5000);
+
+    // The NPC editor, from the general settings: an NPC from the catalogue is in
+    // the selected profile at once, and the engine hunts it.
+    QVERIFY(reply("menu GeneralSettingsMM").startsWith(u"ok"));
+    QTRY_VERIFY(reply("query frmSettings").startsWith(u"ok visible=1"));
+    QVERIFY(reply("choose ComboProfileList autolock.json").startsWith(u"ok"));
+    QVERIFY(reply("click btn_npc").startsWith(u"ok"));
+    QTRY_VERIFY(reply("query frmSettings_Npc").startsWith(u"ok visible=1"));
+    QVERIFY(reply("choose frmSettings_Npc/ComboNpcByMap x-5").startsWith(u"ok"));
+    QVERIFY(reply("choose frmSettings_Npc/Combo_npc_name Sibelonit").startsWith(u"ok"));
+    QVERIFY(reply("key frmSettings_Npc/Combo_npc_name Return").startsWith(u"ok"));
+    QVERIFY(reply("key frmSettings_Npc Escape").startsWith(u"ok"));
+    QTRY_VERIFY(reply("query frmSettings_Npc").startsWith(u"ok visible=0"));
+    QVERIFY(readTextFile(m_dir.filePath(QStringLiteral("Data/Profiles/autolock.json")))
+                .contains(u"\r\n[npc:Sibelonit] [Distance:600] [Ammo:x-1]"));
+    QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QRegularExpression(u"Engine loaded profile autolock.json: hunting .*Sibelonit"_s)), 5000);
 
     // Pause: the engine is told and ended; the browser stays.
     tool.send("click btn_play");
