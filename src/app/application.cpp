@@ -9,6 +9,7 @@
 #include "settings/forms/general_group.h"
 #include "settings/settingsstore.h"
 #include "settings/ui/settingswindows.h"
+#include "settings/ui/specialwindows.h"
 #include "shell/programsettings.h"
 #include "shell/settingsloader.h"
 #include "stats/statistics.h"
@@ -285,7 +286,14 @@ void Application::buildSettingsWindows()
     };
     env.launchProxy = [this](const QStringList& arguments) { m_run->launchProxyProgram(arguments); };
     env.gameReady = [this] { return !m_status.MAPW.isEmpty() && !m_status.MAPH.isEmpty(); };
+    env.requestQuestsInfo = [this] { m_renderer->requestQuestsInfo(); };
     m_windows = std::make_unique<SettingsWindows>(std::move(env));
+    // The quests window shows the progress the minimap reads from its frames.
+    connect(m_windows.get(), &SettingsWindows::windowCreated, this,
+            [this](const QString& form, SettingsWindow* window) {
+                if (form == u"frmQuests")
+                    m_renderer->questTree = static_cast<QuestsWindow*>(window);
+            });
     registerSettingsWindows(*m_windows);
     m_profileBox = std::make_unique<ProfileBox>(*m_profile, *m_prompter, profileBoxHooks(*m_windows));
     m_windows->env().profiles = m_profileBox.get();

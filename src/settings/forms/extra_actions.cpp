@@ -2,7 +2,12 @@
 
 #include "platform/prompter.h"
 #include "extra_rows.h"
+#include "general_group.h"
+#include "text/files.h"
 #include "text/text.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <QCoreApplication>
 
@@ -239,6 +244,38 @@ void addLabyrinthNpcs(SettingsStore& store, Prompter& prompter)
     replaceNpcList(store, labyrinthNpcRows());
     prompter.message(u"Labyrinth nps's added to the npc task list"_s, MsgIcon::None,
                      QCoreApplication::applicationName());
+}
+
+void acceptGroupCategory(SettingsStore& store, const QString& groupFolder)
+{
+    const QString name = store.text(u"frmGroupCategory.txtcategoryName");
+    if (isPlainFileName(name)) {
+        const QString folder = groupFolder + u'/' + name;
+        QDir().mkpath(folder);
+        const ListModel& members = store.list(u"frmGroupCategory.ListPlayersToInvite");
+        for (qsizetype i = 0; i < members.size(); ++i) {
+            const QString file = members.row(i) + QStringLiteral(".dat");
+            if (members.row(i).size() <= 1 || !isPlainFileName(file))
+                continue;
+            QFile::remove(folder + u'/' + file);
+            QFile::copy(groupFolder + u'/' + file, folder + u'/' + file);
+        }
+    }
+    store.setList(u"frmGroupCategory.ListPlayersToInvite", ListModel());
+    store.setText(u"frmGroupCategory.txtcategoryName", QString());
+    listGroupCategories(store, groupFolder);
+}
+
+void refreshHangarLists(SettingsStore& store, const QString& dataFolder)
+{
+    const std::optional<QStringList> names =
+        hangarNames(readTextFile(dataFolder + QStringLiteral("/account_statistics.json")));
+    if (!names)
+        return;
+    // The chosen hangars stay chosen: only the lists are renewed.
+    for (const char16_t* combo : {u"frmPalladiumSellSettings.ComboShipPirates",
+                                  u"frmPalladiumSellSettings.ComboShipCollect"})
+        store.setItems(QString::fromUtf16(combo), *names);
 }
 
 } // namespace velto

@@ -44,6 +44,17 @@ bool addRetriever(SettingsStore& store);
 QString getDispatchList(const SettingsStore& store);
 // Adds the chosen saved player to the category's members.
 bool addCategoryMember(SettingsStore& store);
+// "Accept": makes the category folder inside the group folder and copies each
+// member's ".dat" file into it; then empties the members and the name and lists
+// the categories again. Each step passes over its own failure; a name that would
+// leave the group folder makes nothing.
+void acceptGroupCategory(SettingsStore& store, const QString& groupFolder);
+
+// ---- Palladium seller ----
+
+// "Update list of ships": both hangar boxes from "account_statistics.json" in the
+// data folder; a missing file or an empty list leaves them as they were.
+void refreshHangarLists(SettingsStore& store, const QString& dataFolder);
 
 // ---- Quests ----
 

@@ -69,7 +69,8 @@ void FormBinder::bind()
     const auto widgets = m_root->findChildren<QWidget*>();
     for (QWidget* w : widgets) {
         const QString name = w->objectName();
-        if (name.isEmpty() || name.startsWith(u"qt_"))
+        // A widget marked "unbound" shows what no field holds (a progress tree).
+        if (name.isEmpty() || name.startsWith(u"qt_") || w->property("unbound").toBool())
             continue;
         const QString field = fieldOf(w);
         const FieldDef* def = m_store.def(field);
@@ -196,8 +197,13 @@ void FormBinder::connectUser(QObject* object, const QString& field)
             userEdited(field);
         });
         if (combo->lineEdit()) {
-            connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+            // textChanged, not textEdited: the completer fills in the rest of a
+            // typed name without an edit signal. Filling the box from the store
+            // blocks the line's signals as well.
+            connect(combo->lineEdit(), &QLineEdit::textChanged, this,
                     [this, field](const QString& text) {
+                        if (m_store.text(field) == text)
+                            return;
                         m_writing = field;
                         m_store.setText(field, text);
                         userEdited(field);
@@ -263,6 +269,7 @@ void FormBinder::showItems(QObject* object, const QString& field)
     if (same)
         return;
     const QSignalBlocker block(combo);
+    const QSignalBlocker blockLine(combo->lineEdit());
     const QString text = combo->currentText();
     combo->clear();
     combo->addItems(items);
@@ -315,6 +322,8 @@ void FormBinder::show(const Binding& b, const QString& field)
     if (!def)
         return;
     const QSignalBlocker block(o);
+    auto* ownCombo = qobject_cast<QComboBox*>(o);
+    const QSignalBlocker blockLine(ownCombo ? ownCombo->lineEdit() : nullptr);
     if (b.model) {
         b.model->refresh();
         if (!b.model->isCheckList())

@@ -29,80 +29,6 @@ namespace {
 
 const QString kEternal = u"frmGG_EternalBL_Settings"_s;
 
-// Lays out option fields in table order, one line each; a field with no caption
-// of its own (a box after its check box, the "%" after a box) joins the line
-// before it. A label named "frame..." titles the lines that follow.
-QWidget* optionLines(QWidget* parent, const SettingsStore& store, const QString& form,
-                     const QList<FieldDef>& fields)
-{
-    auto* w = new QWidget(parent);
-    auto* v = new QVBoxLayout(w);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(4);
-    const FieldWidgets f(store, form, w);
-    QHBoxLayout* line = nullptr;
-    const auto newLine = [&] {
-        line = new QHBoxLayout;
-        line->setSpacing(6);
-        v->addLayout(line);
-    };
-    const auto finish = [&] {
-        if (line)
-            line->addStretch();
-    };
-    for (const FieldDef& d : fields) {
-        const bool joins = line && d.caption.isEmpty() &&
-                           (d.kind == FieldKind::Text || d.kind == FieldKind::Combo);
-        const bool trailing = line && d.kind == FieldKind::Label && !d.control.startsWith(u"frame");
-        if (!joins && !trailing) {
-            finish();
-            newLine();
-        }
-        switch (d.kind) {
-        case FieldKind::Check:
-            line->addWidget(f.check(d.control));
-            break;
-        case FieldKind::Option:
-            line->addWidget(f.option(d.control));
-            break;
-        case FieldKind::Text:
-            if (!d.caption.isEmpty())
-                line->addWidget(f.caption(d.control));
-            line->addWidget(f.text(d.control, 60));
-            break;
-        case FieldKind::Combo:
-            if (!d.caption.isEmpty())
-                line->addWidget(f.caption(d.control));
-            line->addWidget(f.combo(d.control, false));
-            break;
-        case FieldKind::Label: {
-            QLabel* label = f.label(d.control);
-            if (d.control.startsWith(u"frame")) {
-                QFont bold = label->font();
-                bold.setBold(true);
-                label->setFont(bold);
-            }
-            line->addWidget(label);
-            break;
-        }
-        case FieldKind::List: {
-            auto* box = new QVBoxLayout;
-            box->addWidget(f.caption(d.control));
-            QListView* list = f.list(d.control, true);
-            list->setMinimumHeight(150);
-            box->addWidget(list);
-            line->addLayout(box, 1);
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    finish();
-    v->addStretch();
-    return w;
-}
-
 bool isMenuOrFrameField(const QString& control)
 {
     static const QStringList own{u"LabelTitle"_s, u"LabelHint"_s, u"list_npc_details"_s,
@@ -144,7 +70,7 @@ GateSettingsWindow::GateSettingsWindow(SettingsWindows& windows, const GateWindo
         l->addWidget(tabs);
         m_pages = new QStackedWidget(this);
         m_pages->addWidget(buildEternalNpcPage());
-        auto* optionsPage = optionLines(m_pages, store(), gate.form, options);
+        auto* optionsPage = fieldLines(m_pages, store(), gate.form, options);
         optionsPage->setObjectName(u"optionsContainer"_s);
         m_pages->addWidget(optionsPage);
         l->addWidget(m_pages, 1);
@@ -152,7 +78,7 @@ GateSettingsWindow::GateSettingsWindow(SettingsWindows& windows, const GateWindo
     } else {
         l->addWidget(buildList(this), 1);
         if (!options.isEmpty())
-            l->addWidget(optionLines(this, store(), gate.form, options));
+            l->addWidget(fieldLines(this, store(), gate.form, options));
     }
     buildRowMenu();
     bindForm();
@@ -192,7 +118,10 @@ QWidget* GateSettingsWindow::buildEternalNpcPage()
     page->setObjectName(u"containerNpcSettings"_s);
     auto* g = new QGridLayout(page);
     g->setContentsMargins(0, 0, 0, 0);
-    g->addWidget(buildList(page), 0, 0, 5, 1);
+    QWidget* list = buildList(page);
+    connect(list->findChild<QListView*>(u"list_npc_details"_s), &QAbstractItemView::clicked, this,
+            [this] { showEternalSelection(store()); });
+    g->addWidget(list, 0, 0, 5, 1);
     const FieldWidgets f(store(), m_gate.form, page);
     int r = 0;
     for (const char16_t* name : {u"Label_NpcName", u"LabelNpc_Ammo", u"LabelNpc_formation", u"LabelNpc_Distance"}) {
@@ -370,7 +299,7 @@ SpinnerWindow::SpinnerWindow(SettingsWindows& windows) : SettingsWindow(windows,
     setWindowTitle(def->caption);
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(12, 12, 12, 12);
-    l->addWidget(optionLines(this, store(), form(), def->fields));
+    l->addWidget(fieldLines(this, store(), form(), def->fields));
     bindForm();
     setEscapeCloses(true);
     setFixedSize(sizeHint().expandedTo(QSize(300, 0)));

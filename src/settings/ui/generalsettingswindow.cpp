@@ -604,11 +604,13 @@ QWidget* GeneralSettingsWindow::buildModules()
         connect(b, &LabelButton::clicked, this, [this, form, b] {
             if (b->objectName() == u"btn_behemoth") {
                 showProfileMessage(u"Not ready yet :)"_s, MessageKind::Normal);
-            } else if (b->objectName() == u"btn_autolock") {
+            } else if (b->objectName() == u"btn_autolock" || b->objectName() == u"btn_quests") {
                 if (!windows().knows(form))
                     return;
                 hide();
                 windows().show(form);
+            } else if (b->objectName() == u"btn_assembly") {
+                windows().show(form, pos());
             } else {
                 windows().show(form);
             }

@@ -83,6 +83,8 @@ NpcEditorWindow::NpcEditorWindow(SettingsWindows& windows) : SettingsWindow(wind
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](QPoint at) { openRowMenu(list->viewport()->mapToGlobal(at)); });
+    // A click shows the selected rows again, even when the selection stays.
+    connect(list, &QAbstractItemView::clicked, this, [this] { showSelectedNpcRows(store()); });
     g->addWidget(list, 2, 0, 1, 4);
 
     // The detail panels behind four tab buttons.
@@ -457,7 +459,7 @@ void NpcEditorWindow::confirmDistance(bool byEnter)
     const QString text = store().text(field(u"txtDistance"_s)).trimmed();
     bool number = !text.isEmpty() && text.size() <= 5;
     for (QChar c : text)
-        number = number && c.isDigit();
+        number = number && c >= u'0' && c <= u'9';
     if (!text.isEmpty() && !number) {
         showNpcMessage(u"Distance Error"_s, false);
         return;
@@ -507,12 +509,6 @@ void NpcEditorWindow::addNpc()
 
 void NpcEditorWindow::deleteRows()
 {
-    const ListModel& rows = store().list(kList);
-    bool any = false;
-    for (qsizetype i = 0; i < rows.size() && !any; ++i)
-        any = rows.isSelected(i);
-    if (!any)
-        return;
     store().editList(kList, [](ListModel& list) { removeSelectedItems(list); });
     showNpcMessage(u"Deleted..!"_s, true);
     saved();

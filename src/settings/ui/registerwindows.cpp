@@ -4,6 +4,7 @@
 #include "gatewindows.h"
 #include "npceditorwindow.h"
 #include "smalldialogs.h"
+#include "specialwindows.h"
 #include "wartoolwindow.h"
 
 namespace velto {
@@ -25,6 +26,34 @@ void registerSettingsWindows(SettingsWindows& windows)
     }
     windows.add(u"frmGGSpinner"_s,
                 [](SettingsWindows& w) -> SettingsWindow* { return new SpinnerWindow(w); });
+    const auto plain = [&windows](const QString& form) {
+        windows.add(form, [form](SettingsWindows& w) -> SettingsWindow* {
+            auto* dialog = new FormDialog(w, form);
+            dialog->bindAndSize();
+            return dialog;
+        });
+    };
+    plain(u"frmMiscellaneous"_s);
+    plain(u"frmMimesisGateSettings"_s);
+    plain(u"frmHitac"_s);
+    windows.add(u"frmPalladiumSellSettings"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new PalladiumWindow(w); });
+    windows.add(u"frmDispatch"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new DispatchWindow(w); });
+    windows.add(u"frmSettings_Behe"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new BehemothWindow(w); });
+    windows.add(u"frmSettings_Cubikon"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new CubikonWindow(w); });
+    windows.add(u"frmGuardianSettings"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new GuardianWindow(w); });
+    windows.add(u"frmGroupCategory"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new GroupCategoryWindow(w); });
+    windows.add(u"frmQuests"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new QuestsWindow(w); });
+    windows.add(u"frmAssembly"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new AssemblyWindow(w); });
+    windows.add(u"frmLabyrinth"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new LabyrinthWindow(w); });
     windows.add(u"frm_shootbackSettings"_s,
                 [](SettingsWindows& w) -> SettingsWindow* { return new ShootbackWindow(w); });
     windows.add(u"frmSetAmmo"_s, [](SettingsWindows& w) -> SettingsWindow* {

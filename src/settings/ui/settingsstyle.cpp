@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -116,6 +117,80 @@ QWidget* widgetRow(QWidget* parent, std::initializer_list<QWidget*> widgets, boo
         l->addWidget(child);
     if (stretch)
         l->addStretch();
+    return w;
+}
+
+QWidget* fieldLines(QWidget* parent, const SettingsStore& store, const QString& form,
+                     const QList<FieldDef>& fields)
+{
+    auto* w = new QWidget(parent);
+    auto* v = new QVBoxLayout(w);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+    const FieldWidgets f(store, form, w);
+    QHBoxLayout* line = nullptr;
+    const auto newLine = [&] {
+        line = new QHBoxLayout;
+        line->setSpacing(6);
+        v->addLayout(line);
+    };
+    const auto finish = [&] {
+        if (line)
+            line->addStretch();
+    };
+    for (const FieldDef& d : fields) {
+        const bool joins = line && d.caption.isEmpty() &&
+                           (d.kind == FieldKind::Text || d.kind == FieldKind::Combo);
+        // A unit or remark ("mins", "%", "(Cloak CPU ...)") follows its box; a
+        // caption of its own ("Movement type", "... at minute:") opens a line.
+        const bool trailing = line && d.kind == FieldKind::Label && !d.control.startsWith(u"frame") &&
+                              (d.initial.size() <= 6 || d.initial.startsWith(u'('));
+        if (!joins && !trailing) {
+            finish();
+            newLine();
+        }
+        switch (d.kind) {
+        case FieldKind::Check:
+            line->addWidget(f.check(d.control));
+            break;
+        case FieldKind::Option:
+            line->addWidget(f.option(d.control));
+            break;
+        case FieldKind::Text:
+            if (!d.caption.isEmpty())
+                line->addWidget(f.caption(d.control));
+            line->addWidget(f.text(d.control, d.initial.size() > 5 ? 140 : 60));
+            break;
+        case FieldKind::Combo:
+            if (!d.caption.isEmpty())
+                line->addWidget(f.caption(d.control));
+            line->addWidget(f.combo(d.control, false));
+            break;
+        case FieldKind::Label: {
+            QLabel* label = f.label(d.control);
+            if (d.control.startsWith(u"frame")) {
+                QFont bold = label->font();
+                bold.setBold(true);
+                label->setFont(bold);
+            }
+            line->addWidget(label);
+            break;
+        }
+        case FieldKind::List: {
+            auto* box = new QVBoxLayout;
+            box->addWidget(f.caption(d.control));
+            QListView* list = f.list(d.control, true);
+            list->setMinimumHeight(150);
+            box->addWidget(list);
+            line->addLayout(box, 1);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    finish();
+    v->addStretch();
     return w;
 }
 

@@ -3,6 +3,7 @@
 // widget with its object name and caption from the form's table, so a window is
 // a short declaration of its rows.
 
+#include <QList>
 #include <QString>
 #include <initializer_list>
 
@@ -35,6 +36,14 @@ inline constexpr unsigned kMessageAlert = 0x000000FF;  // red
 
 // The widgets side by side in a row of their own, left-aligned when stretch.
 QWidget* widgetRow(QWidget* parent, std::initializer_list<QWidget*> widgets, bool stretch = true);
+
+struct FieldDef;
+
+// Lays out fields in table order, one line each; a field with no caption of its
+// own (a box after its check box, a unit after a box) joins the line before it.
+// A label named "frame..." titles the lines that follow.
+QWidget* fieldLines(QWidget* parent, const SettingsStore& store, const QString& form,
+                    const QList<FieldDef>& fields);
 
 class FieldWidgets {
 public:

@@ -35,6 +35,8 @@ struct SettingsEnv {
     std::function<void(const QStringList&)> launchProxy;
     // The game's map size is known (the zones editor needs it).
     std::function<bool()> gameReady;
+    // Asks the minimap for the quest progress of its next frame.
+    std::function<void()> requestQuestsInfo;
 
     QString groupFolder() const { return dataFolder + QStringLiteral("/Group"); }
 };
