@@ -319,6 +319,17 @@ void TstE2ePlay::generalSettingsAndProfileBox()
     QVERIFY(saved.contains(u"\r\nReviveMode=Spot\r\n"));
     QVERIFY(saved.contains(u"[npc:-=[ Lordakia ]=-]"));
 
+    // A module dialog through "Modules": its value is in the next save.
+    QVERIFY(say("click btn_modules"));
+    QVERIFY(say("click btn_guardian"));
+    QTRY_VERIFY(say("query frmGuardianSettings") && true);
+    QVERIFY(say("clickat CheckEnableGuardian 6 8"));
+    QVERIFY(say("key frmGuardianSettings Escape"));
+    QVERIFY(say("click cmd_SaveProfile"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        readTextFile(profiles + QStringLiteral("/autolock.json")).contains(u"\r\nplugin_guardianMode=1\r\n"),
+        5000);
+
     // New "farm", Save as "second" (which lists both), select farm, delete it.
     QVERIFY(say("click cmd_addProfile"));
     QVERIFY(say("input farm"));

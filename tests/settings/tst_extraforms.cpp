@@ -2,8 +2,11 @@
 #include "settings/forms/extra_rows.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
+#include "text/files.h"
 #include "text/text.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -73,6 +76,9 @@ private Q_SLOTS:
 
     void retrieversAndMembers();
     void hangarNames();
+    void hangarListsFromTheStatisticsFile();
+    void groupCategoryCopiesMemberFiles_data();
+    void groupCategoryCopiesMemberFiles();
     void npcPresets();
 };
 
@@ -581,6 +587,70 @@ void TstExtraForms::npcPresets()
                             "[SabHeroShd:50] [S:eveniftaken] [ChaseNpc:0] [RSB:1] "
                             "[DragToPortal:0] [EnergyLeech:0] [CargoBox:0] [AggresiveConf:0] "
                             "[AggresiveFormation:Drill] [ShootTillDeath:1] "));
+}
+
+void TstExtraForms::hangarListsFromTheStatisticsFile()
+{
+    QTemporaryDir dir;
+    const auto s = makeStore();
+    const QString pirates = QStringLiteral("frmPalladiumSellSettings.ComboShipPirates");
+    s->setText(pirates, QStringLiteral("goliath"));
+    // No file, then an empty list: the boxes keep what they had.
+    refreshHangarLists(*s, dir.path());
+    QVERIFY(s->items(pirates).isEmpty());
+    QVERIFY(writeTextFile(dir.filePath("account_statistics.json"), u"<HANGAR_LIST></HANGAR_LIST>"));
+    refreshHangarLists(*s, dir.path());
+    QVERIFY(s->items(pirates).isEmpty());
+    QVERIFY(writeTextFile(dir.filePath("account_statistics.json"),
+                          u"<HANGAR_LIST>[ship:ship_goliath][id:123]\r\n[ship:ship_vengeance][id:7]\r\n"
+                          u"</HANGAR_LIST>"));
+    refreshHangarLists(*s, dir.path());
+    for (const char* combo : {"ComboShipPirates", "ComboShipCollect"})
+        QCOMPARE(s->items(QStringLiteral("frmPalladiumSellSettings.") + QLatin1String(combo)),
+                 (QStringList{"goliath", "vengeance"}));
+    QCOMPARE(s->text(pirates), QStringLiteral("goliath"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"account_statistics.json"});
+}
+
+void TstExtraForms::groupCategoryCopiesMemberFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("members");
+    QTest::addColumn<QStringList>("copied"); // files in the new category folder; empty name: no folder
+
+    QTest::newRow("two members") << "Group_Hades" << QStringList{"Pilot", "Wing"}
+                                 << QStringList{"Pilot.dat", "Wing.dat"};
+    QTest::newRow("no members") << "Empty" << QStringList{} << QStringList{};
+    QTest::newRow("missing file") << "Some" << QStringList{"Pilot", "Ghost"} << QStringList{"Pilot.dat"};
+    QTest::newRow("name leaves the folder") << "../outside" << QStringList{"Pilot"} << QStringList{};
+    QTest::newRow("member leaves the folder") << "Safe" << QStringList{"../../secret"} << QStringList{};
+}
+
+void TstExtraForms::groupCategoryCopiesMemberFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, members);
+    QFETCH(QStringList, copied);
+    QTemporaryDir dir;
+    const QString group = dir.filePath("Group");
+    QVERIFY(QDir().mkpath(group));
+    QVERIFY(writeTextFile(group + QStringLiteral("/Pilot.dat"), u"<NAME>Pilot</NAME>"));
+    QVERIFY(writeTextFile(group + QStringLiteral("/Wing.dat"), u"<NAME>Wing</NAME>"));
+    QVERIFY(writeTextFile(dir.filePath("secret.dat"), u"secret"));
+    const auto s = makeStore();
+    s->setText(u"frmGroupCategory.txtcategoryName", name);
+    s->setList(u"frmGroupCategory.ListPlayersToInvite", listOf(members));
+    acceptGroupCategory(*s, group);
+    const bool plain = !name.contains(u'/');
+    QCOMPARE(QDir(group + u'/' + name).exists(), plain);
+    QVERIFY(!QDir(dir.filePath("outside")).exists());
+    if (plain) {
+        QCOMPARE(QDir(group + u'/' + name).entryList(QDir::Files), copied);
+        QCOMPARE(s->items(u"frmSettings.cboCategories"), QStringList{name});
+    }
+    QVERIFY(readTextFile(group + QStringLiteral("/Pilot.dat")).startsWith(u"<NAME>Pilot</NAME>"));
+    QVERIFY(s->list(u"frmGroupCategory.ListPlayersToInvite").isEmpty());
+    QVERIFY(s->text(u"frmGroupCategory.txtcategoryName").isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TstExtraForms)
