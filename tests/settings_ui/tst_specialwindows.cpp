@@ -3,6 +3,7 @@
 #include "profile/profile.h"
 #include "profile/profilebox.h"
 #include "profile/sections.h"
+#include "settings/forms/general_group.h"
 #include "settings/settingsstore.h"
 #include "settings/ui/formbinder.h"
 #include "settings/ui/settingswindows.h"
@@ -227,9 +228,10 @@ void TstSpecialWindows::guardianFormationFromThePicker()
 void TstSpecialWindows::groupCategoryAccept()
 {
     QVERIFY(writeTextFile(m_dir->filePath("Group/Pilot.dat"), u"<NAME>Pilot</NAME>"));
+    getSavedPlayersList(*m_store, m_windows->env().groupFolder()); // the "Group" section does this
     SettingsWindow* category = m_windows->show(u"frmGroupCategory"_s);
     auto* saved = category->findChild<QComboBox*>(u"cboSavedPlayers"_s);
-    QCOMPARE(saved->count(), 1); // the saved players, read when it opens
+    QCOMPARE(saved->count(), 1);
     saved->setCurrentIndex(0);
     Q_EMIT saved->activated(0);
     QTest::keyClick(saved, Qt::Key_Return);

@@ -603,7 +603,7 @@ QWidget* GeneralSettingsWindow::buildModules()
         const QString form = s(m.form);
         connect(b, &LabelButton::clicked, this, [this, form, b] {
             if (b->objectName() == u"btn_behemoth") {
-                showProfileMessage(u"Not ready yet :)"_s, MessageKind::Normal);
+                env().prompter.message(u"Not ready yet :)"_s, MsgIcon::None, QString());
             } else if (b->objectName() == u"btn_autolock" || b->objectName() == u"btn_quests") {
                 if (!windows().knows(form))
                     return;

@@ -164,7 +164,7 @@ QWidget* fieldLines(QWidget* parent, const SettingsStore& store, const QString& 
         case FieldKind::Combo:
             if (!d.caption.isEmpty())
                 line->addWidget(f.caption(d.control));
-            line->addWidget(f.combo(d.control, false));
+            line->addWidget(f.combo(d.control));
             break;
         case FieldKind::Label: {
             QLabel* label = f.label(d.control);

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -139,12 +140,13 @@ BehemothWindow::BehemothWindow(SettingsWindows& windows)
         this->windows().storeSection(u"NPC_SETTINGS_2", u"frmSettings_Npc.list_npc_details");
     });
     body()->addWidget(widgetRow(this, {npcs}));
-    // A click on a map box gives its coordinates even when the map stays the same.
+    finish({320, 0});
+    // A click on a map box gives its coordinates even when the map stays the
+    // same (after the binder has taken the new map).
     for (int map = 1; map <= 3; ++map) {
         auto* combo = findChild<QComboBox*>(u"ComboMap"_s + QString::number(map));
         connect(combo, &QComboBox::activated, this, [this, map] { adjustCords(store(), map); });
     }
-    finish({320, 0});
 }
 
 // ---- Cubikon killer
@@ -242,12 +244,6 @@ GroupCategoryWindow::GroupCategoryWindow(SettingsWindows& windows)
     finish({320, 380});
 }
 
-void GroupCategoryWindow::showEvent(QShowEvent* event)
-{
-    getSavedPlayersList(store(), env().groupFolder());
-    FormDialog::showEvent(event);
-}
-
 // ---- quests
 
 QuestsWindow::QuestsWindow(SettingsWindows& windows) : SettingsWindow(windows, u"frmQuests"_s)
@@ -330,7 +326,10 @@ QuestsWindow::QuestsWindow(SettingsWindows& windows) : SettingsWindow(windows, u
         if (env().requestQuestsInfo)
             env().requestQuestsInfo();
     });
-    loadQuestFile(store(), readTextFile(env().dataFolder + u"/Templates/quests_data.ini"_s));
+    const QString catalogue = env().dataFolder + u"/Templates/quests_data.ini"_s;
+    loadQuestFile(store(), readTextFile(catalogue));
+    if (QFile file(catalogue); file.exists() && !file.open(QIODevice::ReadOnly))
+        env().prompter.message(u"Error loading quests lang file"_s, MsgIcon::Warning, QString());
     store().setText(u"frmQuests.questDetailsLabel", QString());
     resize(720, 560);
 }
@@ -342,10 +341,8 @@ void QuestsWindow::addQuest()
         return;
     env().sections.setBody(u"QUESTDO_SETTINGS", *body);
     // After a double click the catalogue's selection moves on to the next quest.
-    if (QWidget* focus = QApplication::focusWidget()) {
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        QCoreApplication::sendEvent(focus, &down);
-    }
+    if (QWidget* focus = QApplication::focusWidget())
+        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
 }
 
 void QuestsWindow::rebuildQuestTree(const QList<QuestNode>& nodes)

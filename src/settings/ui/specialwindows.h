@@ -79,9 +79,6 @@ class GroupCategoryWindow : public FormDialog {
     Q_OBJECT
 public:
     explicit GroupCategoryWindow(SettingsWindows& windows);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 class QuestsWindow : public SettingsWindow, public QuestTreeSink {
