@@ -10,6 +10,9 @@
 #include "settings/settingsstore.h"
 #include "settings/ui/settingswindows.h"
 #include "settings/ui/specialwindows.h"
+#include "l10n/translations.h"
+#include "l10n/ui/languagechooser.h"
+#include "l10n/ui/translationapplier.h"
 #include "shell/programsettings.h"
 #include "shell/settingsloader.h"
 #include "stats/statistics.h"
@@ -199,6 +202,12 @@ void Application::mainWindowLoad()
     shell.prepareDataFolder();
     // 4. Map pictures that are not here yet.
     updateMinimapBackground();
+    // 5. Translation files not here yet, then the chosen language.
+    downloadTranslations(m_startup.paths.dataFolder, m_deployment.serviceAddress,
+                         [this](const QString& url, const QString& path) {
+                             return m_web->downloadToFile(url, path);
+                         });
+    applyLanguage(readChosenLanguage(m_startup.paths.dataFolder));
     // 6.-7.
     shell.writeFirstLogLine();
     shell.state().gameClientInfo.clear();
@@ -243,10 +252,20 @@ void Application::mainWindowLoad()
     connect(&shell.botLog(), &BotLog::textChanged, m_logWindow.get(), &LogWindow::showText);
     w.setCloseGuard([this] { return m_shell->confirmClose(); });
     connect(&w, &MainWindow::closing, this, [this] {
+        saveChosenLanguage(m_startup.paths.dataFolder, m_language);
         m_run->beginShutdown();
         m_shell->closeInstance();
         m_logWindow->close();
         QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    });
+    connect(&w, &MainWindow::languagesClicked, this, [this] {
+        if (!m_languageChooser) {
+            m_languageChooser = new LanguageChooser(m_main.get());
+            connect(m_languageChooser, &LanguageChooser::applied, this, &Application::applyLanguage);
+        }
+        m_languageChooser->show();
+        m_languageChooser->raise();
+        m_languageChooser->activateWindow();
     });
     connect(&w, &MainWindow::logWindowRequested, this, &Application::showLogWindow);
     connect(&w, &MainWindow::toolLogRequested, this, &Application::openToolLog);
@@ -274,6 +293,21 @@ void Application::mainWindowLoad()
     shell.scheduler().start();
 }
 
+void Application::applyLanguage(const QString& code)
+{
+    // A code that is none of the five reads no file: the designed captions show.
+    m_language = isLanguageCode(code) ? code : QStringLiteral("EN");
+    m_translation = Translation::load(m_startup.paths.dataFolder, code);
+    m_translation.applyMessageTexts(m_texts);
+    applyTranslationTo(m_main.get(), u"mainForm", m_translation);
+    for (const char16_t* form : {u"frmSettings", u"frmMiscellaneous", u"frmSettings_Npc", u"frmQuests",
+                                 u"frmWarToolSettings"}) {
+        const QString name = QString::fromUtf16(form);
+        if (SettingsWindow* w = m_windows->existing(name))
+            applyTranslationTo(w, name, m_translation);
+    }
+}
+
 void Application::buildSettingsWindows()
 {
     const QString programSettings =
@@ -293,6 +327,7 @@ void Application::buildSettingsWindows()
             [this](const QString& form, SettingsWindow* window) {
                 if (form == u"frmQuests")
                     m_renderer->questTree = static_cast<QuestsWindow*>(window);
+                applyTranslationTo(window, form, m_translation);
             });
     registerSettingsWindows(*m_windows);
     m_profileBox = std::make_unique<ProfileBox>(*m_profile, *m_prompter, profileBoxHooks(*m_windows));

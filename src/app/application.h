@@ -3,6 +3,7 @@
 // start-up sequence.
 
 #include "l10n/messagetexts.h"
+#include "l10n/translations.h"
 #include "minimap/viewoptions.h"
 #include "status/sessionstatus.h"
 #include "profile/profile.h"
@@ -66,6 +67,8 @@ private:
     void initMinimap();
     void steer(QPoint pixel);
     void buildSettingsWindows();
+    // Applies a language to the main window and the settings windows, now and as they open.
+    void applyLanguage(const QString& code);
 
     Platform& m_platform;
     Clock& m_clock;
@@ -75,6 +78,9 @@ private:
     StartupResult m_startup;
     DeploymentSettings m_deployment;
     MessageTexts m_texts;
+    Translation m_translation;
+    QString m_language = QStringLiteral("EN");
+    class LanguageChooser* m_languageChooser = nullptr;
     std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<WebRequests> m_web;
     std::unique_ptr<ShellController> m_shell;

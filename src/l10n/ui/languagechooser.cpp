@@ -1,0 +1,77 @@
+#include "languagechooser.h"
+
+#include "l10n/translations.h"
+#include "shell/ui/buttonlooks.h"
+#include "text/color.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace velto {
+
+using namespace Qt::StringLiterals;
+
+LanguageChooser::LanguageChooser(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(u"frmLangL"_s);
+    setWindowTitle(u"Set your language"_s);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, vbColor(0x00404040));
+    pal.setColor(QPalette::WindowText, vbColor(0x00E0E0E0));
+    pal.setColor(QPalette::Base, vbColor(0x001C1C1C));
+    pal.setColor(QPalette::Button, vbColor(0x001C1C1C));
+    pal.setColor(QPalette::Text, vbColor(0x00E0E0E0));
+    pal.setColor(QPalette::ButtonText, vbColor(0x00E0E0E0));
+    setPalette(pal);
+
+    auto* title = new QLabel(u"Language"_s, this);
+    title->setObjectName(u"LabelBooster_dmg"_s);
+    title->setFont(QFont(u"Arial"_s, 10, QFont::Bold));
+    m_combo = new QComboBox(this);
+    m_combo->setObjectName(u"comboLang"_s);
+    m_combo->setEditable(true);
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    m_combo->addItems(languageCodes());
+    m_combo->setFont(QFont(u"Tahoma"_s, 9));
+    m_combo->setMinimumContentsLength(6);
+    m_apply = new ImageButton(u"apply"_s, QString(), this);
+    m_apply->setObjectName(u"cmd_apply"_s);
+    m_apply->setBorder(1);
+    m_apply->setFixedSize(26, 26);
+    m_apply->setCursor(Qt::PointingHandCursor);
+    m_apply->setToolTip(u"Apply"_s);
+    connect(m_apply, &ImageButton::pressed, m_apply, [this](Qt::MouseButton) { m_apply->setBorder(0); });
+    connect(m_apply, &ImageButton::released, m_apply, [this](Qt::MouseButton) { m_apply->setBorder(1); });
+    connect(m_apply, &ImageButton::clicked, this, [this] {
+        Q_EMIT applied(m_combo->currentText().trimmed());
+        hide();
+    });
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_combo, 1);
+    row->addWidget(m_apply);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(14, 12, 14, 14);
+    l->addWidget(title);
+    l->addLayout(row);
+    setFixedSize(sizeHint().expandedTo(QSize(220, 0)));
+}
+
+void LanguageChooser::showEvent(QShowEvent* event)
+{
+    // Each opening starts from the default, as a dialog loaded anew.
+    m_combo->setCurrentIndex(0);
+    m_combo->setEditText(u"EN"_s);
+    if (parentWidget()) {
+        const QRect owner = parentWidget()->frameGeometry();
+        move(owner.center() - QPoint(width() / 2, height() / 2));
+    }
+    QDialog::showEvent(event);
+}
+
+} // namespace velto

@@ -1,0 +1,127 @@
+#include "translationapplier.h"
+
+#include "l10n/translations.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QWidget>
+
+namespace velto {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kTwips = 15;
+
+QString captionOf(const QObject* o)
+{
+    if (auto* a = qobject_cast<const QAction*>(o))
+        return a->text();
+    if (auto* m = qobject_cast<const QMenu*>(o))
+        return m->title();
+    if (auto* g = qobject_cast<const QGroupBox*>(o))
+        return g->title();
+    if (auto* b = qobject_cast<const QAbstractButton*>(o))
+        return b->text();
+    if (auto* l = qobject_cast<const QLabel*>(o))
+        return l->text();
+    return {};
+}
+
+void setCaption(QObject* o, const QString& text)
+{
+    if (auto* a = qobject_cast<QAction*>(o))
+        a->setText(text);
+    else if (auto* m = qobject_cast<QMenu*>(o))
+        m->setTitle(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(o))
+        g->setTitle(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(o))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(o))
+        l->setText(text);
+}
+
+QString toolTipOf(const QObject* o)
+{
+    if (auto* a = qobject_cast<const QAction*>(o))
+        return a->toolTip();
+    if (auto* w = qobject_cast<const QWidget*>(o))
+        return w->toolTip();
+    return {};
+}
+
+void setToolTip(QObject* o, const QString& text)
+{
+    if (auto* a = qobject_cast<QAction*>(o))
+        a->setToolTip(text);
+    else if (auto* w = qobject_cast<QWidget*>(o))
+        w->setToolTip(text);
+}
+
+// The caption or tool tip as designed, kept on the object the first time.
+QString designed(QObject* o, bool toolTip)
+{
+    const char* property = toolTip ? "designToolTip" : "designCaption";
+    QVariant kept = o->property(property);
+    if (!kept.isValid()) {
+        kept = toolTip ? toolTipOf(o) : captionOf(o);
+        o->setProperty(property, kept);
+    }
+    return kept.toString();
+}
+
+QList<QObject*> named(QWidget* window, const QString& name)
+{
+    QList<QObject*> out;
+    if (window->objectName() == name)
+        out << window;
+    for (QObject* o : window->findChildren<QObject*>(name))
+        if (qobject_cast<QWidget*>(o) || qobject_cast<QAction*>(o))
+            out << o;
+    return out;
+}
+
+// What every application does to a few controls before their captions.
+void quirks(QObject* o, QStringView control)
+{
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w)
+        return;
+    if (control == u"CheckSendResourcesFromSkylab" || control == u"CheckPETUsage" ||
+        control == u"CheckNoPETTraveling") {
+        QFont small = w->font();
+        small.setPointSizeF(7);
+        w->setFont(small);
+    } else if (control == u"CheckAcceptRandomInvites") {
+        w->setMinimumWidth(5000 / kTwips);
+    }
+}
+
+} // namespace
+
+void applyTranslationTo(QWidget* window, QStringView form, const Translation& translation)
+{
+    if (!window)
+        return;
+    for (const TranslationTarget& t : translationTable()) {
+        if (t.form != form)
+            continue;
+        for (QObject* o : named(window, t.control.toString())) {
+            const QString text = translation.has(t.key) ? translation.value(t.key) : designed(o, t.toolTip);
+            designed(o, t.toolTip);
+            if (t.toolTip) {
+                setToolTip(o, text);
+            } else {
+                quirks(o, t.control);
+                setCaption(o, text);
+            }
+        }
+    }
+}
+
+} // namespace velto
