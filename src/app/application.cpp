@@ -13,6 +13,7 @@
 #include "l10n/translations.h"
 #include "l10n/ui/languagechooser.h"
 #include "l10n/ui/translationapplier.h"
+#include "minimap/ui/zoneseditor.h"
 #include "shell/programsettings.h"
 #include "shell/settingsloader.h"
 #include "stats/statistics.h"
@@ -321,6 +322,10 @@ void Application::buildSettingsWindows()
     env.launchProxy = [this](const QStringList& arguments) { m_run->launchProxyProgram(arguments); };
     env.gameReady = [this] { return !m_status.MAPW.isEmpty() && !m_status.MAPH.isEmpty(); };
     env.requestQuestsInfo = [this] { m_renderer->requestQuestsInfo(); };
+    env.showZonesEditor = [this] {
+        m_zones->open();
+        m_renderer->requestZonesCopy();
+    };
     m_windows = std::make_unique<SettingsWindows>(std::move(env));
     // The quests window shows the progress the minimap reads from its frames.
     connect(m_windows.get(), &SettingsWindows::windowCreated, this,
@@ -337,6 +342,16 @@ void Application::buildSettingsWindows()
 void Application::initMinimap()
 {
     MinimapRenderer& r = *m_renderer;
+    if (!m_zones) {
+        ZonesEditorEnv zones;
+        zones.dataFolder = m_startup.paths.dataFolder;
+        zones.map = [this] { return m_status.MAP; };
+        zones.mapWidth = [this] { return m_status.MAPW; };
+        zones.mapHeight = [this] { return m_status.MAPH; };
+        zones.minimapSize = [this] { return m_main->minimap()->size(); };
+        m_zones = std::make_unique<ZonesEditor>(std::move(zones));
+    }
+    r.zonesEditor = m_zones.get();
     MainWindow& w = *m_main;
     r.dataFolder = m_startup.paths.dataFolder;
     r.settings = m_store.get();

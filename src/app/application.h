@@ -81,6 +81,7 @@ private:
     Translation m_translation;
     QString m_language = QStringLiteral("EN");
     class LanguageChooser* m_languageChooser = nullptr;
+    std::unique_ptr<class ZonesEditor> m_zones;
     std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<WebRequests> m_web;
     std::unique_ptr<ShellController> m_shell;

@@ -11,12 +11,18 @@
 #include "settings/ui/settingswindows.h"
 #include "shell/ui/mainwindow.h"
 #include "support/fakes.h"
+#include "platform/qthttpclient.h"
+#include "shell/web.h"
+#include "shell/ui/buttonlooks.h"
 #include "text/files.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QComboBox>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,15 +44,6 @@ QString captionOf(const QObject* o)
     return {};
 }
 
-QString toolTipOf(const QObject* o)
-{
-    if (auto* a = qobject_cast<const QAction*>(o))
-        return a->toolTip();
-    if (auto* w = qobject_cast<const QWidget*>(o))
-        return w->toolTip();
-    return {};
-}
-
 } // namespace
 
 class TstTranslations : public QObject {
@@ -56,6 +53,15 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void everyTargetIsThere();
+    void applyOverAWindow();
+    void shippedFilesHoldEveryKey_data();
+    void shippedFilesHoldEveryKey();
+    void hostileFiles_data();
+    void hostileFiles();
+    void choiceFile_data();
+    void choiceFile();
+    void downloadFromTheService();
+    void chooserStartsAtEnglish();
 
 private:
     QWidget* window(const QString& form)
@@ -102,17 +108,188 @@ void TstTranslations::cleanup()
 
 void TstTranslations::everyTargetIsThere()
 {
-    QString dump;
     for (const TranslationTarget& t : translationTable()) {
         // The view options add these two to the main window's menu at load.
         if (t.control == u"NpcName_MM" || t.control == u"Menu_ShowShipType")
             continue;
         QObject* o = target(t);
         QVERIFY2(o, qPrintable(t.form.toString() + u'/' + t.control.toString()));
-        const QString designed = t.toolTip ? toolTipOf(o) : captionOf(o);
-        dump += t.form.toString() + u'\t' + t.key.toString() + u'\t' + t.control.toString() + u'\t' + (t.toolTip ? u"tip"_s : u"cap"_s) + u'\t' + designed + u'\n';
+        // A caption to fall back on, where the control is captioned at all.
+        if (!t.toolTip)
+            QVERIFY2(!captionOf(o).isEmpty(), qPrintable(t.control.toString()));
     }
-    writeTextFile(u"/tmp/designed.txt"_s, dump);
+}
+
+void TstTranslations::applyOverAWindow()
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("lang"));
+    QVERIFY(writeTextFile(dir.filePath("lang/FR_translation.xml"),
+                          u"<root><tabNpc>PNJ</tabNpc><toolTipSAB>Munitions SAB</toolTipSAB>"
+                          u"<sendTitle>Envoyer</sendTitle><GroupAcceptEveryoneTitle>Tout le monde"
+                          u"</GroupAcceptEveryoneTitle><mapViewTabTitle>Carte</mapViewTabTitle>"
+                          u"<ClientUpdate>Mise a jour</ClientUpdate></root>"));
+    const Translation fr = Translation::load(dir.path(), u"FR");
+    QWidget* general = window(u"frmSettings"_s);
+    QWidget* npc = window(u"frmSettings_Npc"_s);
+    applyTranslationTo(general, u"frmSettings", fr);
+    applyTranslationTo(npc, u"frmSettings_Npc", fr);
+    applyTranslationTo(m_main, u"mainForm", fr);
+    const auto caption = [](QWidget* w, const char* name) {
+        return captionOf(w->findChild<QObject*>(QString::fromLatin1(name)));
+    };
+    QCOMPARE(caption(general, "btn_npc"), u"PNJ"_s);
+    QCOMPARE(caption(general, "btn_general"), u"General"_s); // no key: the designed caption
+    QCOMPARE(caption(general, "CheckSendResourcesFromSkylab"), u"Envoyer"_s);
+    QCOMPARE(caption(m_main, "cmd_mapView"), u"Carte"_s);
+    QCOMPARE(npc->findChild<QWidget*>(u"CheckSab"_s)->toolTip(), u"Munitions SAB"_s);
+    // The quirks of every application: a small font, a wide box.
+    QCOMPARE(general->findChild<QWidget*>(u"CheckSendResourcesFromSkylab"_s)->font().pointSizeF(), 7.0);
+    QCOMPARE(general->findChild<QWidget*>(u"CheckAcceptRandomInvites"_s)->minimumWidth(), 5000 / 15);
+    MessageTexts texts;
+    fr.applyMessageTexts(texts);
+    QCOMPARE(texts.clientUpdateText, u"Mise a jour"_s);
+    QCOMPARE(texts.clientUpdateTitle, QString()); // kept as built in
+
+    // Another language without the file: the designed captions come back.
+    const Translation none = Translation::load(dir.path(), u"DE");
+    QVERIFY(none.isEmpty());
+    applyTranslationTo(general, u"frmSettings", none);
+    QCOMPARE(caption(general, "btn_npc"), u"NPC"_s);
+    QCOMPARE(caption(general, "CheckSendResourcesFromSkylab"), u"Send"_s);
+}
+
+void TstTranslations::shippedFilesHoldEveryKey_data()
+{
+    QTest::addColumn<QString>("code");
+    for (const QString& code : languageCodes())
+        QTest::newRow(qPrintable(code)) << code;
+}
+
+void TstTranslations::shippedFilesHoldEveryKey()
+{
+    QFETCH(QString, code);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("lang"));
+    const QString name = code + u"_translation.xml"_s;
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_LANG_DIR) + u'/' + name, dir.filePath(u"lang/"_s + name)));
+    const Translation t = Translation::load(dir.path(), code);
+    for (const QString& key : translationKeys()) {
+        QVERIFY2(t.has(key), qPrintable(key));
+        QVERIFY2(!t.value(key).contains(u'\uFFFD'), qPrintable(key)); // read in the right encoding
+    }
+    MessageTexts texts;
+    t.applyMessageTexts(texts);
+    QVERIFY(!texts.clientUpdateText.isEmpty());
+}
+
+void TstTranslations::hostileFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("tabNpc"); // empty: no value, the designed caption stays
+
+    QTest::newRow("repeated key") << QByteArray("<tabNpc>one</tabNpc><tabNpc>two</tabNpc>") << u"one"_s;
+    QTest::newRow("empty value") << QByteArray("<tabNpc></tabNpc>") << QString();
+    QTest::newRow("never closed") << QByteArray("<tabNpc>open") << QString();
+    QTest::newRow("nested") << QByteArray("<tabNpc><tabGeneral>x</tabGeneral></tabNpc>")
+                            << u"<tabGeneral>x</tabGeneral>"_s;
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe<tabNpc>\x01\x02</tabNpc>\x00", 26) << u"\x01\x02"_s;
+    QTest::newRow("5 MB") << (QByteArray(5 * 1024 * 1024, 'x') + "<tabNpc>late</tabNpc>") << u"late"_s;
+}
+
+void TstTranslations::hostileFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, tabNpc);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("lang"));
+    QVERIFY(writeFileBytes(dir.filePath("lang/ES_translation.xml"), content));
+    const Translation t = Translation::load(dir.path(), u"ES");
+    QCOMPARE(t.has(u"tabNpc"), !tabNpc.isEmpty());
+    QCOMPARE(t.value(u"tabNpc"), tabNpc);
+    QWidget* general = window(u"frmSettings"_s);
+    applyTranslationTo(general, u"frmSettings", t);
+    QCOMPARE(captionOf(general->findChild<QObject*>(u"btn_npc"_s)), tabNpc.isEmpty() ? u"NPC"_s : tabNpc);
+}
+
+void TstTranslations::choiceFile_data()
+{
+    QTest::addColumn<QString>("stored"); // the file's whole text; "-": no file
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("no file") << "-" << "EN";
+    QTest::newRow("spanish") << "<1>ES</1>" << "ES";
+    QTest::newRow("empty") << "" << "EN";
+    QTest::newRow("unknown code") << "<1>it</1>" << "EN";
+    QTest::newRow("a path") << "<1>../../etc/passwd</1>" << "EN";
+}
+
+void TstTranslations::choiceFile()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("lang"));
+    if (stored != u"-")
+        QVERIFY(writeTextFile(languageChoiceFile(dir.path()), stored));
+    QCOMPARE(readChosenLanguage(dir.path()), chosen);
+    QVERIFY(saveChosenLanguage(dir.path(), u"DE"));
+    QCOMPARE(readTextFile(languageChoiceFile(dir.path())), u"<1>DE</1>\r\n"_s);
+    QCOMPARE(readChosenLanguage(dir.path()), u"DE"_s);
+    // Only the five codes ever name a file.
+    QVERIFY(translationFile(dir.path(), u"it").isEmpty());
+    QVERIFY(translationFile(dir.path(), u"../EN").isEmpty());
+    QCOMPARE(translationFile(dir.path(), u"TR"), dir.path() + u"/lang/TR_translation.xml"_s);
+}
+
+void TstTranslations::downloadFromTheService()
+{
+    // The service stand-in serves its own root; TR breaks off halfway.
+    QTemporaryDir root, data;
+    QDir().mkpath(root.filePath("Langs"));
+    QDir().mkpath(root.filePath("quests"));
+    for (const QString& code : languageCodes())
+        QVERIFY(writeTextFile(root.filePath(u"Langs/"_s + code + u"_translation.xml"_s),
+                              u"<tabNpc>"_s + code + u"</tabNpc>"_s));
+    QVERIFY(writeTextFile(root.filePath("quests/quests_data.ini"), u"[name:Hunt][id:1][level:1]"));
+    QProcess service;
+    service.start(QStringLiteral(VELTO_DEMO_DIR) + u"/velto-service"_s,
+                  {u"--root"_s, root.path(), u"--port"_s, u"0"_s, u"--client-port"_s, u"0"_s, u"--cut"_s,
+                   u"TR_translation.xml"_s});
+    QVERIFY(service.waitForReadyRead(10000));
+    const QString port = QString::fromLatin1(service.readLine()).section(u' ', 1).trimmed();
+    QVERIFY(!port.isEmpty());
+
+    // A file already here is kept as it is.
+    QDir().mkpath(data.filePath("lang"));
+    QVERIFY(writeTextFile(data.filePath("lang/ES_translation.xml"), u"<tabNpc>mine</tabNpc>"));
+    QtHttpClient http(5000, 0);
+    WebRequests web(http, data.path());
+    downloadTranslations(data.path(), u"http://127.0.0.1:"_s + port,
+                         [&web](const QString& url, const QString& path) { return web.downloadToFile(url, path); });
+    for (const char* code : {"EN", "FR", "DE"})
+        QCOMPARE(Translation::load(data.path(), QString::fromLatin1(code)).value(u"tabNpc"), QString::fromLatin1(code));
+    QCOMPARE(Translation::load(data.path(), u"ES").value(u"tabNpc"), u"mine"_s);
+    // The cut transfer left nothing behind, so the next start fetches it again.
+    QVERIFY(!QFile::exists(data.filePath("lang/TR_translation.xml")));
+    QCOMPARE(QDir(data.filePath("lang")).entryList(QDir::Files).size(), 4);
+    QVERIFY(readTextFile(data.filePath("Templates/quests_data.ini")).startsWith(u"[name:Hunt]"));
+    service.kill();
+    service.waitForFinished();
+}
+
+void TstTranslations::chooserStartsAtEnglish()
+{
+    LanguageChooser chooser(m_main);
+    QSignalSpy applied(&chooser, &LanguageChooser::applied);
+    chooser.show();
+    QCOMPARE(chooser.combo()->currentText(), u"EN"_s);
+    chooser.combo()->setEditText(u"DE"_s);
+    QTest::mouseClick(chooser.applyButton(), Qt::LeftButton);
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(applied.first().first().toString(), u"DE"_s);
+    QVERIFY(!chooser.isVisible());
+    chooser.show();
+    QCOMPARE(chooser.combo()->currentText(), u"EN"_s);
 }
 
 QTEST_MAIN(TstTranslations)

@@ -732,7 +732,8 @@ void GeneralSettingsWindow::showGridWindow()
         showProfileMessage(u"Game not ready -> Press play first"_s, MessageKind::Alert);
         return;
     }
-    windows().show(u"frmZones"_s);
+    if (env().showZonesEditor)
+        env().showZonesEditor();
 }
 
 void GeneralSettingsWindow::openChild(const QString& form, QPoint offsetInTwips)

@@ -37,6 +37,8 @@ struct SettingsEnv {
     std::function<bool()> gameReady;
     // Asks the minimap for the quest progress of its next frame.
     std::function<void()> requestQuestsInfo;
+    // Opens the zones editor on a snapshot of the minimap.
+    std::function<void()> showZonesEditor;
 
     QString groupFolder() const { return dataFolder + QStringLiteral("/Group"); }
 };
