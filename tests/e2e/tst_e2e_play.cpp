@@ -116,6 +116,7 @@ private Q_SLOTS:
     void playPauseShutdown();
     void mainWindowDespiteSilentService();
     void generalSettingsAndProfileBox();
+    void languageChosenAndKept();
 
 private:
     void copy(const QString& from, const QString& to);
@@ -347,6 +348,61 @@ void TstE2ePlay::generalSettingsAndProfileBox()
     tool.send("close");
     const bool finished = tool.process().waitForFinished(10000);
     QVERIFY2(finished, tool.process().readAll().constData());
+}
+
+void TstE2ePlay::languageChosenAndKept()
+{
+    // A fresh folder, the web service stand-in: the five files come from it.
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Data/Profiles"));
+    for (const char* file : {"velto-tool", "ZarnikBrowser"})
+        QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u'/' + QLatin1String(file),
+                            dir.filePath(QLatin1String(file))));
+    QProcess service;
+    service.start(QStringLiteral(VELTO_DEMO_DIR) + QStringLiteral("/velto-service"),
+                  {QStringLiteral("--root"), QStringLiteral(VELTO_DEMO_DIR) + QStringLiteral("/Service"),
+                   QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--client-port"),
+                   QStringLiteral("0")});
+    QVERIFY(service.waitForReadyRead(10000));
+    const QString address = QStringLiteral("http://127.0.0.1:") +
+                            QString::fromLatin1(service.readLine()).section(u' ', 1).trimmed();
+    const auto caption = [](Tool& tool) {
+        tool.send("query cmd_mapView");
+        return tool.waitLine(QStringLiteral("ok"));
+    };
+    {
+        Tool tool(dir.path(), address);
+        QVERIFY(!tool.waitLine(QStringLiteral("ready")).isEmpty());
+        QVERIFY(tool.waitState(QStringLiteral("caption"),
+                               [](const QString& v) { return v == u"Velto-Tool_|_v_1.24"; }, 8000));
+        QVERIFY(QFile::exists(dir.filePath("Data/lang/DE_translation.xml")));
+        QVERIFY(QFile::exists(dir.filePath("Data/Templates/quests_data.ini")));
+        QCOMPARE(caption(tool), QStringLiteral("ok visible=1 text=Map View"));
+        tool.send("click ButtonLangs");
+        QVERIFY(!tool.waitLine(QStringLiteral("ok")).isEmpty());
+        tool.send("type comboLang DE");
+        QVERIFY(!tool.waitLine(QStringLiteral("ok")).isEmpty());
+        tool.send("click cmd_apply");
+        QVERIFY(!tool.waitLine(QStringLiteral("ok")).isEmpty());
+        QTRY_COMPARE(caption(tool), QStringLiteral("ok visible=1 text=Kartenansicht"));
+        tool.send("close");
+        QVERIFY(tool.process().waitForFinished(10000));
+    }
+    QCOMPARE(readTextFile(dir.filePath("Data/lang/lang_global.setting")), QStringLiteral("<1>DE</1>\r\n"));
+    // Restarted without the service: the choice and the files are here.
+    service.kill();
+    service.waitForFinished();
+    Tool again(dir.path());
+    QVERIFY(!again.waitLine(QStringLiteral("ready")).isEmpty());
+    QVERIFY(again.waitState(QStringLiteral("caption"),
+                            [](const QString& v) { return v == u"Velto-Tool_|_v_1.24"; }, 8000));
+    QCOMPARE(caption(again), QStringLiteral("ok visible=1 text=Kartenansicht"));
+    again.send("menu GeneralSettingsMM");
+    QVERIFY(!again.waitLine(QStringLiteral("ok")).isEmpty());
+    again.send("query btn_general");
+    QCOMPARE(again.waitLine(QStringLiteral("ok")), QStringLiteral("ok visible=1 text=Allgemein"));
+    again.send("close");
+    QVERIFY(again.process().waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(TstE2ePlay)
