@@ -176,6 +176,8 @@ QWidget* GeneralSettingsWindow::buildMenu()
     const FieldWidgets f(store(), kForm, menu);
     auto addButton = [&](LabelButton* b, const QString& frame, std::function<void()> action) {
         b->setMinimumHeight(28);
+        // Translated captions may run long: they wrap rather than being cut.
+        b->setWordWrap(true);
         l->addWidget(b);
         if (!frame.isEmpty())
             m_menuButtons.insert(frame, b);
