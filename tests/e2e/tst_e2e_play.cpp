@@ -202,7 +202,7 @@ void TstE2ePlay::playPauseShutdown()
     // Status frames are drawn on the minimap; a left click there steers the hero.
     QVERIFY(tool.waitState(QStringLiteral("statusSeen"), [](const QString& v) { return v == u"1"; }));
     QVERIFY(tool.state(QStringLiteral("minimap")) != u"0x0");
-    tool.send("clickat EmmulationMM 100 80");
+    tool.send("clickat mainForm/EmmulationMM 100 80");
     QTRY_VERIFY_WITH_TIMEOUT(tool.state(QStringLiteral("engineSent")).startsWith(QStringLiteral("[command:MOVE_HERO][parameters:<X>")), 5000);
     // The engine logs it; the bot log may have been archived into the day's tool log.
     const auto logs = [this] {
