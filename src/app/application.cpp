@@ -14,6 +14,7 @@
 #include "l10n/ui/languagechooser.h"
 #include "l10n/ui/translationapplier.h"
 #include "minimap/ui/zoneseditor.h"
+#include "shell/scheduler.h"
 #include "shell/programsettings.h"
 #include "shell/settingsloader.h"
 #include "stats/statistics.h"
@@ -147,6 +148,10 @@ bool Application::startProgram()
     m_profile = std::make_unique<ProfileContext>(ProfileContext{
         *m_store, *m_sections, m_startup.paths.dataFolder, m_startup.paths.profilesFolder,
         m_prompter.get(), m_engineSink.get(), &m_shell->state().profileApplied, {}});
+    m_profile->dropZoneTextsWithoutZone = [this] {
+        if (m_zones)
+            m_zones->dropTextsWithoutZone();
+    };
     buildSettingsWindows();
     m_stats = std::make_unique<SessionStatistics>(m_startup.paths.dataFolder, m_clock);
     m_renderer = std::make_unique<MinimapRenderer>(m_status, m_view.switches, m_clock);
@@ -248,12 +253,16 @@ void Application::mainWindowLoad()
     });
     m_run->timer3().start();
     m_run->timer4().start();
+    connect(&w, &MainWindow::geometryChanged, m_run.get(), &RunController::dockBrowser);
     m_statusPass->minimised = [this] { return m_main->isMinimized(); };
     connect(&shell, &ShellController::captionChanged, &w, &QWidget::setWindowTitle);
     connect(&shell.botLog(), &BotLog::textChanged, m_logWindow.get(), &LogWindow::showText);
     w.setCloseGuard([this] { return m_shell->confirmClose(); });
     connect(&w, &MainWindow::closing, this, [this] {
         saveChosenLanguage(m_startup.paths.dataFolder, m_language);
+        // Zones drawn in an editor left open are kept, as a close of the editor keeps them.
+        if (m_zones && m_zones->isVisible())
+            m_zones->close();
         m_run->beginShutdown();
         m_shell->closeInstance();
         m_logWindow->close();
@@ -287,9 +296,15 @@ void Application::mainWindowLoad()
     // 8. The map view switches, then the settings loader 100 ms later.
     m_view.load(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile)));
     buildViewMenu();
+    // The view menu's items are there now; they take the language too.
+    applyTranslationTo(m_main.get(), u"mainForm", m_translation);
     m_stats->requestClockReset();
     QTimer::singleShot(100, this, &Application::loadStartupSettings);
 
+    // The status pass follows the frames: it runs when one arrives, not 100 times a
+    // second to find nothing new.
+    shell.scheduler().setWaitForData(true);
+    connect(m_links.get(), &EngineLinks::clientTextArrived, &shell.scheduler(), &Scheduler::dataArrived);
     shell.scheduler().reset();
     shell.scheduler().start();
 }
@@ -440,6 +455,7 @@ void Application::buildViewMenu()
         connect(a, &QAction::triggered, this, [this, a] {
             m_view.toggle(a->objectName());
             a->setChecked(m_view.checked(a->objectName()));
+            m_shell->scheduler().dataArrived(); // drawn again at once
         });
     }
     connect(m_main->minimapFpsAction(), &QAction::triggered, this, &Application::askMinimapFps);

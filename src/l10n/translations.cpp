@@ -264,10 +264,13 @@ Translation Translation::load(const QString& dataFolder, QStringView code)
 
 void Translation::applyMessageTexts(MessageTexts& texts) const
 {
-    if (m_hasClientUpdate)
-        texts.clientUpdateText = m_clientUpdate;
-    if (m_hasClientUpdateTitle)
-        texts.clientUpdateTitle = m_clientUpdateTitle;
+    // A text the file lacks, or holds empty, is the built-in one.
+    const MessageTexts builtIn;
+    texts.clientUpdateText = m_hasClientUpdate && !m_clientUpdate.isEmpty() ? m_clientUpdate
+                                                                             : builtIn.clientUpdateText;
+    texts.clientUpdateTitle = m_hasClientUpdateTitle && !m_clientUpdateTitle.isEmpty()
+                                  ? m_clientUpdateTitle
+                                  : builtIn.clientUpdateTitle;
 }
 
 void downloadTranslations(const QString& dataFolder, const QString& serviceBase,

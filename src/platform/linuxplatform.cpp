@@ -93,6 +93,21 @@ bool LinuxPlatform::moveWindow(const QString& title, const QPoint& topLeft)
     return m_windows.move(title, topLeft);
 }
 
+bool LinuxPlatform::watchWindow(const QString& title, std::function<void()> changed)
+{
+    return m_windows.watch(title, std::move(changed));
+}
+
+void LinuxPlatform::unwatchWindow()
+{
+    m_windows.unwatch();
+}
+
+bool LinuxPlatform::windowWatched() const
+{
+    return m_windows.watching();
+}
+
 bool LinuxPlatform::openUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);

@@ -16,6 +16,9 @@ public:
     qint64 currentProcessId() override;
     std::optional<QRect> findWindow(const QString& title) override;
     bool moveWindow(const QString& title, const QPoint& topLeft) override;
+    bool watchWindow(const QString& title, std::function<void()> changed) override;
+    void unwatchWindow() override;
+    bool windowWatched() const override;
     bool openUrl(const QUrl& url) override;
     QString specialFolder(SpecialFolder folder) override;
     QString localeLanguageName() override;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 namespace velto {
@@ -29,6 +30,12 @@ public:
     // Top-level window of another program, found by its exact title.
     virtual std::optional<QRect> findWindow(const QString& title) = 0;
     virtual bool moveWindow(const QString& title, const QPoint& topLeft) = 0;
+    // Reports every map, move and resize of the window with this title through
+    // changed; its end too, after which windowWatched() is false. False while no
+    // such window is there (the caller looks again later). One window at a time.
+    virtual bool watchWindow(const QString& title, std::function<void()> changed) = 0;
+    virtual void unwatchWindow() = 0;
+    virtual bool windowWatched() const = 0;
 
     virtual bool openUrl(const QUrl& url) = 0;
     // The folder path with a trailing "/".

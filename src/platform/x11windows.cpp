@@ -1,6 +1,9 @@
 #include "x11windows.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
 #include <qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
@@ -96,6 +99,133 @@ xcb_window_t rootOf(xcb_connection_t* c)
 }
 
 } // namespace
+
+// The structure events of one foreign window and its frame, read from the
+// application's own X connection as they pass through the event loop.
+class X11Windows::Watch : public QAbstractNativeEventFilter {
+public:
+    Watch(xcb_connection_t* c, xcb_window_t client, xcb_window_t frame, std::function<void()> changed)
+        : m_c(c), m_client(client), m_frame(frame), m_changed(std::move(changed))
+    {
+        select(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+        qApp->installNativeEventFilter(this);
+    }
+    ~Watch() override
+    {
+        *m_token = false;
+        if (qApp)
+            qApp->removeNativeEventFilter(this);
+        if (m_alive)
+            select(XCB_EVENT_MASK_NO_EVENT);
+    }
+    bool alive() const { return m_alive; }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t" || !m_alive)
+            return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        xcb_window_t w = XCB_WINDOW_NONE;
+        bool gone = false;
+        switch (e->response_type & ~0x80) {
+        case XCB_CONFIGURE_NOTIFY:
+            w = reinterpret_cast<const xcb_configure_notify_event_t*>(e)->window;
+            break;
+        case XCB_MAP_NOTIFY:
+            w = reinterpret_cast<const xcb_map_notify_event_t*>(e)->window;
+            break;
+        case XCB_REPARENT_NOTIFY:
+            w = reinterpret_cast<const xcb_reparent_notify_event_t*>(e)->window;
+            if (w == m_client)
+                m_reframe = true; // a window manager put a frame around it
+            break;
+        case XCB_DESTROY_NOTIFY:
+            w = reinterpret_cast<const xcb_destroy_notify_event_t*>(e)->window;
+            gone = true;
+            break;
+        default:
+            return false;
+        }
+        if (w != m_client && w != m_frame)
+            return false;
+        if (gone && w == m_client)
+            m_alive = false;
+        // Acted on after the event, outside the filter: the callback talks to the
+        // X server itself.
+        if (!m_posted) {
+            m_posted = true;
+            QTimer::singleShot(0, qApp, [guard = QPointer<QCoreApplication>(qApp), this, alive = m_token] {
+                if (!guard || !*alive)
+                    return;
+                m_posted = false;
+                if (m_reframe && m_alive) {
+                    m_reframe = false;
+                    const xcb_window_t frame = topLevelOf(m_c, m_client);
+                    m_frame = frame == m_client ? xcb_window_t(XCB_WINDOW_NONE) : frame;
+                    select(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+                }
+                if (m_changed)
+                    m_changed();
+            });
+        }
+        return false;
+    }
+
+private:
+    void select(uint32_t mask)
+    {
+        for (xcb_window_t w : {m_client, m_frame}) {
+            if (w != XCB_WINDOW_NONE)
+                xcb_change_window_attributes(m_c, w, XCB_CW_EVENT_MASK, &mask);
+        }
+        xcb_flush(m_c);
+    }
+
+    xcb_connection_t* m_c;
+    xcb_window_t m_client;
+    xcb_window_t m_frame;
+    std::function<void()> m_changed;
+    bool m_alive = true;
+    bool m_posted = false;
+    bool m_reframe = false;
+    std::shared_ptr<bool> m_token = std::make_shared<bool>(true);
+
+public:
+    void disarm() { *m_token = false; }
+};
+
+X11Windows::X11Windows() = default;
+
+X11Windows::~X11Windows()
+{
+    unwatch();
+}
+
+bool X11Windows::watch(const QString& title, std::function<void()> changed)
+{
+    unwatch();
+    xcb_connection_t* c = connection();
+    const xcb_window_t client = lookUp(title);
+    if (!c || client == XCB_WINDOW_NONE)
+        return false;
+    xcb_window_t frame = topLevelOf(c, client);
+    if (frame == client)
+        frame = XCB_WINDOW_NONE;
+    m_watch = std::make_unique<Watch>(c, client, frame, std::move(changed));
+    return true;
+}
+
+void X11Windows::unwatch()
+{
+    if (m_watch)
+        m_watch->disarm();
+    m_watch.reset();
+}
+
+bool X11Windows::watching() const
+{
+    return m_watch && m_watch->alive();
+}
 
 quint32 X11Windows::lookUp(const QString& title)
 {

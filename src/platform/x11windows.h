@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <functional>
+#include <memory>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -13,11 +15,23 @@ namespace velto {
 
 class X11Windows {
 public:
+    X11Windows();
+    ~X11Windows();
+
     std::optional<QRect> find(const QString& title);
     bool move(const QString& title, const QPoint& topLeft);
 
+    // Asks the X server for the structure events of the window with this title
+    // and of its frame: a map, a move or a resize calls changed; its end calls
+    // changed too, and the watch is over. False while there is no such window.
+    bool watch(const QString& title, std::function<void()> changed);
+    void unwatch();
+    bool watching() const;
+
 private:
+    class Watch;
     quint32 lookUp(const QString& title);
+    std::unique_ptr<Watch> m_watch;
     QHash<QString, quint32> m_cache; // title -> window id
     QHash<QString, QElapsedTimer> m_misses;
 };

@@ -24,12 +24,11 @@ RunController::RunController(AppState& state, EngineLinks& links, Platform& plat
     m_timer3.setObjectName(QStringLiteral("Timer3"));
     m_timer3.setInterval(1500);
     connect(&m_timer3, &QTimer::timeout, this, &RunController::refreshBrowserPid);
+    // Timer4 only looks for the browser's window; once found, the window's own
+    // events and the main window's moves keep it docked.
     m_timer4.setObjectName(QStringLiteral("Timer4"));
-    m_timer4.setInterval(50);
-    connect(&m_timer4, &QTimer::timeout, this, [this] {
-        m_timer4.setInterval(20);
-        dockBrowser();
-    });
+    m_timer4.setInterval(kWindowLookUpMs);
+    connect(&m_timer4, &QTimer::timeout, this, &RunController::lookForBrowserWindow);
     m_timerFiles.setObjectName(QStringLiteral("TimerFiles"));
     m_timerFiles.setInterval(1000);
     connect(&m_timerFiles, &QTimer::timeout, this, [this] {
@@ -138,6 +137,8 @@ void RunController::pidWaitTick()
     if (fileExists(pidFile())) {
         m_pidWait.stop();
         m_browserPid = trustedPid(readBrowserPid());
+        forgetBrowserWindow();
+        lookForBrowserWindow();
         m_links.connectBrowserLink();
         Q_EMIT browserStarted(m_browserPid);
         return;
@@ -171,6 +172,7 @@ void RunController::killBotBrowser()
     m_browsersStarted.clear();
     clearBrowserPid();
     m_browserPid = 0;
+    m_platform.unwatchWindow();
     if (m_hooks.clearMinimap)
         m_hooks.clearMinimap();
 }
@@ -209,8 +211,37 @@ bool RunController::launchProxyProgram(const QStringList& arguments)
 void RunController::refreshBrowserPid()
 {
     const qint64 pid = readBrowserPid();
-    if (pid > 0 && pid != m_browserPid && m_browsersStarted.contains(pid))
+    if (pid > 0 && pid != m_browserPid && m_browsersStarted.contains(pid)) {
         m_browserPid = pid;
+        forgetBrowserWindow();
+    }
+}
+
+void RunController::lookForBrowserWindow()
+{
+    if (m_browserPid <= 0 || m_platform.windowWatched())
+        return;
+    const QString title = QString::number(m_browserPid) + QStringLiteral("Zarnik");
+    if (!m_platform.watchWindow(title, [this] { browserWindowChanged(); }))
+        return;
+    m_timer4.stop();
+    dockBrowser();
+}
+
+void RunController::browserWindowChanged()
+{
+    if (!m_platform.windowWatched()) {
+        // The window is gone: look for it again, slowly.
+        m_timer4.start();
+        return;
+    }
+    dockBrowser();
+}
+
+void RunController::forgetBrowserWindow()
+{
+    m_platform.unwatchWindow();
+    m_timer4.start();
 }
 
 void RunController::dockBrowser()

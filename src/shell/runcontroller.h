@@ -34,6 +34,8 @@ class RunController : public QObject {
     Q_OBJECT
 public:
     static constexpr int kPidWaitMs = 20000;
+    // How often a browser window not yet found is looked for.
+    static constexpr int kWindowLookUpMs = 250;
 
     RunController(AppState& state, EngineLinks& links, Platform& platform, Prompter& prompter,
                   const MessageTexts& texts, const AppPaths& paths, BotLog& botLog,
@@ -74,8 +76,11 @@ public:
     QTimer& timer3() { return m_timer3; }
     QTimer& timer4() { return m_timer4; }
     QTimer& timerFiles() { return m_timerFiles; }
-    // Timer4: keep the browser window beside the main window.
+    // Puts the browser window beside the main window (not while maximised). Run
+    // when either window moves or changes size.
     void dockBrowser();
+    // Timer4: looks for the browser's window until it is found and watched.
+    void lookForBrowserWindow();
     // Timer3: follow the pid file.
     void refreshBrowserPid();
 
@@ -85,6 +90,9 @@ Q_SIGNALS:
 
 private:
     void pidWaitTick();
+    void browserWindowChanged();
+    // A new browser: its window is looked for afresh.
+    void forgetBrowserWindow();
     qint64 trustedPid(qint64 fromFile) const;
 
     AppState& m_state;

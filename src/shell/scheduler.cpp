@@ -2,6 +2,8 @@
 
 #include "platform/clock.h"
 
+#include <algorithm>
+
 namespace velto {
 
 Scheduler::Scheduler(const Clock& clock, QObject* parent) : QObject(parent), m_clock(clock)
@@ -9,8 +11,33 @@ Scheduler::Scheduler(const Clock& clock, QObject* parent) : QObject(parent), m_c
     m_timer.setObjectName(QStringLiteral("Timer6"));
     m_timer.setInterval(10);
     m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &Scheduler::tick);
     reset();
+}
+
+void Scheduler::setMinimapInterval(quint32 ms)
+{
+    m_intervals[StatusPass] = ms < 1 ? 1 : ms;
+    if (m_running)
+        arm();
+}
+
+void Scheduler::setWaitForData(bool on, quint32 idleInterval)
+{
+    m_waitForData = on;
+    m_idleInterval = std::max(idleInterval, m_intervals[StatusPass]);
+    if (m_running)
+        arm();
+}
+
+void Scheduler::dataArrived()
+{
+    if (m_dataPending)
+        return;
+    m_dataPending = true;
+    if (m_running)
+        arm();
 }
 
 void Scheduler::reset()
@@ -20,16 +47,58 @@ void Scheduler::reset()
         stamp = now;
 }
 
+bool Scheduler::due(int job, quint32 now) const
+{
+    const quint32 elapsed = elapsedTicks(now, m_stamps[job]);
+    if (job == StatusPass && m_waitForData && !m_dataPending)
+        return elapsed >= m_idleInterval;
+    return elapsed >= m_intervals[job];
+}
+
 void Scheduler::tick()
 {
     for (int job = 0; job < JobCount; ++job) {
         const quint32 now = m_clock.tick();
-        if (elapsedTicks(now, m_stamps[job]) < m_intervals[job])
+        if (!due(job, now))
             continue;
+        if (job == StatusPass)
+            m_dataPending = false;
         if (m_jobs[job])
             m_jobs[job]();
         m_stamps[job] = m_clock.tick();
     }
+    if (m_running)
+        arm();
+}
+
+quint32 Scheduler::msUntilNextJob() const
+{
+    const quint32 now = m_clock.tick();
+    quint32 next = UINT32_MAX;
+    for (int job = 0; job < JobCount; ++job) {
+        quint32 interval = m_intervals[job];
+        if (job == StatusPass && m_waitForData && !m_dataPending)
+            interval = m_idleInterval;
+        const quint32 elapsed = elapsedTicks(now, m_stamps[job]);
+        next = std::min(next, elapsed >= interval ? 0u : interval - elapsed);
+    }
+    return next;
+}
+
+void Scheduler::arm()
+{
+    const quint32 wait = msUntilNextJob();
+    // A frame waiting to be drawn keeps its timing; anything else may wait for
+    // the system to bundle wake-ups.
+    const bool frameDue = !m_waitForData || m_dataPending;
+    m_timer.setTimerType(frameDue ? Qt::PreciseTimer : Qt::CoarseTimer);
+    m_timer.start(int(std::min<quint32>(wait, 60000)));
+}
+
+void Scheduler::start()
+{
+    m_running = true;
+    arm();
 }
 
 } // namespace velto

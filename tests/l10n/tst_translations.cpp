@@ -288,6 +288,10 @@ void TstTranslations::chooserStartsAtEnglish()
     QCOMPARE(applied.size(), 1);
     QCOMPARE(applied.first().first().toString(), u"DE"_s);
     QVERIFY(!chooser.isVisible());
+    // Hidden after Apply, it shows the code again; ended with Escape, it starts anew.
+    chooser.show();
+    QCOMPARE(chooser.combo()->currentText(), u"DE"_s);
+    chooser.reject();
     chooser.show();
     QCOMPARE(chooser.combo()->currentText(), u"EN"_s);
 }

@@ -64,6 +64,16 @@ std::optional<QRect> FakePlatform::findWindow(const QString& title)
     return windows.value(title);
 }
 
+bool FakePlatform::watchWindow(const QString& title, std::function<void()> changed)
+{
+    ++lookUps;
+    if (!windows.contains(title))
+        return false;
+    watched = title;
+    watchCallback = std::move(changed);
+    return true;
+}
+
 bool FakePlatform::moveWindow(const QString& title, const QPoint& topLeft)
 {
     if (!windows.contains(title))

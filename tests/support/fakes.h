@@ -72,6 +72,18 @@ public:
     qint64 currentProcessId() override { return 4242; }
     std::optional<QRect> findWindow(const QString& title) override;
     bool moveWindow(const QString& title, const QPoint& topLeft) override;
+    // A watched window of windows; windowChanged() plays an event of it.
+    QString watched;
+    std::function<void()> watchCallback;
+    int lookUps = 0;
+    bool watchWindow(const QString& title, std::function<void()> changed) override;
+    void unwatchWindow() override { watched.clear(); }
+    bool windowWatched() const override { return !watched.isEmpty(); }
+    void windowChanged()
+    {
+        if (watchCallback)
+            watchCallback();
+    }
     bool openUrl(const QUrl& url) override;
     QString specialFolder(SpecialFolder folder) override;
     QString localeLanguageName() override { return language; }

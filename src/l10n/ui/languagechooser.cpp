@@ -31,7 +31,10 @@ LanguageChooser::LanguageChooser(QWidget* owner)
 
     auto* title = new QLabel(u"Language"_s, this);
     title->setObjectName(u"LabelBooster_dmg"_s);
-    title->setFont(QFont(u"Arial"_s, 10, QFont::Bold));
+    QFont arial(u"Arial"_s);
+    arial.setPointSizeF(9.75);
+    arial.setBold(true);
+    title->setFont(arial);
     m_combo = new QComboBox(this);
     m_combo->setObjectName(u"comboLang"_s);
     m_combo->setEditable(true);
@@ -62,11 +65,20 @@ LanguageChooser::LanguageChooser(QWidget* owner)
     setFixedSize(sizeHint().expandedTo(QSize(220, 0)));
 }
 
+void LanguageChooser::reject()
+{
+    // Escape ends the dialog: it opens again as new, at "EN".
+    m_fresh = true;
+    QDialog::reject();
+}
+
 void LanguageChooser::showEvent(QShowEvent* event)
 {
-    // Each opening starts from the default, as a dialog loaded anew.
-    m_combo->setCurrentIndex(0);
-    m_combo->setEditText(u"EN"_s);
+    if (m_fresh) {
+        m_combo->setCurrentIndex(0);
+        m_combo->setEditText(u"EN"_s);
+        m_fresh = false;
+    }
     if (parentWidget()) {
         const QRect owner = parentWidget()->frameGeometry();
         move(owner.center() - QPoint(width() / 2, height() / 2));

@@ -1,6 +1,6 @@
 #pragma once
 // The language chooser "frmLangL": a code typed or picked, applied with the
-// picture beside it. Escape closes it; it opens again at "EN".
+// picture beside it, which hides it. Escape ends it; it opens again at "EN".
 
 #include <QDialog>
 
@@ -17,6 +17,7 @@ public:
 
     QComboBox* combo() const { return m_combo; }
     ImageButton* applyButton() const { return m_apply; }
+    void reject() override;
 
 Q_SIGNALS:
     // The user applied this code (as typed).
@@ -26,6 +27,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    bool m_fresh = true;
     QComboBox* m_combo = nullptr;
     ImageButton* m_apply = nullptr;
 };

@@ -51,7 +51,7 @@ protected:
         const MinimapTransform t(QSizeF(size()), m_editor.m_env.mapWidth(), m_editor.m_env.mapHeight());
         const auto shape = [&p](const QRectF& r, unsigned border, unsigned fill) {
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-            p.fillRect(r, QBrush(vbColor(fill), Qt::DiagCrossPattern));
+            p.fillRect(r, QBrush(vbColor(fill), Qt::CrossPattern));
             p.setPen(QPen(vbColor(border), 1));
             p.setBrush(Qt::NoBrush);
             p.drawRect(r);
@@ -210,6 +210,16 @@ void ZonesEditor::reset()
     m_state.reset();
     m_message->clear();
     m_picture->clearDrag();
+}
+
+void ZonesEditor::dropTextsWithoutZone()
+{
+    ZoneTexts texts = m_state.texts();
+    for (QString* text : {&texts.avoided, &texts.preferred}) {
+        if (!text->contains(u'<'))
+            text->clear();
+    }
+    m_state.setTexts(texts);
 }
 
 void ZonesEditor::refuseDrag()

@@ -42,6 +42,8 @@ public:
     // minimap for a snapshot.
     void open();
     void reset();
+    // A profile save empties a zone text that holds no zone.
+    void dropTextsWithoutZone();
     const ZonesEditorState& state() const { return m_state; }
     QWidget* picture() const;
     QLabel* message() const { return m_message; }

@@ -281,6 +281,13 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     if (isMinimized())
         return;
     layoutControls();
+    Q_EMIT geometryChanged();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    Q_EMIT geometryChanged();
 }
 
 void MainWindow::changeEvent(QEvent* event)
