@@ -70,6 +70,7 @@ private Q_SLOTS:
     void pauseSendsDeactivateOnlyBeforeFirstFrame();
     void browserStartsAndIsKilledOnlyByUs();
     void browserPidWaitIsBounded();
+    void dockingFollowsEvents();
     void missingBrowser();
     void proxy();
 };
@@ -214,6 +215,57 @@ void TstRunController::browserStartsAndIsKilledOnlyByUs()
     rig.run->killProcess(0);
     rig.run->killProcess(-1);
     QCOMPARE(rig.platform.killed.size(), 1);
+}
+
+void TstRunController::dockingFollowsEvents()
+{
+    Rig rig;
+    rig.installBrowser();
+    rig.platform.nextPid = 900;
+    QRect mainFrame(100, 50, 800, 600);
+    bool maximised = false;
+    rig.run->setHooks({.mainWindowFrame = [&] { return mainFrame; },
+                       .mainWindowInnerWidth = [&] { return mainFrame.width() - 10; },
+                       .mainWindowMaximised = [&] { return maximised; }});
+    const QString title = QStringLiteral("900Zarnik");
+    rig.run->launchBotBrowser();
+    writeTextFile(rig.run->pidFile(), u"<PID>900</PID>");
+    QTRY_COMPARE(rig.run->browserProcessId(), qint64(900));
+    // Its window is not there yet: it is looked for, slowly, until it is.
+    QVERIFY(!rig.platform.windowWatched());
+    QVERIFY(rig.run->timer4().isActive());
+    QCOMPARE(rig.run->timer4().interval(), RunController::kWindowLookUpMs);
+    rig.platform.windows.insert(title, QRect(0, 0, 400, 400));
+    rig.run->lookForBrowserWindow();
+    QVERIFY(rig.platform.windowWatched());
+    QVERIFY(!rig.run->timer4().isActive()); // no more looking once it is found
+    QCOMPARE(rig.platform.windows.value(title).topLeft(), QPoint(100 + 790 + 7, 50));
+
+    // The main window moves: the browser follows.
+    mainFrame.moveTopLeft(QPoint(20, 30));
+    rig.run->dockBrowser();
+    QCOMPARE(rig.platform.windows.value(title).topLeft(), QPoint(20 + 790 + 7, 30));
+    // The user drags the browser away: its own event brings it back.
+    rig.platform.windows[title].moveTopLeft(QPoint(500, 500));
+    rig.platform.windowChanged();
+    QCOMPARE(rig.platform.windows.value(title).topLeft(), QPoint(20 + 790 + 7, 30));
+    // Nothing while the main window is maximised.
+    maximised = true;
+    rig.platform.windows[title].moveTopLeft(QPoint(500, 500));
+    rig.platform.windowChanged();
+    QCOMPARE(rig.platform.windows.value(title).topLeft(), QPoint(500, 500));
+    maximised = false;
+
+    // The window ends: the slow look-up starts again.
+    rig.platform.windows.remove(title);
+    rig.platform.unwatchWindow();
+    rig.platform.windowChanged();
+    QVERIFY(rig.run->timer4().isActive());
+    const int lookUps = rig.platform.lookUps;
+    rig.run->lookForBrowserWindow();
+    QCOMPARE(rig.platform.lookUps, lookUps + 1);
+    QVERIFY(!rig.platform.windowWatched());
+    rig.run->killBotBrowser();
 }
 
 void TstRunController::browserPidWaitIsBounded()
