@@ -648,8 +648,7 @@ MinimapRenderer::FrameKey MinimapRenderer::currentKey(const QString& text) const
 
 bool MinimapRenderer::unchanged(const FrameKey& key, quint32 now)
 {
-    if (!m_last || m_questsInfoRequested || m_zonesCopyPending || !m_layerValid ||
-        elapsedTicks(now, m_layerRebuildTime) > kLayerLifetime)
+    if (!m_last || m_questsInfoRequested || m_zonesCopyPending || !m_layerValid)
         return false;
     const FrameKey& last = *m_last;
     if (!sameText(key.text, last.text) || key.size != last.size || key.dpr != last.dpr ||
@@ -658,6 +657,13 @@ bool MinimapRenderer::unchanged(const FrameKey& key, quint32 now)
         return false;
     if (last.editorShown && zonesEditor && zonesEditor->editorShown() != *last.editorShown)
         return false;
+    if (elapsedTicks(now, m_layerRebuildTime) > kLayerLifetime) {
+        // The same frame over the same map picture builds the same layer: a still
+        // minimap (the bot paused) is not drawn again every 1.5 s for nothing.
+        if (!m_layerComplete || m_layerPictureTime != mapPictureTime(m_layerMap))
+            return false;
+        m_layerRebuildTime = now;
+    }
     return true;
 }
 
@@ -695,15 +701,28 @@ bool MinimapRenderer::rebuildLayer(const FrameTags& tags, const MinimapTransform
     });
 }
 
+QString MinimapRenderer::mapPicturePath(const QString& received) const
+{
+    const QString name = textContains(received, u"ETERNAL") ? QStringLiteral("EBL") : received;
+    if (!isPlainFileName(name))
+        return {};
+    return QDir(dataFolder).filePath(QStringLiteral("Pictures/Maps/") + name + QStringLiteral(".jpg"));
+}
+
+QDateTime MinimapRenderer::mapPictureTime(const QString& received) const
+{
+    const QString path = mapPicturePath(received);
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    return info.exists() ? info.lastModified() : QDateTime();
+}
+
 void MinimapRenderer::loadMapPicture(const QString& received)
 {
     Surfaces& s = *m_surfaces;
-    const QString name = textContains(received, u"ETERNAL") ? QStringLiteral("EBL") : received;
     QImage stretched;
-    if (isPlainFileName(name)) {
-        const QString path =
-            QDir(dataFolder)
-                .filePath(QStringLiteral("Pictures/Maps/") + name + QStringLiteral(".jpg"));
+    if (const QString path = mapPicturePath(received); !path.isEmpty()) {
         const QFileInfo info(path);
         const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
         const QSize pixels = s.map.size();
@@ -772,6 +791,11 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
             return false;
         m_layerRebuildTime = now;
         m_layerValid = true;
+        m_layerMap = receivedMap;
+        m_layerPictureTime = mapPictureTime(receivedMap);
+        // Whether a rebuild now would draw the same: the picture was read for it,
+        // or no picture is shown.
+        m_layerComplete = layerDue || !ViewSwitches::on(sw.background);
     }
 
     // 5. The layer is the bottom of the picture; copying it covers every pixel

@@ -8,6 +8,7 @@
 #include "status/sessionstatus.h"
 #include "status/statusprocessor.h"
 
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QPoint>
@@ -164,6 +165,10 @@ private:
     bool drawFrame(const FrameTags& tags, FrameKey& key, quint32 now);
     bool rebuildLayer(const FrameTags& tags, const MinimapTransform& t);
     void loadMapPicture(const QString& name);
+    // The map picture file of a received map name; empty when the name is no
+    // plain file name. Its time on disk, invalid when it is missing.
+    QString mapPicturePath(const QString& received) const;
+    QDateTime mapPictureTime(const QString& received) const;
     void publishLabels();
 
     SessionStatus& m_status;
@@ -177,6 +182,9 @@ private:
 
     quint32 m_layerRebuildTime = 0;
     bool m_layerValid = false;
+    QString m_layerMap;           // the map the layer was built for
+    QDateTime m_layerPictureTime; // its picture's time on disk then
+    bool m_layerComplete = false; // built with its picture (or none is shown)
     bool m_questsInfoRequested = false;
     bool m_zonesCopyPending = false;
     bool m_statusSeen = false;

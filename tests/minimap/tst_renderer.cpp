@@ -491,6 +491,22 @@ void TstRenderer::backgroundPicture()
     r.pass(frame(barrier));
     QCOMPARE(r.at(700, 400), qRgb(0, 0, 0));
     QCOMPARE(r.at(150, 150), rgb(0x001C1C1C));
+
+    // A still frame is drawn again only when its picture changes on disk.
+    r.switches.background = QStringLiteral("1");
+    r.clock.advance(1500);
+    r.pass(frame(barrier));
+    QVERIFY(isBlue(r.at(700, 400)));
+    const int shown = r.shown;
+    r.clock.advance(1500);
+    r.pass(frame(barrier));
+    QCOMPARE(r.shown, shown);
+    QTest::qWait(20);
+    picture(QStringLiteral("Pictures/Maps/1-1.jpg"), QColor(0, 255, 0));
+    r.clock.advance(1500);
+    r.pass(frame(barrier));
+    QCOMPARE(r.shown, shown + 1);
+    QVERIFY(isGreen(r.at(700, 400)));
 }
 
 void TstRenderer::unchangedFrameIsNotRedrawn()
@@ -506,24 +522,26 @@ void TstRenderer::unchangedFrameIsNotRedrawn()
         QCOMPARE(r.status.MAP, QStringLiteral("EBL"));
     }
     QCOMPARE(r.shown, 1);
-    r.clock.advance(1500); // the layer is due
+    // The layer is due, but the same frame without a picture builds the same
+    // layer: nothing to draw.
+    r.clock.advance(1500);
     r.pass(text);
-    QCOMPARE(r.shown, 2);
+    QCOMPARE(r.shown, 1);
     r.switches.npcNames = true;
     r.pass(text);
-    QCOMPARE(r.shown, 3);
+    QCOMPARE(r.shown, 2);
     runtime = QStringLiteral("00:00:02");
     r.pass(text);
-    QCOMPARE(r.shown, 4);
+    QCOMPARE(r.shown, 3);
     r.renderer.resize(QSize(800, 500));
     r.pass(text);
-    QCOMPARE(r.shown, 5);
+    QCOMPARE(r.shown, 4);
     // A frame that ends early stays ended while it is the same.
     const QString bad =
         frame(QStringLiteral("<GROUP_MEMBERS>?</GROUP_MEMBERS><MAP>ETERNAL BL</MAP>"));
     r.pass(bad);
     r.pass(bad);
-    QCOMPARE(r.shown, 5);
+    QCOMPARE(r.shown, 4);
     QCOMPARE(r.status.MAP, QStringLiteral("EBL"));
 }
 
