@@ -31,8 +31,12 @@ void PictureBox::paintEvent(QPaintEvent* event)
         p.fillRect(dirty, Qt::black);
         return;
     }
-    // The image is drawn at the widget's device pixel ratio by its producer.
-    p.drawImage(QPoint(0, 0), m_image);
+    // The image is drawn at the widget's device pixel ratio by its producer. Only
+    // the part asked for is copied: a marker moving over the picture repaints a
+    // few pixels, not the whole of it.
+    const qreal dpr = m_image.devicePixelRatio();
+    const QRectF source(QPointF(dirty.topLeft()) * dpr, QSizeF(dirty.size()) * dpr);
+    p.drawImage(QRectF(dirty), m_image, source);
     const QSize shown = m_image.deviceIndependentSize().toSize();
     if (shown.width() < width())
         p.fillRect(QRect(shown.width(), 0, width() - shown.width(), height()), Qt::black);
