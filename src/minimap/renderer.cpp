@@ -171,38 +171,62 @@ std::optional<double> coordinate(QStringView v)
 // every frame. Keyed by font and text.
 class TextCache {
 public:
+    // A one-line text is drawn once into a small picture of its own, in its
+    // colour, and then only copied: a crowded map shows hundreds of the same
+    // names in every frame.
     struct Entry {
-        QStaticText text;
+        QImage sprite;
         qreal width = 0;
         bool oneLine = true;
     };
 
-    const Entry& get(const QFont& font, const QString& text)
+    const Entry& get(const QFont& font, const QString& text, quint32 colour, qreal dpr)
     {
-        const Key key{&font, text};
+        const Key key{&font, text, colour, dpr};
         auto it = m_entries.find(key);
         if (it != m_entries.end())
             return *it;
         if (m_entries.size() > 4096)
             m_entries.clear();
+        Key owned = key;
+        owned.text = QString(text.constData(), text.size()); // never the caller's buffer
         Entry e;
-        e.text.setText(text);
-        e.text.setTextFormat(Qt::PlainText);
-        e.text.setPerformanceHint(QStaticText::AggressiveCaching);
-        e.width = QFontMetricsF(font).horizontalAdvance(text);
+        const QFontMetricsF metrics(font);
+        e.width = metrics.horizontalAdvance(text);
         e.oneLine = !text.contains(u'\n') && !text.contains(u'\r') &&
                     !text.contains(QChar::LineSeparator) &&
                     !text.contains(QChar::ParagraphSeparator);
-        return *m_entries.insert(key, e);
+        if (e.oneLine) {
+            const QSize logical(int(std::ceil(e.width)) + 2, int(std::ceil(metrics.height())) + 1);
+            e.sprite = QImage(logical * dpr, QImage::Format_ARGB32_Premultiplied);
+            e.sprite.setDevicePixelRatio(dpr);
+            e.sprite.fill(Qt::transparent);
+            QPainter p(&e.sprite);
+            p.setRenderHint(QPainter::TextAntialiasing, true);
+            p.setFont(font);
+            p.setPen(QColor(vbRgb(colour)));
+            QStaticText laidOut(text);
+            laidOut.setTextFormat(Qt::PlainText);
+            p.drawStaticText(QPoint(0, 0), laidOut);
+        }
+        return *m_entries.insert(owned, e);
     }
 
 private:
     struct Key {
         const QFont* font;
         QString text;
-        bool operator==(const Key& o) const { return font == o.font && text == o.text; }
+        quint32 colour;
+        qreal dpr;
+        bool operator==(const Key& o) const
+        {
+            return font == o.font && colour == o.colour && dpr == o.dpr && text == o.text;
+        }
     };
-    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.text); }
+    friend size_t qHash(const Key& k, size_t seed)
+    {
+        return qHashMulti(seed, k.font, k.text, k.colour, k.dpr);
+    }
     QHash<Key, Entry> m_entries;
 };
 
@@ -211,7 +235,12 @@ private:
 class Canvas {
 public:
     Canvas(QImage& image, QSize logical, TextCache* texts = nullptr)
-        : m_p(&image), m_w(logical.width()), m_h(logical.height()), m_texts(texts)
+        : m_p(&image), m_w(logical.width()), m_h(logical.height()), m_texts(texts),
+          m_dpr(image.devicePixelRatio()),
+          // At one device pixel per logical pixel, solid runs are written
+          // straight into the picture: the markers of a crowded map are many.
+          m_direct(image.devicePixelRatio() == 1.0 && image.format() == QImage::Format_RGB32 ? &image
+                                                                                          : nullptr)
     {
         m_p.setRenderHint(QPainter::Antialiasing, false);
         m_p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -261,20 +290,38 @@ public:
     }
     void fill(const QRect& r, quint32 c)
     {
-        if (!r.isEmpty())
-            m_p.fillRect(r, QColor(vbRgb(c)));
+        if (r.isEmpty())
+            return;
+        if (m_direct) {
+            const QRect clipped = r & m_direct->rect();
+            const QRgb pixel = 0xFF000000u | vbRgb(c);
+            for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(m_direct->scanLine(y));
+                std::fill(line + clipped.left(), line + clipped.right() + 1, pixel);
+            }
+            return;
+        }
+        m_p.fillRect(r, QColor(vbRgb(c)));
     }
     // Filled area between two corners, in any order.
     void fillCorners(int x1, int y1, int x2, int y2, quint32 c)
     {
         fill(QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)), c);
     }
-    // Outline through both corners.
+    // Outline through both corners: the pixels a one-pixel pen draws around the
+    // rectangle, filled as four runs (far cheaper than stroking).
     void outline(int x1, int y1, int x2, int y2, quint32 c)
     {
-        use(c, false);
-        m_p.drawRect(
-            QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)));
+        const int l = std::min(x1, x2), t = std::min(y1, y2);
+        const int r = std::max(x1, x2), b = std::max(y1, y2);
+        fill(QRect(l, t, r - l + 1, 1), c);
+        if (b > t)
+            fill(QRect(l, b, r - l + 1, 1), c);
+        if (b - t > 1) {
+            fill(QRect(l, t + 1, 1, b - t - 1), c);
+            if (r > l)
+                fill(QRect(r, t + 1, 1, b - t - 1), c);
+        }
     }
     void circle(float x, float y, int r, quint32 c, bool filled)
     {
@@ -306,11 +353,11 @@ public:
             m_penColour = c;
         }
         if (m_texts && m_font && m_font->pixelSize() <= 48) {
-            // A text that fits on one line needs no wrapping: draw it laid out
-            // once. (Very large glyphs take another path in the painter.)
-            const TextCache::Entry& e = m_texts->get(*m_font, text);
+            // A text that fits on one line needs no wrapping: copy its picture.
+            // (Very large glyphs take another path in the painter.)
+            const TextCache::Entry& e = m_texts->get(*m_font, text, c, m_dpr);
             if (e.oneLine && e.width <= w) {
-                m_p.drawStaticText(QPoint(x, y), e.text);
+                m_p.drawImage(QPoint(x, y), e.sprite);
                 return;
             }
         }
@@ -350,6 +397,8 @@ private:
     int m_w;
     int m_h;
     TextCache* m_texts;
+    qreal m_dpr;
+    QImage* m_direct;
     const QFont* m_font = nullptr;
     quint32 m_penColour = kBlack;
     quint32 m_brushColour = kBlack;
@@ -399,7 +448,9 @@ QString boxCaption(QStringView name)
         return QStringLiteral("SUN BOX");
     if (textContains(name, u"box_HITAC"))
         return QStringLiteral("HITAC BOX");
-    return name.toString();
+    // No copy: the caption is drawn while the frame's text lives (the text cache
+    // keeps a copy of its own).
+    return QString::fromRawData(name.data(), name.size());
 }
 
 const std::array<const char*, 6> MinimapLabels::boosterLabels = {
