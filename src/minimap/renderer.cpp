@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstring>
 
 namespace velto {
@@ -234,9 +235,11 @@ private:
 // pixels. Lines are one pixel wide and not smoothed.
 class Canvas {
 public:
-    Canvas(QImage& image, QSize logical, TextCache* texts = nullptr)
+    // drawn, when given, collects the places drawn on (logical pixels), so the
+    // next user of the picture can restore just those.
+    Canvas(QImage& image, QSize logical, TextCache* texts = nullptr, std::vector<QRect>* drawn = nullptr)
         : m_p(&image), m_w(logical.width()), m_h(logical.height()), m_texts(texts),
-          m_dpr(image.devicePixelRatio()),
+          m_dpr(image.devicePixelRatio()), m_drawn(drawn),
           // At one device pixel per logical pixel, solid runs are written
           // straight into the picture: the markers of a crowded map are many.
           m_direct(image.devicePixelRatio() == 1.0 && image.format() == QImage::Format_RGB32 ? &image
@@ -292,6 +295,7 @@ public:
     {
         if (r.isEmpty())
             return;
+        mark(r);
         if (m_direct) {
             const QRect clipped = r & m_direct->rect();
             const QRgb pixel = 0xFF000000u | vbRgb(c);
@@ -325,18 +329,21 @@ public:
     }
     void circle(float x, float y, int r, quint32 c, bool filled)
     {
+        mark(QRect(px(x) - r, px(y) - r, 2 * r + 1, 2 * r + 1));
         use(c, filled);
         m_p.drawEllipse(QPoint(px(x), px(y)), r, r);
     }
     // Ellipse through a bounding box given by two corners.
     void ellipse(int x1, int y1, int x2, int y2, quint32 c, bool filled)
     {
+        mark(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
         use(c, filled);
         m_p.drawEllipse(
             QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)));
     }
     void line(int x1, int y1, int x2, int y2, quint32 c)
     {
+        mark(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
         use(c, false);
         m_p.drawLine(x1, y1, x2, y2);
     }
@@ -357,10 +364,12 @@ public:
             // (Very large glyphs take another path in the painter.)
             const TextCache::Entry& e = m_texts->get(*m_font, text, c, m_dpr);
             if (e.oneLine && e.width <= w) {
+                mark(QRect(QPoint(x, y), e.sprite.deviceIndependentSize().toSize()));
                 m_p.drawImage(QPoint(x, y), e.sprite);
                 return;
             }
         }
+        mark(QRect(x, y, w, h));
         m_p.drawText(QRect(x, y, w, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     }
     void drawLabel(float x, float y, const QString& text, quint32 c, const QFont& font)
@@ -370,6 +379,12 @@ public:
     }
 
 private:
+    // A generous margin: pens, glyph overhangs and rounding stay inside.
+    void mark(const QRect& r)
+    {
+        if (m_drawn)
+            m_drawn->push_back(r.adjusted(-2, -2, 2, 2));
+    }
     static QPen pen(quint32 c)
     {
         QPen p(QColor(vbRgb(c)));
@@ -398,6 +413,7 @@ private:
     int m_h;
     TextCache* m_texts;
     qreal m_dpr;
+    std::vector<QRect>* m_drawn;
     QImage* m_direct;
     const QFont* m_font = nullptr;
     quint32 m_penColour = kBlack;
@@ -563,6 +579,10 @@ QList<QuestNode> questTreeNodes(const QuestsInfo& info)
 struct MinimapRenderer::Surfaces {
     std::array<QImage, 2> back; // PictureAntiFlickering, two in turn so the one on
     int current = 0;            // screen is never drawn over
+    // Where the last frame drawn into each buffer drew over the layer; unknown
+    // (a full copy of the layer) after a resize or a new layer.
+    std::array<std::vector<QRect>, 2> drawn;
+    std::array<bool, 2> drawnKnown = {false, false};
     QImage obstacles;           // PictureObstacles
     QImage map;                 // PictureMap
     bool mapEmpty = true;
@@ -626,6 +646,7 @@ void MinimapRenderer::resize(QSize size, qreal devicePixelRatio)
     }
     resizeKeeping(s.obstacles, pixels, m_dpr);
     resizeKeeping(s.map, pixels, m_dpr);
+    s.drawnKnown = {false, false};
     m_layerValid = false;
 }
 
@@ -735,9 +756,40 @@ void MinimapRenderer::renderMinimap(const QString& text, const FrameTags& tags)
     m_last = std::move(key);
 }
 
+void MinimapRenderer::restoreLayer(QImage& back, std::size_t buffer)
+{
+    Surfaces& s = *m_surfaces;
+    std::vector<QRect>& drawn = s.drawn[buffer];
+    // Copying only what the buffer's last frame drew costs a fraction of the
+    // whole picture, unless that frame drew over most of it.
+    qint64 area = 0;
+    for (const QRect& r : drawn)
+        area += qint64(r.width()) * r.height();
+    const qint64 whole = qint64(m_size.width()) * m_size.height();
+    if (!s.drawnKnown[buffer] || area * 2 > whole) {
+        std::memcpy(back.bits(), s.obstacles.constBits(), std::size_t(back.sizeInBytes()));
+    } else {
+        const QRect bounds = back.rect();
+        const qreal dpr = back.devicePixelRatio();
+        for (const QRect& r : drawn) {
+            const QRect d = QRect(QPoint(int(std::floor(r.left() * dpr)), int(std::floor(r.top() * dpr))),
+                                  QPoint(int(std::ceil((r.right() + 1) * dpr)), int(std::ceil((r.bottom() + 1) * dpr)))) &
+                            bounds;
+            if (d.isEmpty())
+                continue;
+            const std::size_t bytes = std::size_t(d.width()) * 4;
+            for (int y = d.top(); y <= d.bottom(); ++y)
+                std::memcpy(back.scanLine(y) + d.left() * 4, s.obstacles.constScanLine(y) + d.left() * 4, bytes);
+        }
+    }
+    drawn.clear();
+    s.drawnKnown[buffer] = true;
+}
+
 bool MinimapRenderer::rebuildLayer(const FrameTags& tags, const MinimapTransform& t)
 {
     Surfaces& s = *m_surfaces;
+    s.drawnKnown = {false, false}; // the layer under both buffers changes
     std::memcpy(s.obstacles.bits(), s.map.constBits(), std::size_t(s.map.sizeInBytes()));
     Canvas c(s.obstacles, m_size);
     return eachItem(tags[FrameTag::BARRIERS_LIST], u"X1", [&](QStringView item) {
@@ -852,9 +904,9 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
     // 5. The layer is the bottom of the picture; copying it covers every pixel
     // the clearing of the back buffer would.
     QImage& back = s.back[std::size_t(s.current)];
-    std::memcpy(back.bits(), s.obstacles.constBits(), std::size_t(back.sizeInBytes()));
+    restoreLayer(back, std::size_t(s.current));
     {
-        Canvas c(back, m_size, &s.texts);
+        Canvas c(back, m_size, &s.texts, &s.drawn[std::size_t(s.current)]);
         const Fonts& font = fonts();
 
         // 6. Edges.

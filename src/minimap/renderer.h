@@ -164,6 +164,8 @@ private:
     bool unchanged(const FrameKey& key, quint32 now);
     bool drawFrame(const FrameTags& tags, FrameKey& key, quint32 now);
     bool rebuildLayer(const FrameTags& tags, const MinimapTransform& t);
+    // Puts the layer back under the buffer's next frame.
+    void restoreLayer(QImage& back, std::size_t buffer);
     void loadMapPicture(const QString& name);
     // The map picture file of a received map name; empty when the name is no
     // plain file name. Its time on disk, invalid when it is missing.

@@ -111,6 +111,8 @@ private Q_SLOTS:
     void barriersKeptForOneAndAHalfSeconds();
     void backgroundPicture();
     void unchangedFrameIsNotRedrawn();
+    void movingItemsLeaveNothingBehind_data();
+    void movingItemsLeaveNothingBehind();
     void labels();
     void statusSeenAfterTheNpcStep_data();
     void statusSeenAfterTheNpcStep();
@@ -543,6 +545,36 @@ void TstRenderer::unchangedFrameIsNotRedrawn()
     r.pass(bad);
     QCOMPARE(r.shown, 4);
     QCOMPARE(r.status.MAP, QStringLiteral("EBL"));
+}
+
+void TstRenderer::movingItemsLeaveNothingBehind_data()
+{
+    QTest::addColumn<bool>("names");
+    QTest::newRow("markers") << false;
+    QTest::newRow("markers and names") << true;
+}
+
+void TstRenderer::movingItemsLeaveNothingBehind()
+{
+    // Frames with NPCs and barriers moving about; each buffer only restores what
+    // it drew, so the last picture must equal that of a renderer that drew the
+    // last frame alone.
+    QFETCH(bool, names);
+    const auto frameAt = [](int step) {
+        QString npcs;
+        for (int i = 0; i < 40; ++i)
+            npcs += npcAt(200 + (i * 997 + step * 731) % 20000, 200 + (i * 577 + step * 389) % 12000);
+        return frame(QStringLiteral("<NPC_LIST>%1</NPC_LIST>").arg(npcs));
+    };
+    Rig moving;
+    moving.switches.npcNames = names;
+    for (int step = 0; step < 7; ++step)
+        moving.pass(frameAt(step));
+    Rig alone;
+    alone.switches.npcNames = names;
+    alone.pass(frameAt(6));
+    QCOMPARE(moving.shown, 7);
+    QCOMPARE(moving.renderer.picture(), alone.renderer.picture());
 }
 
 void TstRenderer::labels()
