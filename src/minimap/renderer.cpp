@@ -369,8 +369,9 @@ public:
                 return;
             }
         }
-        mark(QRect(x, y, w, h));
-        m_p.drawText(QRect(x, y, w, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+        QRect used;
+        m_p.drawText(QRect(x, y, w, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, &used);
+        mark(used & QRect(x, y, w, h));
     }
     void drawLabel(float x, float y, const QString& text, quint32 c, const QFont& font)
     {
