@@ -16,7 +16,6 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
-#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -178,39 +177,43 @@ public:
     struct Entry {
         QImage sprite;
         qreal width = 0;
+        qreal ascent = 0;
+        qreal height = 0;
         bool oneLine = true;
+        int uses = 0;
     };
 
-    const Entry& get(const QFont& font, const QString& text, quint32 colour, qreal dpr)
+    // The entry of a text; its picture is made the second time the text is asked
+    // for, so texts that change every frame (counters, clocks) cost no picture.
+    Entry& get(const QFont& font, const QString& text, quint32 colour, qreal dpr)
     {
         const Key key{&font, text, colour, dpr};
-        auto it = m_entries.find(key);
-        if (it != m_entries.end())
-            return *it;
-        if (m_entries.size() > 4096)
-            m_entries.clear();
+        auto it = m_now.find(key);
+        if (it != m_now.end()) {
+            Entry& e = *it;
+            if (e.oneLine && e.sprite.isNull() && ++e.uses >= 2)
+                paint(e, font, text, colour, dpr);
+            return e;
+        }
+        // Two generations: names still in use survive the turn of a full one.
+        if (m_now.size() > 2048) {
+            m_before = std::move(m_now);
+            m_now.clear();
+        }
         Key owned = key;
         owned.text = QString(text.constData(), text.size()); // never the caller's buffer
+        if (auto old = m_before.find(key); old != m_before.end())
+            return *m_now.insert(owned, *old);
         Entry e;
         const QFontMetricsF metrics(font);
         e.width = metrics.horizontalAdvance(text);
+        e.ascent = metrics.ascent();
+        e.height = metrics.height();
         e.oneLine = !text.contains(u'\n') && !text.contains(u'\r') &&
                     !text.contains(QChar::LineSeparator) &&
                     !text.contains(QChar::ParagraphSeparator);
-        if (e.oneLine) {
-            const QSize logical(int(std::ceil(e.width)) + 2, int(std::ceil(metrics.height())) + 1);
-            e.sprite = QImage(logical * dpr, QImage::Format_ARGB32_Premultiplied);
-            e.sprite.setDevicePixelRatio(dpr);
-            e.sprite.fill(Qt::transparent);
-            QPainter p(&e.sprite);
-            p.setRenderHint(QPainter::TextAntialiasing, true);
-            p.setFont(font);
-            p.setPen(QColor(vbRgb(colour)));
-            QStaticText laidOut(text);
-            laidOut.setTextFormat(Qt::PlainText);
-            p.drawStaticText(QPoint(0, 0), laidOut);
-        }
-        return *m_entries.insert(owned, e);
+        e.uses = 1;
+        return *m_now.insert(owned, e);
     }
 
 private:
@@ -228,7 +231,20 @@ private:
     {
         return qHashMulti(seed, k.font, k.text, k.colour, k.dpr);
     }
-    QHash<Key, Entry> m_entries;
+    static void paint(Entry& e, const QFont& font, const QString& text, quint32 colour, qreal dpr)
+    {
+        const QSize logical(int(std::ceil(e.width)) + 2, int(std::ceil(e.height)) + 1);
+        e.sprite = QImage(logical * dpr, QImage::Format_ARGB32_Premultiplied);
+        e.sprite.setDevicePixelRatio(dpr);
+        e.sprite.fill(Qt::transparent);
+        QPainter p(&e.sprite);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(font);
+        p.setPen(QColor(vbRgb(colour)));
+        p.drawText(QPointF(0, e.ascent), text);
+    }
+    QHash<Key, Entry> m_now;
+    QHash<Key, Entry> m_before;
 };
 
 // The drawing operations of one surface: markers, shapes and text, in logical
@@ -364,6 +380,12 @@ public:
             // (Very large glyphs take another path in the painter.)
             const TextCache::Entry& e = m_texts->get(*m_font, text, c, m_dpr);
             if (e.oneLine && e.width <= w) {
+                if (e.sprite.isNull()) {
+                    // Seen once so far: drawn as it is.
+                    mark(QRect(x, y, int(std::ceil(e.width)) + 2, int(std::ceil(e.height)) + 1));
+                    m_p.drawText(QPointF(x, y + e.ascent), text);
+                    return;
+                }
                 mark(QRect(QPoint(x, y), e.sprite.deviceIndependentSize().toSize()));
                 m_p.drawImage(QPoint(x, y), e.sprite);
                 return;
