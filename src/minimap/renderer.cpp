@@ -375,9 +375,10 @@ public:
             m_p.setPen(pen(c));
             m_penColour = c;
         }
-        if (m_texts && m_font && m_font->pixelSize() <= 48) {
+        if (m_texts && m_font) {
             // A text that fits on one line needs no wrapping: copy its picture.
-            // (Very large glyphs take another path in the painter.)
+            // Large captions (the map name) gain the most: their glyphs are drawn
+            // as outlines, not from the glyph cache.
             const TextCache::Entry& e = m_texts->get(*m_font, text, c, m_dpr);
             if (e.oneLine && e.width <= w) {
                 if (e.sprite.isNull()) {
