@@ -66,8 +66,9 @@ private:
 };
 } // namespace
 
-Application::Application(Platform& platform, Clock& clock, QString applicationFolder)
-    : m_platform(platform), m_clock(clock), m_applicationFolder(std::move(applicationFolder)),
+Application::Application(Platform& platform, Clock& clock, QString home, QString dataFolder)
+    : m_platform(platform), m_clock(clock), m_applicationFolder(std::move(home)),
+      m_dataFolder(dataFolder.isEmpty() ? m_applicationFolder + QStringLiteral("/Data") : std::move(dataFolder)),
       m_prompter(std::make_unique<QtPrompter>())
 {
 }
@@ -101,8 +102,7 @@ bool Application::startProgram()
                     return true;
             return false;
         };
-        const DeploymentSettings deployment =
-            DeploymentSettings::load(m_applicationFolder + QStringLiteral("/Data"));
+        const DeploymentSettings deployment = DeploymentSettings::load(m_dataFolder);
         ControlInstallDialog dialog(m_platform, deployment.serviceAddress,
                                     isMissing("Flash.ocx"), isMissing("mswinsck.ocx"));
         dialog.exec();
@@ -118,7 +118,7 @@ bool Application::startProgram()
 
     // 4. Folders, stale files, ports.
     m_startup = loadProgramSettings(m_applicationFolder, m_platform, *m_prompter, m_clock,
-                                    loopbackPortFree);
+                                    loopbackPortFree, m_dataFolder);
     if (!m_startup.ok)
         return false;
     m_deployment = DeploymentSettings::load(m_startup.paths.dataFolder);

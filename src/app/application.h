@@ -43,7 +43,9 @@ class WebRequests;
 class Application : public QObject {
     Q_OBJECT
 public:
-    Application(Platform& platform, Clock& clock, QString applicationFolder);
+    // home: the folder that holds the data folder (the program's own folder for a
+    // portable copy); dataFolder: home + "/Data" unless chosen otherwise.
+    Application(Platform& platform, Clock& clock, QString home, QString dataFolder = {});
     ~Application() override;
 
     // The start window's load. False when the program must end now.
@@ -72,7 +74,8 @@ private:
 
     Platform& m_platform;
     Clock& m_clock;
-    QString m_applicationFolder;
+    QString m_applicationFolder; // the folder holding the data folder
+    QString m_dataFolder;
     std::unique_ptr<QtPrompter> m_prompter;
     std::unique_ptr<QLockFile> m_lock;
     StartupResult m_startup;

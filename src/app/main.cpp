@@ -1,20 +1,100 @@
 #include "application.h"
 #include "platform/clock.h"
 #include "platform/linuxplatform.h"
+#include "shell/appstate.h"
+#include "shell/datafolder.h"
 #include "shell/ui/graphics.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <cstdio>
+
+namespace {
+
+// The options Qt itself takes (-platform offscreen ...), accepted and left to it.
+void addQtOptions(QCommandLineParser& parser)
+{
+    const char* const withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                     "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
+                                     "stylesheet", "display", "geometry", "session", "title"};
+    for (const char* name : withValue) {
+        QCommandLineOption o(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+    for (const char* name : {"reverse", "nograb", "dograb", "sync", "widgetcount"}) {
+        QCommandLineOption o(QString::fromLatin1(name));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // The command line is read before any window: --help, --version and a
+    // mistake need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCoreApplication::setApplicationName(QStringLiteral("velto-tool"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(velto::kProgramVersion));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Control tool of an automated player for a browser space game."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show this help and end."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and end."));
+    const QCommandLineOption dataDir(
+        QStringLiteral("data-dir"),
+        QStringLiteral("Keep profiles, logs and settings in DIR (made when missing)."),
+        QStringLiteral("DIR"));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOption(dataDir);
+    addQtOptions(parser);
+    if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
+        const QString why = parser.errorText().isEmpty()
+                                ? QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().value(0))
+                                : parser.errorText();
+        std::fprintf(stderr, "velto-tool: %s\nTry 'velto-tool --help'.\n", qPrintable(why));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        QString text = parser.helpText();
+        text.replace(QStringLiteral("<executable_name>"), QStringLiteral("velto-tool"));
+        std::fputs(qPrintable(text), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("velto-tool %s\n", velto::kProgramVersion);
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velto-tool"));
     QApplication::setQuitOnLastWindowClosed(false);
     velto::initGraphics();
 
+    // Beside the program when it may write there, else in the user's data folder.
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const velto::DataFolderChoice data = velto::chooseDataFolder(
+        programFolder, parser.value(dataDir),
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+        programFolder + QStringLiteral("/../share/velto-tool/Data"));
+    if (!data.error.isEmpty()) {
+        QMessageBox::critical(nullptr, QStringLiteral("Velto-tool"), data.error);
+        return 1;
+    }
+
     velto::LinuxPlatform platform;
     velto::SystemClock clock;
-    velto::Application tool(platform, clock, QCoreApplication::applicationDirPath());
+    velto::Application tool(platform, clock, data.home, data.dataFolder);
     if (!tool.startProgram())
         return 0;
     return app.exec();

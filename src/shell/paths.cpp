@@ -12,6 +12,15 @@ AppPaths AppPaths::forApplicationFolder(const QString& applicationFolder)
     return p;
 }
 
+AppPaths AppPaths::forDataFolder(const QString& home, const QString& dataFolder)
+{
+    AppPaths p = forApplicationFolder(home);
+    p.dataFolder = dataFolder;
+    p.logsFolder = dataFolder + QStringLiteral("/Logs");
+    p.profilesFolder = dataFolder + QStringLiteral("/Profiles");
+    return p;
+}
+
 QString AppPaths::data(QStringView relative) const
 {
     return dataFolder + u'/' + relative.toString();

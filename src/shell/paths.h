@@ -16,6 +16,8 @@ struct AppPaths {
     QString dailyToolLogName;  // "tool-log D_M.log" of the start day
 
     static AppPaths forApplicationFolder(const QString& applicationFolder);
+    // A data folder chosen elsewhere; applicationFolder is then the folder holding it.
+    static AppPaths forDataFolder(const QString& home, const QString& dataFolder);
     // A path inside the data folder, e.g. data(u"Templates/base.dat").
     QString data(QStringView relative) const;
     QString logs(QStringView relative) const;

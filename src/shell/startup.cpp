@@ -12,10 +12,12 @@ namespace velto {
 
 StartupResult loadProgramSettings(const QString& applicationFolder, Platform& platform,
                                   Prompter& prompter, const Clock& clock,
-                                  const std::function<bool(quint16)>& portFree)
+                                  const std::function<bool(quint16)>& portFree,
+                                  const QString& dataFolder)
 {
     StartupResult r;
-    r.paths = AppPaths::forApplicationFolder(applicationFolder);
+    r.paths = dataFolder.isEmpty() ? AppPaths::forApplicationFolder(applicationFolder)
+                                   : AppPaths::forDataFolder(applicationFolder, dataFolder);
     AppPaths& p = r.paths;
     if (!folderExists(p.dataFolder)) {
         prompter.message(QStringLiteral("Error: Can't find 'Data' folder"), MsgIcon::Critical,

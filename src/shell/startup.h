@@ -19,7 +19,8 @@ struct StartupResult {
 // Stale files of the companions that must not survive into a new run.
 StartupResult loadProgramSettings(const QString& applicationFolder, Platform& platform,
                                   Prompter& prompter, const Clock& clock,
-                                  const std::function<bool(quint16)>& portFree);
+                                  const std::function<bool(quint16)>& portFree,
+                                  const QString& dataFolder = {});
 
 // Paths (under the roaming application data folder) of the companion components
 // that are missing.

@@ -1,0 +1,74 @@
+#include "datafolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace velto {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool writableFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && info.isWritable();
+}
+
+DataFolderChoice made(const QString& dataFolder, const QString& templateFolder)
+{
+    DataFolderChoice c;
+    c.dataFolder = QDir::cleanPath(QDir(dataFolder).absolutePath());
+    c.home = QFileInfo(c.dataFolder).absolutePath();
+    if (!QDir().mkpath(c.dataFolder) || !writableFolder(c.dataFolder)) {
+        c.error = u"Cannot create or write the data folder "_s + c.dataFolder;
+        return c;
+    }
+    seedDataFolder(templateFolder, c.dataFolder);
+    return c;
+}
+
+} // namespace
+
+void seedDataFolder(const QString& templateFolder, const QString& dataFolder)
+{
+    if (templateFolder.isEmpty() || !QFileInfo(templateFolder).isDir())
+        return;
+    const QDir from(templateFolder);
+    QDirIterator it(templateFolder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = dataFolder + u'/' + from.relativeFilePath(source);
+        if (QFileInfo::exists(target))
+            continue;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        if (QFile::copy(source, target))
+            QFile::setPermissions(target, QFile::permissions(source) | QFileDevice::WriteOwner);
+    }
+}
+
+DataFolderChoice chooseDataFolder(const QString& applicationFolder, const QString& explicitDataFolder,
+                                  const QString& userDataHome, const QString& templateFolder)
+{
+    if (!explicitDataFolder.isEmpty())
+        return made(explicitDataFolder, templateFolder);
+    // Beside the program while the user can write there, as a portable copy does.
+    const QString beside = applicationFolder + u"/Data"_s;
+    if (writableFolder(beside) || (!QFileInfo::exists(beside) && writableFolder(applicationFolder))) {
+        DataFolderChoice c;
+        c.home = applicationFolder;
+        c.dataFolder = beside;
+        return c;
+    }
+    if (userDataHome.isEmpty()) {
+        DataFolderChoice c;
+        c.error = u"There is no folder for the tool's data: the user's data location is unknown"_s;
+        return c;
+    }
+    return made(userDataHome + u"/velto-tool/Data"_s, templateFolder);
+}
+
+} // namespace velto

@@ -1,0 +1,28 @@
+#pragma once
+// Where the tool keeps its data. A portable copy (the demo folder, a folder the
+// user unpacked) keeps "Data" beside the program, as always. An installed copy,
+// whose folder the user cannot write, keeps "velto-tool/Data" in the user's data
+// location, seeded on first start from the installed template. "--data-dir"
+// names the data folder outright.
+
+#include <QString>
+
+namespace velto {
+
+struct DataFolderChoice {
+    QString home;       // the folder that holds the data folder, the lock file and the browser
+    QString dataFolder; // home + "/Data", or the folder asked for
+    QString error;      // not empty: the folder cannot be made; nothing else is valid
+};
+
+// userDataHome: the user's data location (XDG data home). templateFolder: the
+// installed first-start files; empty or missing: none. Nothing is ever written
+// into the program's folder unless the data stays beside it.
+DataFolderChoice chooseDataFolder(const QString& applicationFolder, const QString& explicitDataFolder,
+                                  const QString& userDataHome, const QString& templateFolder);
+
+// Copies every file of the template that the data folder lacks; what is there
+// is never replaced. Failures are passed over.
+void seedDataFolder(const QString& templateFolder, const QString& dataFolder);
+
+} // namespace velto
