@@ -55,9 +55,10 @@ DataFolderChoice chooseDataFolder(const QString& applicationFolder, const QStrin
 {
     if (!explicitDataFolder.isEmpty())
         return made(explicitDataFolder, templateFolder);
-    // Beside the program while the user can write there, as a portable copy does.
+    // Beside the program when a data folder is there and the user can write it,
+    // as in a portable copy; an installed program has none beside it.
     const QString beside = applicationFolder + u"/Data"_s;
-    if (writableFolder(beside) || (!QFileInfo::exists(beside) && writableFolder(applicationFolder))) {
+    if (writableFolder(beside)) {
         DataFolderChoice c;
         c.home = applicationFolder;
         c.dataFolder = beside;

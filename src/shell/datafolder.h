@@ -1,9 +1,9 @@
 #pragma once
 // Where the tool keeps its data. A portable copy (the demo folder, a folder the
-// user unpacked) keeps "Data" beside the program, as always. An installed copy,
-// whose folder the user cannot write, keeps "velto-tool/Data" in the user's data
-// location, seeded on first start from the installed template. "--data-dir"
-// names the data folder outright.
+// user unpacked) keeps the writable "Data" beside the program, as always. Any
+// other copy (an installed one has no "Data" beside it, or cannot write it)
+// keeps "velto-tool/Data" in the user's data location, seeded on first start
+// from the installed template. "--data-dir" names the data folder outright.
 
 #include <QString>
 

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The Debian package: built from this build, its file list, its desktop entry and
+# metadata, and the installed tool started from a read-only folder by the user,
+# keeping its data in the user's data folder and nothing in the installation.
+#   check_package.sh <build folder>
+set -euo pipefail
+build=$(realpath "$1")
+work=$(mktemp -d)
+trap 'status=$?; set +e; [[ -n "${tool:-}" ]] && kill "$tool" 2>/dev/null; chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"; exit $status' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$build" && cpack -G DEB -B "$work/pkg" >/dev/null)
+deb=$(ls "$work"/pkg/velto-tool_*.deb)
+list=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for f in ./usr/bin/velto-tool ./usr/share/applications/net.velto.VeltoTool.desktop \
+         ./usr/share/icons/hicolor/scalable/apps/net.velto.VeltoTool.svg \
+         ./usr/share/metainfo/net.velto.VeltoTool.metainfo.xml \
+         ./usr/share/velto-tool/Data/Profiles/blank_Profile.json \
+         ./usr/share/velto-tool/Data/lang/TR_translation.xml \
+         ./usr/share/velto-tool/Data/Templates/quests_data.ini; do
+    grep -qx "$f" <<<"$list" || fail "the package lacks $f"
+done
+# The companions' stand-ins are in the demo package only.
+if grep -q "Do5DedizoVera\|ZarnikBrowser" <<<"$list"; then fail "the tool package holds a stand-in"; fi
+demo=$(dpkg-deb -c "$work"/pkg/velto-tool-demo_*.deb)
+grep -q "Do5DedizoVera" <<<"$demo" || fail "the demo package lacks the engine stand-in"
+
+mkdir -p "$work/root" "$work/home"
+dpkg-deb -x "$deb" "$work/root"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$work/root/usr/share/applications/net.velto.VeltoTool.desktop"
+fi
+if command -v appstreamcli >/dev/null; then
+    appstreamcli validate --no-net "$work/root/usr/share/metainfo/net.velto.VeltoTool.metainfo.xml" >/dev/null
+fi
+chmod -R a-w "$work/root"
+before=$(find "$work/root" | sort)
+
+[[ "$("$work/root/usr/bin/velto-tool" --version)" == "velto-tool 1.24" ]] || fail "--version"
+set +e
+"$work/root/usr/bin/velto-tool" --no-such-option 2>/dev/null
+[[ $? -eq 2 ]] || fail "an unknown option does not end with 2"
+set -e
+
+# Started from a read-only folder: the data goes to the user's data folder.
+mkfifo "$work/in"
+(cd "$work/root" && XDG_DATA_HOME="$work/home" QT_QPA_PLATFORM=offscreen VELTO_TEST_CONTROL=1 \
+    VELTO_SERVICE_ADDRESS=http://127.0.0.1:9 VELTO_CLIENT_HOST=http://127.0.0.1:9 \
+    exec "$work/root/usr/bin/velto-tool" <"$work/in" >"$work/out" 2>&1) &
+tool=$!
+exec 3>"$work/in"
+for _ in $(seq 100); do grep -q "^ready" "$work/out" 2>/dev/null && break; sleep 0.1; done
+grep -q "^ready" "$work/out" || fail "the installed tool did not start: $(cat "$work/out")"
+sleep 3
+echo "state" >&3
+sleep 0.5
+echo "close" >&3
+for _ in $(seq 100); do kill -0 "$tool" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$tool" 2>/dev/null && fail "the installed tool did not end"
+exec 3>&-
+grep -q "caption=Velto-Tool_|_v_1.24" "$work/out" || fail "no main window: $(cat "$work/out")"
+data="$work/home/velto-tool/Data"
+[[ -f "$data/Profiles/blank_Profile.json" ]] || fail "the data folder was not seeded"
+[[ -f "$data/lang/DE_translation.xml" ]] || fail "the languages were not seeded"
+[[ -d "$data/Logs" ]] || fail "no logs folder in the user's data folder"
+[[ -f "$work/home/velto-tool/velto-tool.lock" || -d "$work/home/velto-tool" ]] || fail "no home folder"
+after=$(find "$work/root" | sort)
+[[ "$before" == "$after" ]] || fail "the installation folder changed"
+echo "package ok"
+exit 0
