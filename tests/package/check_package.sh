@@ -37,7 +37,8 @@ chmod -R a-w "$work/root"
 before=$(find "$work/root" | sort)
 
 [[ "$("$work/root/usr/bin/velto-tool" --version)" == "velto-tool 1.24" ]] || fail "--version"
-"$work/root/usr/bin/velto-tool" --help | grep -q -- "--data-dir <DIR>" || fail "--help"
+helptext=$("$work/root/usr/bin/velto-tool" --help)
+grep -q -- "--data-dir <DIR>" <<<"$helptext" || fail "--help"
 set +e
 "$work/root/usr/bin/velto-tool" --no-such-option 2>/dev/null
 [[ $? -eq 2 ]] || fail "an unknown option does not end with 2"
