@@ -15,6 +15,7 @@
 #include "l10n/ui/translationapplier.h"
 #include "minimap/ui/zoneseditor.h"
 #include "shell/scheduler.h"
+#include "platform/terminationsignals.h"
 #include "shell/programsettings.h"
 #include "shell/settingsloader.h"
 #include "stats/statistics.h"
@@ -258,16 +259,11 @@ void Application::mainWindowLoad()
     connect(&shell, &ShellController::captionChanged, &w, &QWidget::setWindowTitle);
     connect(&shell.botLog(), &BotLog::textChanged, m_logWindow.get(), &LogWindow::showText);
     w.setCloseGuard([this] { return m_shell->confirmClose(); });
-    connect(&w, &MainWindow::closing, this, [this] {
-        saveChosenLanguage(m_startup.paths.dataFolder, m_language);
-        // Zones drawn in an editor left open are kept, as a close of the editor keeps them.
-        if (m_zones && m_zones->isVisible())
-            m_zones->close();
-        m_run->beginShutdown();
-        m_shell->closeInstance();
-        m_logWindow->close();
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    });
+    connect(&w, &MainWindow::closing, this, &Application::shutDown);
+    // A logout, kill or Ctrl+C ends the tool as a confirmed close does: nothing of
+    // the bot keeps playing on its own.
+    m_signals = std::make_unique<TerminationSignals>();
+    connect(m_signals.get(), &TerminationSignals::received, this, &Application::shutDown);
     connect(&w, &MainWindow::languagesClicked, this, [this] {
         if (!m_languageChooser) {
             m_languageChooser = new LanguageChooser(m_main.get());
@@ -307,6 +303,21 @@ void Application::mainWindowLoad()
     connect(m_links.get(), &EngineLinks::clientTextArrived, &shell.scheduler(), &Scheduler::dataArrived);
     shell.scheduler().reset();
     shell.scheduler().start();
+}
+
+void Application::shutDown()
+{
+    if (m_shutDown)
+        return;
+    m_shutDown = true;
+    saveChosenLanguage(m_startup.paths.dataFolder, m_language);
+    // Zones drawn in an editor left open are kept, as a close of the editor keeps them.
+    if (m_zones && m_zones->isVisible())
+        m_zones->close();
+    m_run->beginShutdown();
+    m_shell->closeInstance();
+    m_logWindow->close();
+    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void Application::applyLanguage(const QString& code)

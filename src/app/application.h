@@ -71,6 +71,8 @@ private:
     void buildSettingsWindows();
     // Applies a language to the main window and the settings windows, now and as they open.
     void applyLanguage(const QString& code);
+    // The orderly end: pause, browser stopped, log archived, choices saved.
+    void shutDown();
 
     Platform& m_platform;
     Clock& m_clock;
@@ -85,6 +87,8 @@ private:
     QString m_language = QStringLiteral("EN");
     class LanguageChooser* m_languageChooser = nullptr;
     std::unique_ptr<class ZonesEditor> m_zones;
+    std::unique_ptr<class TerminationSignals> m_signals;
+    bool m_shutDown = false;
     std::unique_ptr<HttpClient> m_http;
     std::unique_ptr<WebRequests> m_web;
     std::unique_ptr<ShellController> m_shell;

@@ -117,6 +117,7 @@ private Q_SLOTS:
     void mainWindowDespiteSilentService();
     void generalSettingsAndProfileBox();
     void languageChosenAndKept();
+    void terminationSignalEndsInOrder();
 
 private:
     void copy(const QString& from, const QString& to);
@@ -403,6 +404,27 @@ void TstE2ePlay::languageChosenAndKept()
     QCOMPARE(again.waitLine(QStringLiteral("ok")), QStringLiteral("ok visible=1 text=Allgemein"));
     again.send("close");
     QVERIFY(again.process().waitForFinished(10000));
+}
+
+void TstE2ePlay::terminationSignalEndsInOrder()
+{
+    // A logout sends SIGTERM: the tool pauses the bot, stops the browser and ends.
+    Tool tool(m_dir.path());
+    QVERIFY(!tool.waitLine(QStringLiteral("ready")).isEmpty());
+    QVERIFY(tool.waitState(QStringLiteral("profileApplied"), [](const QString& v) { return v == u"1"; }));
+    tool.send("click btn_play");
+    QVERIFY(tool.waitState(QStringLiteral("browserPid"), [](const QString& v) { return v.toLongLong() > 0; }));
+    QVERIFY(tool.waitState(QStringLiteral("engineConnected"), [](const QString& v) { return v == u"1"; }));
+    const qint64 enginePid = tool.state(QStringLiteral("enginePid")).toLongLong();
+    const qint64 browserPid = tool.state(QStringLiteral("browserPid")).toLongLong();
+    tool.children << enginePid << browserPid;
+    QVERIFY(running(enginePid) && running(browserPid));
+    ::kill(pid_t(tool.process().processId()), SIGTERM);
+    QVERIFY(tool.process().waitForFinished(10000));
+    QCOMPARE(tool.process().exitStatus(), QProcess::NormalExit);
+    QTRY_VERIFY_WITH_TIMEOUT(!running(enginePid), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!running(browserPid), 5000);
+    QVERIFY(QFile::exists(m_dir.filePath("Data/lang/lang_global.setting")));
 }
 
 QTEST_GUILESS_MAIN(TstE2ePlay)
