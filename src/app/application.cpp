@@ -122,6 +122,8 @@ bool Application::startProgram()
                                     loopbackPortFree, m_dataFolder);
     if (!m_startup.ok)
         return false;
+    // What a crashed run left playing ends now; what this run starts is recorded.
+    m_platform.keepStartedRecord(m_startup.paths.data(u"started_programs.dat"));
     m_deployment = DeploymentSettings::load(m_startup.paths.dataFolder);
     m_http = std::make_unique<QtHttpClient>(m_deployment.httpTimeoutMs);
     m_web = std::make_unique<WebRequests>(*m_http, m_startup.paths.logsFolder);

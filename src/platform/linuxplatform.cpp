@@ -8,10 +8,16 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <QSaveFile>
+
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace velto {
 
@@ -36,12 +42,56 @@ QByteArray startTimeOf(qint64 pid)
 qint64 LinuxPlatform::startProgram(const QString& program, const QStringList& arguments,
                                    bool /*minimised*/)
 {
-    qint64 pid = 0;
-    if (!QProcess::startDetached(program, arguments, QFileInfo(program).absolutePath(), &pid))
+    // Everything the child needs is made before the fork: after it, only calls
+    // that are safe between fork and exec.
+    const QByteArray exe = QFile::encodeName(program);
+    const QByteArray folder = QFile::encodeName(QFileInfo(program).absolutePath());
+    QList<QByteArray> args{exe};
+    for (const QString& a : arguments)
+        args << a.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
         return 0;
-    if (pid <= 0)
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        // A group of its own, so stopping it ends what it starts too; and the
+        // kernel ends it when the tool dies, however the tool dies.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (::chdir(folder.constData()) == 0)
+            ::execv(exe.constData(), argv.data());
+        const int error = errno;
+        [[maybe_unused]] const ssize_t n = ::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    if (pid < 0) {
+        ::close(report[0]);
         return 0;
+    }
+    // The pipe closes on a successful exec; an error number means none happened.
+    int error = 0;
+    ssize_t got;
+    do {
+        got = ::read(report[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    ::close(report[0]);
+    if (got > 0) {
+        ::waitpid(pid, nullptr, 0);
+        return 0;
+    }
     m_started.insert(pid, startTimeOf(pid));
+    writeRecord();
     return pid;
 }
 
@@ -51,19 +101,94 @@ bool LinuxPlatform::killProcess(qint64 pid)
     // may by now belong to anyone.
     if (pid <= 0 || pid == currentProcessId() || !m_started.contains(pid))
         return false;
-    if (startTimeOf(pid) != m_started.value(pid)) {
-        m_started.remove(pid); // ended, and the id may be someone else's now
-        return false;
-    }
-    const bool killed = ::kill(static_cast<pid_t>(pid), SIGKILL) == 0;
+    // Its group: whatever it started goes with it. A group outlives its leader
+    // only while members remain, and its id is not given to another meanwhile.
+    const bool group = ::kill(-static_cast<pid_t>(pid), SIGKILL) == 0;
+    bool killed = group;
+    if (startTimeOf(pid) == m_started.value(pid))
+        killed = ::kill(static_cast<pid_t>(pid), SIGKILL) == 0 || killed;
     m_started.remove(pid);
+    reap(pid);
+    writeRecord();
     return killed;
+}
+
+void LinuxPlatform::reap(qint64 pid)
+{
+    // Our own children only; a few moments for one just killed.
+    for (int i = 0; i < 50; ++i) {
+        const pid_t done = ::waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG);
+        if (done != 0)
+            return; // reaped, or not our child
+        ::usleep(1000);
+    }
+}
+
+bool LinuxPlatform::descendsFrom(qint64 pid, qint64 ancestor)
+{
+    for (int depth = 0; pid > 1 && depth < 64; ++depth) {
+        if (pid == ancestor)
+            return true;
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = f.readAll();
+        const qsizetype paren = line.lastIndexOf(')');
+        const QList<QByteArray> fields = paren < 0 ? QList<QByteArray>() : line.mid(paren + 2).split(' ');
+        if (fields.size() < 2)
+            return false;
+        pid = fields[1].toLongLong(); // the parent
+    }
+    return false;
+}
+
+namespace {
+QString exeOf(qint64 pid)
+{
+    return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+}
+} // namespace
+
+void LinuxPlatform::writeRecord() const
+{
+    if (m_record.isEmpty())
+        return;
+    QByteArray text;
+    for (auto it = m_started.cbegin(); it != m_started.cend(); ++it)
+        text += QByteArray::number(it.key()) + ' ' + it.value() + ' ' + QFile::encodeName(exeOf(it.key())) + '\n';
+    QSaveFile f(m_record);
+    if (f.open(QIODevice::WriteOnly) && f.write(text) == text.size())
+        f.commit();
+}
+
+void LinuxPlatform::keepStartedRecord(const QString& file)
+{
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly)) {
+        // Lines "pid start-time program" of a run that ended without stopping them.
+        for (const QByteArray& line : f.readAll().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() < 3)
+                continue;
+            const qint64 pid = parts[0].toLongLong();
+            const QString exe = QFile::decodeName(line.mid(parts[0].size() + parts[1].size() + 2));
+            if (pid <= 1 || pid == currentProcessId() || parts[1].isEmpty() ||
+                startTimeOf(pid) != parts[1] || exeOf(pid) != exe)
+                continue;
+            ::kill(-static_cast<pid_t>(pid), SIGKILL);
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+        }
+    }
+    m_record = file;
+    writeRecord();
 }
 
 bool LinuxPlatform::processRunning(qint64 pid)
 {
     if (pid <= 0)
         return false;
+    if (m_started.contains(pid))
+        ::waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG); // an ended child of ours is reaped
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
         return false;
     // A killed child that was never reaped is a zombie; it no longer runs.

@@ -25,9 +25,16 @@ public:
     bool networkUp() override;
     QStringList requiredComponents() override { return {}; }
     QString findProgram(const QString& name) override;
+    bool descendsFrom(qint64 pid, qint64 ancestor) override;
+    void keepStartedRecord(const QString& file) override;
 
 private:
+    void writeRecord() const;
+    // Reaps a child of ours that has ended, so no zombie is left.
+    void reap(qint64 pid);
+
     QHash<qint64, QByteArray> m_started;
+    QString m_record;
     X11Windows m_windows; // processes we started, with their start times
 };
 

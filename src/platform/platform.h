@@ -49,6 +49,14 @@ public:
     virtual QStringList requiredComponents() = 0;
     // Full path of a program found on PATH, or empty.
     virtual QString findProgram(const QString& name) = 0;
+
+    // Whether pid is ancestor itself or one of its descendants (a browser that a
+    // launcher we started forked).
+    virtual bool descendsFrom(qint64 pid, qint64 ancestor) = 0;
+    // Keeps the record of the programs we start in this file, and first ends what
+    // a run that crashed left running: exactly the processes the file names that
+    // still match in id, start time and program. Nothing on platforms without it.
+    virtual void keepStartedRecord(const QString& /*file*/) {}
 };
 
 } // namespace velto

@@ -157,10 +157,15 @@ void RunController::pidWaitTick()
 
 qint64 RunController::trustedPid(qint64 fromFile) const
 {
-    // The file's number counts only when it names a browser we started; otherwise
-    // the newest browser we started is the one we know.
-    if (fromFile > 0 && m_browsersStarted.contains(fromFile))
-        return fromFile;
+    // The file's number counts only when it names a browser we started, or a
+    // process one of them started (a launcher's real browser); otherwise the
+    // newest browser we started is the one we know.
+    if (fromFile > 0) {
+        for (qint64 started : m_browsersStarted) {
+            if (m_platform.descendsFrom(fromFile, started))
+                return fromFile;
+        }
+    }
     return m_browsersStarted.isEmpty() ? 0 : m_browsersStarted.last();
 }
 
@@ -211,7 +216,7 @@ bool RunController::launchProxyProgram(const QStringList& arguments)
 void RunController::refreshBrowserPid()
 {
     const qint64 pid = readBrowserPid();
-    if (pid > 0 && pid != m_browserPid && m_browsersStarted.contains(pid)) {
+    if (pid > 0 && pid != m_browserPid && trustedPid(pid) == pid) {
         m_browserPid = pid;
         forgetBrowserWindow();
     }

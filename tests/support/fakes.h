@@ -90,6 +90,17 @@ public:
     bool networkUp() override { return network; }
     QStringList requiredComponents() override { return components; }
     QString findProgram(const QString& name) override { return programs.value(name); }
+    // child pid -> parent pid
+    QHash<qint64, qint64> parents;
+    bool descendsFrom(qint64 pid, qint64 ancestor) override
+    {
+        for (int depth = 0; pid > 0 && depth < 64; ++depth) {
+            if (pid == ancestor)
+                return true;
+            pid = parents.value(pid);
+        }
+        return false;
+    }
 };
 
 class FakeHttpClient final : public HttpClient {

@@ -1,0 +1,157 @@
+// Companion processes on the real system: a group of their own, ended with the
+// tool, a launcher's child counted as its own, and what a crashed run left
+// ended at the next start, never another process.
+#include "platform/linuxplatform.h"
+#include "text/files.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <unistd.h>
+
+using namespace velto;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Running, and not a zombie waiting to be reaped.
+bool alive(qint64 pid)
+{
+    QFile f(u"/proc/%1/stat"_s.arg(pid));
+    if (::kill(pid_t(pid), 0) != 0 || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray stat = f.readAll();
+    const qsizetype paren = stat.lastIndexOf(')');
+    return paren > 0 && stat.size() > paren + 2 && stat[paren + 2] != 'Z';
+}
+
+// A launcher: starts a child that lives on, notes its pid, and waits.
+QString launcher(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(u"launcher.sh"_s);
+    writeFileBytes(path, "#!/bin/sh\nsleep 300 &\necho $! > child.pid\nwait\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
+qint64 waitForChild(const QTemporaryDir& dir)
+{
+    for (int i = 0; i < 100; ++i) {
+        const qint64 pid = readTextFile(dir.filePath(u"child.pid"_s)).trimmed().toLongLong();
+        if (pid > 0)
+            return pid;
+        QTest::qWait(50);
+    }
+    return 0;
+}
+
+// Helper mode: starts the launcher through the platform, says the pid, then waits to be killed.
+int helper(const QString& program)
+{
+    LinuxPlatform platform;
+    const qint64 pid = platform.startProgram(program, {}, false);
+    std::printf("%lld\n", static_cast<long long>(pid));
+    std::fflush(stdout);
+    ::pause();
+    return 0;
+}
+
+} // namespace
+
+class TstProcesses : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void stoppingEndsTheGroup();
+    void endsWithTheTool();
+    void leftoversOfACrashedRun();
+    void failedStart();
+};
+
+void TstProcesses::stoppingEndsTheGroup()
+{
+    QTemporaryDir dir;
+    LinuxPlatform platform;
+    const qint64 pid = platform.startProgram(launcher(dir), {}, false);
+    QVERIFY(pid > 0);
+    QCOMPARE(::getpgid(pid_t(pid)), pid_t(pid)); // a group of its own
+    const qint64 child = waitForChild(dir);
+    QVERIFY(child > 0);
+    // The launcher's child counts as one of ours; the test itself does not.
+    QVERIFY(platform.descendsFrom(child, pid));
+    QVERIFY(platform.descendsFrom(pid, pid));
+    QVERIFY(!platform.descendsFrom(QCoreApplication::applicationPid(), pid));
+    QVERIFY(platform.killProcess(pid));
+    QTRY_VERIFY(!alive(pid));
+    QTRY_VERIFY(!alive(child));
+    QVERIFY(!platform.killProcess(pid)); // once only
+}
+
+void TstProcesses::endsWithTheTool()
+{
+    QTemporaryDir dir;
+    QProcess tool;
+    tool.start(QCoreApplication::applicationFilePath(), {u"--helper"_s, launcher(dir)});
+    QVERIFY(tool.waitForReadyRead(5000));
+    const qint64 pid = tool.readLine().trimmed().toLongLong();
+    QVERIFY(pid > 0);
+    QVERIFY(alive(pid));
+    // The tool crashes: the kernel ends what it started.
+    ::kill(pid_t(tool.processId()), SIGKILL);
+    QVERIFY(tool.waitForFinished(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(!alive(pid), 5000);
+    // The launcher's own child is in its group; end it for tidiness.
+    if (const qint64 child = waitForChild(dir); child > 0)
+        ::kill(pid_t(child), SIGKILL);
+}
+
+void TstProcesses::leftoversOfACrashedRun()
+{
+    QTemporaryDir dir;
+    const QString record = dir.filePath(u"started_programs.dat"_s);
+    QProcess leftover, stranger;
+    leftover.start(u"/bin/sleep"_s, {u"300"_s});
+    stranger.start(u"/bin/sleep"_s, {u"300"_s});
+    QVERIFY(leftover.waitForStarted() && stranger.waitForStarted());
+    const auto startTime = [](qint64 pid) {
+        QFile f(u"/proc/%1/stat"_s.arg(pid));
+        f.open(QIODevice::ReadOnly);
+        const QByteArray line = f.readAll();
+        return line.mid(line.lastIndexOf(')') + 2).split(' ').value(19);
+    };
+    const QByteArray exe = QFile::encodeName(QFileInfo(u"/proc/%1/exe"_s.arg(leftover.processId())).symLinkTarget());
+    // The stranger's line is off in its start time; a third names a program it is not.
+    writeFileBytes(record, QByteArray::number(leftover.processId()) + ' ' + startTime(leftover.processId()) + ' ' +
+                               exe + '\n' + QByteArray::number(stranger.processId()) + " 1 " + exe + '\n' +
+                               QByteArray::number(stranger.processId()) + ' ' +
+                               startTime(stranger.processId()) + " /bin/other\n");
+    LinuxPlatform platform;
+    platform.keepStartedRecord(record);
+    QVERIFY(leftover.waitForFinished(5000));
+    QVERIFY(alive(stranger.processId()));
+    // The record now names what this run started: nothing yet.
+    QVERIFY(readTextFile(record).trimmed().isEmpty());
+    stranger.kill();
+    stranger.waitForFinished();
+}
+
+void TstProcesses::failedStart()
+{
+    LinuxPlatform platform;
+    QCOMPARE(platform.startProgram(u"/no/such/program"_s, {}, false), qint64(0));
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--helper") == 0)
+        return helper(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TstProcesses test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_processes.moc"
