@@ -71,6 +71,8 @@ private Q_SLOTS:
     void browserStartsAndIsKilledOnlyByUs();
     void browserPidWaitIsBounded();
     void dockingFollowsEvents();
+    void launcherChildCountsAsTheBrowser_data();
+    void launcherChildCountsAsTheBrowser();
     void missingBrowser();
     void proxy();
 };
@@ -215,6 +217,38 @@ void TstRunController::browserStartsAndIsKilledOnlyByUs()
     rig.run->killProcess(0);
     rig.run->killProcess(-1);
     QCOMPARE(rig.platform.killed.size(), 1);
+}
+
+void TstRunController::launcherChildCountsAsTheBrowser_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<qint64>("browser"); // the pid the tool then uses
+    QTest::newRow("the launcher") << "<PID>900</PID>" << qint64(900);
+    QTest::newRow("its child") << "<PID>950</PID>" << qint64(950);
+    QTest::newRow("its grandchild") << "<PID>960</PID>" << qint64(960);
+    QTest::newRow("pid 1") << "<PID>1</PID>" << qint64(900);
+    QTest::newRow("a stranger") << "<PID>4321</PID>" << qint64(900);
+    QTest::newRow("negative") << "<PID>-900</PID>" << qint64(900);
+    QTest::newRow("huge") << "<PID>99999999999999999999</PID>" << qint64(900);
+    QTest::newRow("garbage") << "<PID>\x01zz</PID>" << qint64(900);
+}
+
+void TstRunController::launcherChildCountsAsTheBrowser()
+{
+    QFETCH(QString, file);
+    QFETCH(qint64, browser);
+    Rig rig;
+    rig.installBrowser();
+    rig.platform.nextPid = 900;
+    rig.platform.parents = {{950, 900}, {960, 950}, {4321, 1}};
+    rig.run->launchBotBrowser();
+    writeTextFile(rig.run->pidFile(), file);
+    QTRY_VERIFY(rig.run->browserProcessId() > 0);
+    rig.run->refreshBrowserPid();
+    QCOMPARE(rig.run->browserProcessId(), browser);
+    // Stopping ends only what the tool started.
+    rig.run->killBotBrowser();
+    QCOMPARE(rig.platform.killed, QList<qint64>{900});
 }
 
 void TstRunController::dockingFollowsEvents()
