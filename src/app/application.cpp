@@ -9,7 +9,7 @@
 #include "settings/forms/general_group.h"
 #include "settings/settingsstore.h"
 #include "settings/ui/settingswindows.h"
-#include "settings/ui/specialwindows.h"
+#include "settings/ui/moduledialogs.h"
 #include "l10n/translations.h"
 #include "l10n/ui/languagechooser.h"
 #include "l10n/ui/translationapplier.h"

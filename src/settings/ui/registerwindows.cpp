@@ -4,7 +4,7 @@
 #include "gatewindows.h"
 #include "npceditorwindow.h"
 #include "smalldialogs.h"
-#include "specialwindows.h"
+#include "moduledialogs.h"
 #include "wartoolwindow.h"
 
 namespace velto {

@@ -1,4 +1,4 @@
-#include "specialwindows.h"
+#include "moduledialogs.h"
 
 #include "formbinder.h"
 #include "platform/prompter.h"

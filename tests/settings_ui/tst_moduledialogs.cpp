@@ -8,7 +8,7 @@
 #include "settings/ui/formbinder.h"
 #include "settings/ui/settingswindows.h"
 #include "settings/ui/smalldialogs.h"
-#include "settings/ui/specialwindows.h"
+#include "settings/ui/moduledialogs.h"
 #include "shell/ui/buttonlooks.h"
 #include "support/fakes.h"
 #include "text/files.h"
@@ -25,7 +25,7 @@
 using namespace velto;
 using namespace Qt::StringLiterals;
 
-class TstSpecialWindows : public QObject {
+class TstModuleDialogs : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -51,7 +51,7 @@ private:
     int m_questRequests = 0;
 };
 
-void TstSpecialWindows::init()
+void TstModuleDialogs::init()
 {
     m_dir = new QTemporaryDir;
     QDir(m_dir->path()).mkpath("Profiles");
@@ -71,7 +71,7 @@ void TstSpecialWindows::init()
     m_questRequests = 0;
 }
 
-void TstSpecialWindows::cleanup()
+void TstModuleDialogs::cleanup()
 {
     delete m_windows;
     delete m_box;
@@ -82,7 +82,7 @@ void TstSpecialWindows::cleanup()
     delete m_dir;
 }
 
-void TstSpecialWindows::everyFieldBound_data()
+void TstModuleDialogs::everyFieldBound_data()
 {
     QTest::addColumn<QString>("form");
     for (const char* form : {"frmMiscellaneous", "frmPalladiumSellSettings", "frmDispatch", "frmGroupCategory",
@@ -91,7 +91,7 @@ void TstSpecialWindows::everyFieldBound_data()
         QTest::newRow(form) << QString::fromLatin1(form);
 }
 
-void TstSpecialWindows::everyFieldBound()
+void TstModuleDialogs::everyFieldBound()
 {
     QFETCH(QString, form);
     SettingsWindow* w = m_windows->window(form);
@@ -101,7 +101,7 @@ void TstSpecialWindows::everyFieldBound()
     QCOMPARE(w->windowTitle(), m_store->form(form)->caption);
 }
 
-void TstSpecialWindows::sectionsStoredOnClose()
+void TstModuleDialogs::sectionsStoredOnClose()
 {
     // Retrievers: Enter adds, a name listed in any case is refused.
     SettingsWindow* dispatch = m_windows->show(u"frmDispatch"_s);
@@ -130,7 +130,7 @@ void TstSpecialWindows::sectionsStoredOnClose()
     QCOMPARE(m_store->list(u"frmAssembly.ListAvaliableItems").size(), 11);
 }
 
-void TstSpecialWindows::questsWindow()
+void TstModuleDialogs::questsWindow()
 {
     QVERIFY(writeTextFile(m_dir->filePath("Templates/quests_data.ini"),
                           u"[name:Hunt Streuner][id:11][level:3]\r\n[name:----- Daily -----][id:0][level:3]\r\n"
@@ -163,7 +163,7 @@ void TstSpecialWindows::questsWindow()
     QVERIFY(m_windows->isVisible(u"frmSettings"_s));
 }
 
-void TstSpecialWindows::labyrinthAndBehemothPresets()
+void TstModuleDialogs::labyrinthAndBehemothPresets()
 {
     SettingsWindow* labyrinth = m_windows->show(u"frmLabyrinth"_s);
     QTest::mouseClick(labyrinth->findChild<QWidget*>(u"btn_addNpcsToList"_s), Qt::LeftButton);
@@ -190,7 +190,7 @@ void TstSpecialWindows::labyrinthAndBehemothPresets()
     QVERIFY(m_sections->body(u"NPC_SETTINGS_2").contains(u"[npc:Mindfire Behemoth]"));
 }
 
-void TstSpecialWindows::cubikonMovementFromTheProfile()
+void TstModuleDialogs::cubikonMovementFromTheProfile()
 {
     QVERIFY(writeTextFile(m_dir->filePath("Profiles/farm.json"), u"[settings]\r\nCubikonMovementType=2\r\n"));
     m_store->setText(u"frmSettings.ComboProfileList", u"farm.json"_s);
@@ -210,7 +210,7 @@ void TstSpecialWindows::cubikonMovementFromTheProfile()
     QCOMPARE(m_store->text(u"values.cubikonModeFlag"), u"1"_s);
 }
 
-void TstSpecialWindows::guardianFormationFromThePicker()
+void TstModuleDialogs::guardianFormationFromThePicker()
 {
     SettingsWindow* guardian = m_windows->show(u"frmGuardianSettings"_s);
     QTest::mouseClick(guardian->findChild<QWidget*>(u"cGuardian_CollectorFormation"_s), Qt::LeftButton);
@@ -225,7 +225,7 @@ void TstSpecialWindows::guardianFormationFromThePicker()
     QVERIFY(text.contains(u"\r\nplugin_GuardianCollector_Formation=Turtle\r\n"));
 }
 
-void TstSpecialWindows::groupCategoryAccept()
+void TstModuleDialogs::groupCategoryAccept()
 {
     QVERIFY(writeTextFile(m_dir->filePath("Group/Pilot.dat"), u"<NAME>Pilot</NAME>"));
     getSavedPlayersList(*m_store, m_windows->env().groupFolder()); // the "Group" section does this
@@ -242,5 +242,5 @@ void TstSpecialWindows::groupCategoryAccept()
     QCOMPARE(m_store->items(u"frmSettings.cboCategories"), QStringList{"Hades"});
 }
 
-QTEST_MAIN(TstSpecialWindows)
-#include "tst_specialwindows.moc"
+QTEST_MAIN(TstModuleDialogs)
+#include "tst_moduledialogs.moc"
