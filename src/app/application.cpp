@@ -394,7 +394,7 @@ void Application::initMinimap()
         return f;
     };
     r.pictureReady = [this](const QImage& picture) {
-        m_main->minimap()->setImage(picture);
+        m_main->minimap()->setImage(picture, m_renderer->changedRegion());
         m_stats->normaliseReviveCounter();
     };
     r.labelsChanged = [this](const MinimapLabels& labels) {

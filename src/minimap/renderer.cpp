@@ -780,6 +780,50 @@ void MinimapRenderer::renderMinimap(const QString& text, const FrameTags& tags)
     m_last = std::move(key);
 }
 
+QRegion MinimapRenderer::changeSinceShown(std::size_t buffer) const
+{
+    // The picture shown before this one is the other buffer: both are the layer
+    // but where either frame drew. Unknown (a new layer, a resize): everything.
+    const Surfaces& s = *m_surfaces;
+    const std::size_t other = buffer ^ 1;
+    if (!s.drawnKnown[buffer] || !s.drawnKnown[other])
+        return {};
+    // Marked on a grid of small tiles, merged into runs along each row of tiles.
+    constexpr int kTile = 16;
+    const int columns = (m_size.width() + kTile - 1) / kTile;
+    const int rows = (m_size.height() + kTile - 1) / kTile;
+    std::vector<unsigned char> marked(std::size_t(columns) * std::size_t(rows), 0);
+    const QRect bounds(QPoint(0, 0), m_size);
+    for (const std::vector<QRect>* list : {&s.drawn[buffer], &s.drawn[other]}) {
+        for (const QRect& r : *list) {
+            const QRect c = r & bounds;
+            if (c.isEmpty())
+                continue;
+            for (int ty = c.top() / kTile; ty <= c.bottom() / kTile; ++ty)
+                std::fill_n(marked.begin() + std::ptrdiff_t(ty) * columns + c.left() / kTile,
+                            c.right() / kTile - c.left() / kTile + 1, 1);
+        }
+    }
+    QList<QRect> runs;
+    for (int ty = 0; ty < rows; ++ty) {
+        for (int tx = 0; tx < columns;) {
+            if (!marked[std::size_t(ty) * columns + tx]) {
+                ++tx;
+                continue;
+            }
+            const int start = tx;
+            while (tx < columns && marked[std::size_t(ty) * columns + tx])
+                ++tx;
+            runs << (QRect(start * kTile, ty * kTile, (tx - start) * kTile, kTile) & bounds);
+        }
+    }
+    if (runs.isEmpty())
+        return QRegion(QRect(0, 0, 1, 1)); // nothing changed; a token repaint
+    QRegion region;
+    region.setRects(runs.constData(), int(runs.size()));
+    return region;
+}
+
 void MinimapRenderer::restoreLayer(QImage& back, std::size_t buffer)
 {
     Surfaces& s = *m_surfaces;
@@ -1432,6 +1476,7 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
 
     // 29. Show: the finished picture goes out in one piece; the next frame is
     // drawn into the other buffer.
+    m_change = changeSinceShown(std::size_t(s.current));
     m_picture = back;
     s.current ^= 1;
     if (pictureReady)

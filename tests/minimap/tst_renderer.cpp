@@ -11,6 +11,7 @@
 #include <QTest>
 
 using namespace velto;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -568,8 +569,23 @@ void TstRenderer::movingItemsLeaveNothingBehind()
     };
     Rig moving;
     moving.switches.npcNames = names;
-    for (int step = 0; step < 7; ++step)
+    QImage shown;
+    for (int step = 0; step < 7; ++step) {
         moving.pass(frameAt(step));
+        // Every pixel that differs from the picture before lies in the changed
+        // region, which is all that the minimap box paints again.
+        const QImage now = moving.renderer.picture().copy();
+        const QRegion changed = moving.renderer.changedRegion();
+        if (!shown.isNull() && !changed.isEmpty()) {
+            QVERIFY(changed.boundingRect().width() * changed.boundingRect().height() > 0);
+            for (int y = 0; y < now.height(); ++y)
+                for (int x = 0; x < now.width(); ++x)
+                    if (now.pixel(x, y) != shown.pixel(x, y))
+                        QVERIFY2(changed.contains(QPoint(x, y)), qPrintable(u"%1,%2"_s.arg(x).arg(y)));
+        }
+        shown = now;
+    }
+    QVERIFY(!moving.renderer.changedRegion().isEmpty()); // known after the first frames
     Rig alone;
     alone.switches.npcNames = names;
     alone.pass(frameAt(6));

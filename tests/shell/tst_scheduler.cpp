@@ -12,6 +12,7 @@ private Q_SLOTS:
     void jobsRunByElapsedTicks();
     void minimapInterval();
     void realTimerTicks();
+    void statusPassWaitsForData();
 };
 
 void TstScheduler::jobsRunByElapsedTicks_data()
@@ -72,6 +73,38 @@ void TstScheduler::realTimerTicks()
     QCOMPARE(s.timer().interval(), 10);
     s.start();
     QTRY_VERIFY_WITH_TIMEOUT(passes >= 3, 5000);
+}
+
+void TstScheduler::statusPassWaitsForData()
+{
+    test::FakeClock clock;
+    Scheduler s(clock);
+    int passes = 0, logs = 0;
+    s.setJob(Scheduler::StatusPass, [&] { ++passes; });
+    s.setJob(Scheduler::LogRefresh, [&] { ++logs; });
+    s.setWaitForData(true, 250);
+    s.reset();
+    // Nothing arrives: the pass runs at the idle rate; the other jobs keep theirs.
+    for (int i = 0; i < 100; ++i) {
+        clock.advance(10);
+        s.tick();
+    }
+    QCOMPARE(passes, 4);
+    QCOMPARE(logs, 10);
+    // A frame arrives: the pass is due as soon as the minimap interval allows.
+    s.dataArrived();
+    QCOMPARE(s.msUntilNextJob(), 10u); // the last pass was just now
+    clock.advance(20);
+    QCOMPARE(s.msUntilNextJob(), 0u);
+    s.tick();
+    QCOMPARE(passes, 5);
+    s.dataArrived();
+    QVERIFY(s.msUntilNextJob() <= 10);
+    clock.advance(10);
+    s.tick();
+    QCOMPARE(passes, 6);
+    // With nothing new, the next wake-up is the nearest other job, not 10 ms.
+    QVERIFY(s.msUntilNextJob() > 10);
 }
 
 QTEST_GUILESS_MAIN(TstScheduler)

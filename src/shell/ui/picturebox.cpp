@@ -11,10 +11,16 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
 }
 
-void PictureBox::setImage(const QImage& image)
+void PictureBox::setImage(const QImage& image, const QRegion& changed)
 {
+    // Only what changed is painted again, unless the box showed something else.
+    const bool partial = !changed.isEmpty() && !m_image.isNull() && m_image.size() == image.size() &&
+                         m_image.devicePixelRatio() == image.devicePixelRatio();
     m_image = image;
-    update();
+    if (partial)
+        update(changed);
+    else
+        update();
 }
 
 void PictureBox::clear()
@@ -35,8 +41,10 @@ void PictureBox::paintEvent(QPaintEvent* event)
     // the part asked for is copied: a marker moving over the picture repaints a
     // few pixels, not the whole of it.
     const qreal dpr = m_image.devicePixelRatio();
-    const QRectF source(QPointF(dirty.topLeft()) * dpr, QSizeF(dirty.size()) * dpr);
-    p.drawImage(QRectF(dirty), m_image, source);
+    for (const QRect& part : event->region()) {
+        const QRectF source(QPointF(part.topLeft()) * dpr, QSizeF(part.size()) * dpr);
+        p.drawImage(QRectF(part), m_image, source);
+    }
     const QSize shown = m_image.deviceIndependentSize().toSize();
     if (shown.width() < width())
         p.fillRect(QRect(shown.width(), 0, width() - shown.width(), height()), Qt::black);

@@ -3,6 +3,7 @@
 // The minimap draws into a back buffer and hands the result here in one step.
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 namespace velto {
@@ -12,7 +13,8 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    void setImage(const QImage& image);
+    // changed: where the new picture differs from the one shown; empty: anywhere.
+    void setImage(const QImage& image, const QRegion& changed = {});
     const QImage& image() const { return m_image; }
     void clear();
 
