@@ -11,6 +11,24 @@ QStringList ListModel::rows() const
     return out;
 }
 
+qsizetype ListModel::firstSelected() const
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].selected)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype ListModel::lastSelected() const
+{
+    for (qsizetype i = m_rows.size() - 1; i >= 0; --i) {
+        if (m_rows[i].selected)
+            return i;
+    }
+    return -1;
+}
+
 bool ListModel::add(const QString& text)
 {
     if (m_rows.size() >= kMaxRows)

@@ -22,6 +22,10 @@ public:
     QString row(qsizetype i) const { return valid(i) ? m_rows[i].text : QString(); }
     bool isSelected(qsizetype i) const { return valid(i) && m_rows[i].selected; }
     QStringList rows() const;
+    // The first or last selected row, or -1 when none is.
+    qsizetype firstSelected() const;
+    qsizetype lastSelected() const;
+    bool hasSelection() const { return firstSelected() >= 0; }
 
     // False (and nothing added) when the list is full.
     bool add(const QString& text);

@@ -144,4 +144,16 @@ QString randomAlphanumeric(qint16 count)
     return randomFrom(u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", count);
 }
 
+bool isWholeNumberIn(QStringView text, int low, int high)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    const int n = text.toInt();
+    return n >= low && n <= high;
+}
+
 } // namespace velto

@@ -29,6 +29,9 @@ QStringView bracketValueView(QStringView text, QStringView key);
 QString bracketValue(QStringView text, QStringView key);
 QString bracketField(QStringView key, QStringView value);
 
+// Digits only (no sign, no spaces), at most nine of them, within [low, high].
+bool isWholeNumberIn(QStringView text, int low, int high);
+
 QString randomDigits(qint16 count);
 QString randomAlphanumeric(qint16 count);
 

@@ -24,24 +24,6 @@ const QString kToDoNames = u"frmQuests.ListToDo_user"_s;
 const QString kPicker = u"frmQuests.list_acceptableQuests"_s;
 const QString kCraftList = u"frmAssembly.ListCraftItemList"_s;
 
-int firstSelected(const ListModel& list)
-{
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list.isSelected(i))
-            return int(i);
-    }
-    return -1;
-}
-
-int lastSelected(const ListModel& list)
-{
-    for (qsizetype i = list.size() - 1; i >= 0; --i) {
-        if (list.isSelected(i))
-            return int(i);
-    }
-    return -1;
-}
-
 // Ticking the box in code counts as the user's click: its own rule follows.
 void replaceNpcList(SettingsStore& store, const QStringList& rows)
 {
@@ -148,7 +130,7 @@ void showQuestId(SettingsStore& store, int row)
 std::optional<QString> addQuest_TODO(SettingsStore& store, Prompter& prompter)
 {
     const ListModel& picker = store.list(kPicker);
-    const int picked = firstSelected(picker);
+    const int picked = int(picker.firstSelected());
     if (picked < 0)
         return std::nullopt;
     const QString name = picker.row(picked);
@@ -211,7 +193,7 @@ bool addCraftItem(SettingsStore& store, Prompter& prompter)
     if (!answer || !isCraftAmount(*answer))
         return false;
     const ListModel& items = store.list(u"frmAssembly.ListAvaliableItems");
-    const QString row = craftRow(items.row(firstSelected(items)), *answer,
+    const QString row = craftRow(items.row(int(items.firstSelected())), *answer,
                                  store.text(u"frmAssembly.cbo_categorys"));
     store.editList(kCraftList, [&](ListModel& rows) { rows.add(row); });
     return true;
@@ -219,7 +201,7 @@ bool addCraftItem(SettingsStore& store, Prompter& prompter)
 
 void editCraftAmount(SettingsStore& store, Prompter& prompter)
 {
-    const int last = lastSelected(store.list(kCraftList));
+    const int last = int(store.list(kCraftList).lastSelected());
     if (last < 0)
         return;
     const QString old = bracketValue(store.list(kCraftList).row(last), u"amount");

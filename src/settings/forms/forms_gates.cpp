@@ -5,6 +5,7 @@
 #include "platform/prompter.h"
 #include "settings/settingsstore.h"
 #include "text/lists.h"
+#include "text/text.h"
 
 #include <initializer_list>
 
@@ -563,18 +564,6 @@ void installGateRules(SettingsStore& store)
     });
 }
 
-bool wholeNumberIn(QStringView text, int low, int high)
-{
-    if (text.isEmpty() || text.size() > 9)
-        return false;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    const int n = text.toInt();
-    return n >= low && n <= high;
-}
-
 } // namespace
 
 GateMenu gateMenu(QStringView form)
@@ -627,7 +616,7 @@ std::optional<QString> askGateDistance(Prompter& prompter, DistanceRule rule)
     if (!answer || (answer->isEmpty() && !ruleC))
         return std::nullopt;
     const int high = rule == DistanceRule::A ? 1499 : rule == DistanceRule::B ? 1999 : 3000;
-    if (wholeNumberIn(*answer, ruleC ? 0 : 1, high))
+    if (isWholeNumberIn(*answer, ruleC ? 0 : 1, high))
         return answer;
     if (ruleC) {
         prompter.message(u"Error in distance, this setting must be > 0 and < 1200"_s,
@@ -643,15 +632,12 @@ void showEternalSelection(SettingsStore& store)
 {
     const QString form = u"frmGG_EternalBL_Settings."_s;
     const ListModel& rows = store.list(QString(form + u"list_npc_details"_s));
-    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
-        if (!rows.isSelected(i))
-            continue;
-        const GateNpc npc = readGateRow(rows.row(i));
+    if (const qsizetype last = rows.lastSelected(); last >= 0) {
+        const GateNpc npc = readGateRow(rows.row(last));
         store.setText(QString(form + u"Label_NpcName"_s), u"Npc: "_s + npc.npc);
         store.setText(QString(form + u"LabelNpc_Ammo"_s), u"Ammo: "_s + npc.ammo);
         store.setText(QString(form + u"LabelNpc_formation"_s), u"Formation: "_s + npc.formation);
         store.setText(QString(form + u"LabelNpc_Distance"_s), u"Distance: "_s + npc.distance);
-        return;
     }
 }
 

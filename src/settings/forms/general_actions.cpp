@@ -21,16 +21,6 @@ const QString kCategories = u"frmSettings.cboCategories"_s;
 const QString kTasks = u"frmSettings.ListMaps_loop"_s;
 const QString kTimedKeys = u"frmSettings.ListTimedKeys"_s;
 
-// The last selected row in list order, or -1.
-qsizetype lastSelected(const ListModel& list)
-{
-    for (qsizetype i = list.size() - 1; i >= 0; --i) {
-        if (list.isSelected(i))
-            return i;
-    }
-    return -1;
-}
-
 // The category folder named in the box, when the name stays inside the group folder.
 QString categoryFolder(const SettingsStore& store, const QString& groupFolder)
 {
@@ -61,14 +51,7 @@ constexpr int kLargest = 99999;
 QString wholeNumber(const QString& answer, int low, int high)
 {
     const QString text = answer.trimmed();
-    if (text.isEmpty() || text.size() > 5)
-        return {};
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return {};
-    }
-    const int n = text.toInt();
-    return n >= low && n <= high ? text : QString();
+    return isWholeNumberIn(text, low, high) ? text : QString();
 }
 
 struct NumberPrompt {
@@ -183,7 +166,7 @@ void deleteGroupCategory(SettingsStore& store, const QString& groupFolder, Promp
 void addSavedPlayersToInvites(SettingsStore& store)
 {
     const ListModel& saved = store.list(kSaved);
-    const qsizetype last = lastSelected(saved);
+    const qsizetype last = saved.lastSelected();
     if (last < 0)
         return;
     const QString name = saved.row(last);
@@ -206,7 +189,7 @@ void addSavedPlayersToInvites(SettingsStore& store)
 void deleteMemberFromList(SettingsStore& store, const QString& groupFolder)
 {
     const ListModel& saved = store.list(kSaved);
-    const qsizetype last = lastSelected(saved);
+    const qsizetype last = saved.lastSelected();
     if (last < 0)
         return;
     const QString file = saved.row(last) + u".dat"_s;
@@ -219,7 +202,7 @@ void deleteMemberFromList(SettingsStore& store, const QString& groupFolder)
 void removeSelectedRows(SettingsStore& store, QStringView field)
 {
     const ListModel& list = store.list(field);
-    if (lastSelected(list) < 0)
+    if (list.lastSelected() < 0)
         return;
     store.editList(field, [](ListModel& rows) { removeSelectedItems(rows); });
 }
@@ -284,7 +267,7 @@ bool editSelectedEvents(SettingsStore& store, Prompter& prompter, EventPart part
 {
     const QString field = u"frmSettings.ListEvents"_s;
     const ListModel& events = store.list(field);
-    const qsizetype last = lastSelected(events);
+    const qsizetype last = events.lastSelected();
     if (last < 0)
         return false;
     QString value;

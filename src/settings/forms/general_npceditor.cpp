@@ -4,6 +4,7 @@
 #include "general_rows.h"
 #include "platform/prompter.h"
 #include "settings/settingsstore.h"
+#include "text/text.h"
 
 namespace velto {
 
@@ -180,28 +181,6 @@ void dragSabBar(SettingsStore& store, double x)
 
 namespace {
 
-qsizetype lastSelectedRow(const ListModel& rows)
-{
-    for (qsizetype i = rows.size() - 1; i >= 0; --i) {
-        if (rows.isSelected(i))
-            return i;
-    }
-    return -1;
-}
-
-// Digits only, at most five of them, within [low, high].
-bool wholeNumberIn(QStringView text, int low, int high)
-{
-    if (text.isEmpty() || text.size() > 5)
-        return false;
-    for (QChar c : text) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    const int n = text.toInt();
-    return n >= low && n <= high;
-}
-
 } // namespace
 
 NpcPromptResult askNpcPriority(SettingsStore& store, Prompter& prompter)
@@ -219,7 +198,7 @@ NpcPromptResult askNpcPriority(SettingsStore& store, Prompter& prompter)
 NpcPromptResult askNpcDistance(SettingsStore& store, Prompter& prompter)
 {
     const ListModel& rows = store.list(kList);
-    const qsizetype last = lastSelectedRow(rows);
+    const qsizetype last = rows.lastSelected();
     if (last < 0)
         return {};
     const auto answer =
@@ -227,7 +206,7 @@ NpcPromptResult askNpcDistance(SettingsStore& store, Prompter& prompter)
     if (!answer)
         return {};
     const QString value = answer->trimmed();
-    if (!wholeNumberIn(value, 0, 99999))
+    if (!isWholeNumberIn(value, 0, 99999))
         return {false, QStringLiteral("Distance Error")};
     setNpcFieldOnSelection(store, u"Distance", value);
     return {true, {}};
@@ -236,7 +215,7 @@ NpcPromptResult askNpcDistance(SettingsStore& store, Prompter& prompter)
 NpcPromptResult askNpcSabCondition(SettingsStore& store, Prompter& prompter)
 {
     const auto answer = prompter.input(QStringLiteral("SHD %"), QStringLiteral("1-100"), {});
-    if (!answer || !wholeNumberIn(answer->trimmed(), 0, 100))
+    if (!answer || !isWholeNumberIn(answer->trimmed(), 0, 100))
         return {};
     setNpcFieldOnSelection(store, u"SabHeroShd", answer->trimmed());
     return {true, {}};
@@ -245,7 +224,7 @@ NpcPromptResult askNpcSabCondition(SettingsStore& store, Prompter& prompter)
 NpcMenuMarks npcMenuMarks(const SettingsStore& store)
 {
     const ListModel& rows = store.list(kList);
-    const qsizetype last = lastSelectedRow(rows);
+    const qsizetype last = rows.lastSelected();
     if (last < 0)
         return {};
     return {readNpcField(rows.row(last), u"S"), readNpcField(rows.row(last), u"SAB")};

@@ -208,29 +208,14 @@ void GateSettingsWindow::buildBoosterMenu(QListView* boosters)
     }
     boosters->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(boosters, &QWidget::customContextMenuRequested, this, [this, boosters, field](QPoint at) {
-        const ListModel& rows = store().list(field);
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            if (rows.isSelected(i)) {
-                m_boosterMenu->popup(boosters->viewport()->mapToGlobal(at));
-                return;
-            }
-        }
+        if (store().list(field).hasSelection())
+            m_boosterMenu->popup(boosters->viewport()->mapToGlobal(at));
     });
-}
-
-bool GateSettingsWindow::anySelected() const
-{
-    const ListModel& rows = store().list(m_list);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows.isSelected(i))
-            return true;
-    }
-    return false;
 }
 
 void GateSettingsWindow::openRowMenu(QPoint globalPos)
 {
-    if (anySelected())
+    if (store().list(m_list).hasSelection())
         m_rowMenu->popup(globalPos);
 }
 
@@ -246,7 +231,7 @@ void GateSettingsWindow::showPage(int index)
 
 void GateSettingsWindow::askDistance()
 {
-    if (!anySelected())
+    if (!store().list(m_list).hasSelection())
         return;
     if (const auto distance = askGateDistance(env().prompter, m_gate.distance))
         setField(u"Distance"_s, *distance);

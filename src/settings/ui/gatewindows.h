@@ -43,7 +43,6 @@ private:
     void buildRowMenu();
     void buildBoosterMenu(QListView* boosters);
     void setField(const QString& tag, const QString& value);
-    bool anySelected() const;
 
     GateWindow m_gate;
     QString m_list; // the list field

@@ -45,16 +45,6 @@ QList<FieldDef> fieldsExcept(const SettingsStore& store, const QString& form, co
     return out;
 }
 
-bool anySelected(const SettingsStore& store, const QString& field)
-{
-    const ListModel& rows = store.list(field);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        if (rows.isSelected(i))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 // ---- the shared frame
@@ -407,7 +397,7 @@ AssemblyWindow::AssemblyWindow(SettingsWindows& windows)
     connect(edit, &QAction::triggered, this, [this] { editCraftAmount(store(), env().prompter); });
     craft->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(craft, &QWidget::customContextMenuRequested, this, [this, craft, menu](QPoint at) {
-        if (anySelected(store(), u"frmAssembly.ListCraftItemList"_s))
+        if (store().list(u"frmAssembly.ListCraftItemList").hasSelection())
             menu->popup(craft->viewport()->mapToGlobal(at));
     });
     const auto removeRows = [this] { removeSelectedRows(store(), u"frmAssembly.ListCraftItemList"); };

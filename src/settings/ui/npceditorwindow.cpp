@@ -12,6 +12,7 @@
 #include "shell/ui/buttonlooks.h"
 #include "text/color.h"
 #include "text/lists.h"
+#include "text/text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -418,13 +419,9 @@ void NpcEditorWindow::buildPriorityMenu()
 
 void NpcEditorWindow::openRowMenu(QPoint globalPos)
 {
-    const NpcMenuMarks marks = npcMenuMarks(store());
-    const ListModel& rows = store().list(kList);
-    bool any = false;
-    for (qsizetype i = 0; i < rows.size() && !any; ++i)
-        any = rows.isSelected(i);
-    if (!any)
+    if (!store().list(kList).hasSelection())
         return;
+    const NpcMenuMarks marks = npcMenuMarks(store());
     const std::pair<const char16_t*, const char16_t*> flags[] = {
         {u"npc_menu_flag_normal", u"0"},
         {u"npc_menu_flag_ignoreAttackers", u"eveniftaken"},
@@ -457,10 +454,7 @@ void NpcEditorWindow::showNpcMessage(const QString& text, bool ok)
 void NpcEditorWindow::confirmDistance(bool byEnter)
 {
     const QString text = store().text(field(u"txtDistance"_s)).trimmed();
-    bool number = !text.isEmpty() && text.size() <= 5;
-    for (QChar c : text)
-        number = number && c >= u'0' && c <= u'9';
-    if (!text.isEmpty() && !number) {
+    if (!text.isEmpty() && !isWholeNumberIn(text, 0, 99999)) {
         showNpcMessage(u"Distance Error"_s, false);
         return;
     }

@@ -163,11 +163,7 @@ TargetDialog::TargetDialog(SettingsWindows& windows) : SettingsWindow(windows, k
 void TargetDialog::confirm(bool typedNameCounts)
 {
     const ListModel& rows = store().list(kTargetList);
-    QString npc;
-    for (qsizetype i = rows.size() - 1; i >= 0 && npc.isEmpty(); --i) {
-        if (rows.isSelected(i))
-            npc = rows.row(i);
-    }
+    QString npc = rows.row(rows.lastSelected());
     const QString typed = store().text(kSearch);
     bool typedIsNew = typedNameCounts && !typed.isEmpty();
     for (qsizetype i = 0; i < rows.size() && typedIsNew; ++i)
