@@ -521,7 +521,7 @@ void Application::openToolLog()
 void Application::openDiscordApp()
 {
     const QString program = m_platform.findProgram(QStringLiteral("discord"));
-    if (program.isEmpty() || m_platform.startProgram(program, {}, true) == 0)
+    if (program.isEmpty() || !m_platform.startDetached(program, {}))
         m_prompter->message(QStringLiteral("Discord can't be opened"), MsgIcon::Warning,
                             QStringLiteral("Error"));
 }

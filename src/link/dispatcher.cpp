@@ -42,7 +42,7 @@ void CommandDispatcher::cleanCache()
         return;
     }
     const QString program = parts.takeFirst();
-    if (m_platform.startProgram(program, parts, true) == 0 && m_hooks.log)
+    if (!m_platform.startDetached(program, parts) && m_hooks.log)
         m_hooks.log(QStringLiteral("CleanCache: could not start ") + program);
 }
 

@@ -39,6 +39,11 @@ QByteArray startTimeOf(qint64 pid)
 }
 } // namespace
 
+bool LinuxPlatform::startDetached(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments, QFileInfo(program).absolutePath());
+}
+
 qint64 LinuxPlatform::startProgram(const QString& program, const QStringList& arguments,
                                    bool /*minimised*/)
 {

@@ -9,6 +9,7 @@ namespace velto {
 
 class LinuxPlatform final : public Platform {
 public:
+    bool startDetached(const QString& program, const QStringList& arguments) override;
     qint64 startProgram(const QString& program, const QStringList& arguments,
                         bool minimised) override;
     bool killProcess(qint64 pid) override;

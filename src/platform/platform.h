@@ -19,9 +19,16 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Starts a program detached; its process id, or 0 when it could not start.
+    // Starts a companion, which ends with the tool; its process id, or 0 when it
+    // could not start.
     virtual qint64 startProgram(const QString& program, const QStringList& arguments,
                                 bool minimised) = 0;
+    // Starts one of the user's programs, which outlives the tool and is never
+    // ended by it; false when it could not start.
+    virtual bool startDetached(const QString& program, const QStringList& arguments)
+    {
+        return startProgram(program, arguments, true) != 0;
+    }
     // Ends a process by force. Refuses ids of 0 or less.
     virtual bool killProcess(qint64 pid) = 0;
     virtual bool processRunning(qint64 pid) = 0;

@@ -206,7 +206,7 @@ void RunController::killProcess(qint64 pid)
 bool RunController::launchProxyProgram(const QStringList& arguments)
 {
     if (!fileExists(proxyExecutable()) ||
-        m_platform.startProgram(proxyExecutable(), arguments, true) == 0) {
+        !m_platform.startDetached(proxyExecutable(), arguments)) {
         m_prompter.errorDialog(QStringLiteral("File Error"), m_texts.corruptedFiles);
         return false;
     }

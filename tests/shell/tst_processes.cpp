@@ -49,11 +49,13 @@ qint64 waitForChild(const QTemporaryDir& dir)
     return 0;
 }
 
-// Helper mode: starts the launcher through the platform, says the pid, then waits to be killed.
-int helper(const QString& program)
+// Helper mode: starts the program through the platform (as a companion, or as
+// one of the user's programs), says the pid, then waits to be killed.
+int helper(const QString& program, bool detached)
 {
     LinuxPlatform platform;
-    const qint64 pid = platform.startProgram(program, {}, false);
+    const qint64 pid = detached ? qint64(platform.startDetached(program, {}))
+                                : platform.startProgram(program, {}, false);
     std::printf("%lld\n", static_cast<long long>(pid));
     std::fflush(stdout);
     ::pause();
@@ -68,6 +70,7 @@ class TstProcesses : public QObject {
 private Q_SLOTS:
     void stoppingEndsTheGroup();
     void endsWithTheTool();
+    void usersProgramOutlivesTheTool();
     void leftoversOfACrashedRun();
     void failedStart();
 };
@@ -109,6 +112,25 @@ void TstProcesses::endsWithTheTool()
         ::kill(pid_t(child), SIGKILL);
 }
 
+void TstProcesses::usersProgramOutlivesTheTool()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"user.sh"_s);
+    writeFileBytes(path, "#!/bin/sh\necho $$ > child.pid\nexec sleep 300\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess tool;
+    tool.start(QCoreApplication::applicationFilePath(), {u"--helper-detached"_s, path});
+    QVERIFY(tool.waitForReadyRead(5000));
+    QCOMPARE(tool.readLine().trimmed(), QByteArray("1"));
+    const qint64 pid = waitForChild(dir);
+    QVERIFY(pid > 0);
+    ::kill(pid_t(tool.processId()), SIGKILL);
+    QVERIFY(tool.waitForFinished(5000));
+    QTest::qWait(300);
+    QVERIFY(alive(pid));
+    ::kill(pid_t(pid), SIGKILL);
+}
+
 void TstProcesses::leftoversOfACrashedRun()
 {
     QTemporaryDir dir;
@@ -148,7 +170,9 @@ void TstProcesses::failedStart()
 int main(int argc, char** argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "--helper") == 0)
-        return helper(QString::fromLocal8Bit(argv[2]));
+        return helper(QString::fromLocal8Bit(argv[2]), false);
+    if (argc == 3 && qstrcmp(argv[1], "--helper-detached") == 0)
+        return helper(QString::fromLocal8Bit(argv[2]), true);
     QCoreApplication app(argc, argv);
     TstProcesses test;
     return QTest::qExec(&test, argc, argv);
