@@ -26,7 +26,7 @@ void Scheduler::setMinimapInterval(quint32 ms)
 void Scheduler::setWaitForData(bool on, quint32 idleInterval)
 {
     m_waitForData = on;
-    m_idleInterval = std::max(idleInterval, m_intervals[StatusPass]);
+    m_idleInterval = idleInterval;
     if (m_running)
         arm();
 }
@@ -47,12 +47,17 @@ void Scheduler::reset()
         stamp = now;
 }
 
+quint32 Scheduler::intervalOf(int job) const
+{
+    // Waiting for data never makes the pass run faster than the minimap rate.
+    if (job == StatusPass && m_waitForData && !m_dataPending)
+        return std::max(m_idleInterval, m_intervals[StatusPass]);
+    return m_intervals[job];
+}
+
 bool Scheduler::due(int job, quint32 now) const
 {
-    const quint32 elapsed = elapsedTicks(now, m_stamps[job]);
-    if (job == StatusPass && m_waitForData && !m_dataPending)
-        return elapsed >= m_idleInterval;
-    return elapsed >= m_intervals[job];
+    return elapsedTicks(now, m_stamps[job]) >= intervalOf(job);
 }
 
 void Scheduler::tick()
@@ -76,9 +81,7 @@ quint32 Scheduler::msUntilNextJob() const
     const quint32 now = m_clock.tick();
     quint32 next = UINT32_MAX;
     for (int job = 0; job < JobCount; ++job) {
-        quint32 interval = m_intervals[job];
-        if (job == StatusPass && m_waitForData && !m_dataPending)
-            interval = m_idleInterval;
+        const quint32 interval = intervalOf(job);
         const quint32 elapsed = elapsedTicks(now, m_stamps[job]);
         next = std::min(next, elapsed >= interval ? 0u : interval - elapsed);
     }

@@ -48,6 +48,7 @@ public:
 
 private:
     bool due(int job, quint32 now) const;
+    quint32 intervalOf(int job) const;
     void arm();
 
     const Clock& m_clock;

@@ -105,6 +105,15 @@ void TstScheduler::statusPassWaitsForData()
     QCOMPARE(passes, 6);
     // With nothing new, the next wake-up is the nearest other job, not 10 ms.
     QVERIFY(s.msUntilNextJob() > 10);
+    // A minimap rate slower than the idle one, set later, bounds idle passes too.
+    s.setMinimapInterval(1000);
+    s.reset();
+    passes = 0;
+    for (int i = 0; i < 100; ++i) {
+        clock.advance(10);
+        s.tick();
+    }
+    QCOMPARE(passes, 1);
 }
 
 QTEST_GUILESS_MAIN(TstScheduler)
