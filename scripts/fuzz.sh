@@ -6,7 +6,7 @@ seconds="${1:-600}"
 VELTO_FUZZ=1 scripts/deps.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DVELTO_BUILD_FUZZ=ON -DVELTO_BUILD_TESTS=OFF
-cmake --build build-fuzz --target fuzz_framereader fuzz_minimap fuzz_readers fuzz_profile fuzz_seeds
+cmake --build build-fuzz --target fuzz_framereader fuzz_minimap fuzz_readers fuzz_profile fuzz_stats fuzz_seeds
 cd build-fuzz/fuzz
 mkdir -p corpus
 ./fuzz_seeds corpus
@@ -15,7 +15,7 @@ for target in fuzz_framereader fuzz_minimap; do
     "./$target" -dict=frame.dict -max_total_time="$seconds" -timeout=10 corpus
 done
 # The other readers start from an empty corpus of their own each.
-for target in fuzz_readers fuzz_profile; do
+for target in fuzz_readers fuzz_profile fuzz_stats; do
   mkdir -p "corpus_$target"
   QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=lsan.supp \
     "./$target" -max_total_time="$seconds" -timeout=10 "corpus_$target"
