@@ -106,6 +106,22 @@ bool LinuxPlatform::killProcess(qint64 pid)
     // may by now belong to anyone.
     if (pid <= 0 || pid == currentProcessId() || !m_started.contains(pid))
         return false;
+    // Its adopted descendants first, while their ancestry can still be told: one
+    // that left the group would survive the group's end.
+    for (auto it = m_adopted.begin(); it != m_adopted.end();) {
+        if (it->companion != pid) {
+            ++it;
+            continue;
+        }
+        if (startTimeOf(it.key()) == it->startTime) {
+            const pid_t adopted = static_cast<pid_t>(it.key());
+            // A group it leads is its own: no other process can hold that id meanwhile.
+            if (::getpgid(adopted) == adopted)
+                ::kill(-adopted, SIGKILL);
+            ::kill(adopted, SIGKILL);
+        }
+        it = m_adopted.erase(it);
+    }
     // Its group: whatever it started goes with it. A group outlives its leader
     // only while members remain, and its id is not given to another meanwhile.
     const bool group = ::kill(-static_cast<pid_t>(pid), SIGKILL) == 0;
@@ -116,6 +132,18 @@ bool LinuxPlatform::killProcess(qint64 pid)
     reap(pid);
     writeRecord();
     return killed;
+}
+
+void LinuxPlatform::adoptDescendant(qint64 pid, qint64 ancestor)
+{
+    if (pid <= 1 || pid == ancestor || pid == currentProcessId() || !m_started.contains(ancestor) ||
+        !descendsFrom(pid, ancestor))
+        return;
+    const QByteArray startTime = startTimeOf(pid);
+    if (startTime.isEmpty() || (m_adopted.contains(pid) && m_adopted.value(pid).startTime == startTime))
+        return;
+    m_adopted.insert(pid, Adopted{ancestor, startTime});
+    writeRecord();
 }
 
 void LinuxPlatform::reap(qint64 pid)
@@ -159,8 +187,13 @@ void LinuxPlatform::writeRecord() const
     if (m_record.isEmpty())
         return;
     QByteArray text;
+    const auto line = [](qint64 pid, const QByteArray& startTime) {
+        return QByteArray::number(pid) + ' ' + startTime + ' ' + QFile::encodeName(exeOf(pid)) + '\n';
+    };
     for (auto it = m_started.cbegin(); it != m_started.cend(); ++it)
-        text += QByteArray::number(it.key()) + ' ' + it.value() + ' ' + QFile::encodeName(exeOf(it.key())) + '\n';
+        text += line(it.key(), it.value());
+    for (auto it = m_adopted.cbegin(); it != m_adopted.cend(); ++it)
+        text += line(it.key(), it->startTime);
     QSaveFile f(m_record);
     if (f.open(QIODevice::WriteOnly) && f.write(text) == text.size())
         f.commit();

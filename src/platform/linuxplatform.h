@@ -28,15 +28,21 @@ public:
     QString findProgram(const QString& name) override;
     bool descendsFrom(qint64 pid, qint64 ancestor) override;
     void keepStartedRecord(const QString& file) override;
+    void adoptDescendant(qint64 pid, qint64 ancestor) override;
 
 private:
     void writeRecord() const;
     // Reaps a child of ours that has ended, so no zombie is left.
     void reap(qint64 pid);
 
-    QHash<qint64, QByteArray> m_started;
+    struct Adopted {
+        qint64 companion = 0;
+        QByteArray startTime;
+    };
+    QHash<qint64, QByteArray> m_started; // processes we started, with their start times
+    QHash<qint64, Adopted> m_adopted;    // their descendants counted as part of them
     QString m_record;
-    X11Windows m_windows; // processes we started, with their start times
+    X11Windows m_windows;
 };
 
 } // namespace velto

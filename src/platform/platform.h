@@ -60,6 +60,11 @@ public:
     // Whether pid is ancestor itself or one of its descendants (a browser that a
     // launcher we started forked).
     virtual bool descendsFrom(qint64 pid, qint64 ancestor) = 0;
+    // Counts pid, a descendant of the companion ancestor (the real browser a
+    // launcher forked), as part of that companion: stopping the companion ends it
+    // too, even when it left the companion's group, and so does the next start
+    // after a crash. Ignored unless pid descends from a companion we started.
+    virtual void adoptDescendant(qint64 /*pid*/, qint64 /*ancestor*/) {}
     // Keeps the record of the programs we start in this file, and first ends what
     // a run that crashed left running: exactly the processes the file names that
     // still match in id, start time and program. Nothing on platforms without it.

@@ -155,15 +155,17 @@ void RunController::pidWaitTick()
     }
 }
 
-qint64 RunController::trustedPid(qint64 fromFile) const
+qint64 RunController::trustedPid(qint64 fromFile)
 {
     // The file's number counts only when it names a browser we started, or a
-    // process one of them started (a launcher's real browser); otherwise the
-    // newest browser we started is the one we know.
+    // process one of them started (a launcher's real browser, which then ends
+    // with it); otherwise the newest browser we started is the one we know.
     if (fromFile > 0) {
-        for (qint64 started : m_browsersStarted) {
-            if (m_platform.descendsFrom(fromFile, started))
+        for (qint64 started : std::as_const(m_browsersStarted)) {
+            if (m_platform.descendsFrom(fromFile, started)) {
+                m_platform.adoptDescendant(fromFile, started);
                 return fromFile;
+            }
         }
     }
     return m_browsersStarted.isEmpty() ? 0 : m_browsersStarted.last();

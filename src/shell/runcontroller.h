@@ -93,7 +93,7 @@ private:
     void browserWindowChanged();
     // A new browser: its window is looked for afresh.
     void forgetBrowserWindow();
-    qint64 trustedPid(qint64 fromFile) const;
+    qint64 trustedPid(qint64 fromFile);
 
     AppState& m_state;
     EngineLinks& m_links;

@@ -38,6 +38,16 @@ QString launcher(const QTemporaryDir& dir)
     return path;
 }
 
+// A launcher whose child leaves the launcher's group (a session of its own), as
+// some real browsers do.
+QString escapingLauncher(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(u"escaping.sh"_s);
+    writeFileBytes(path, "#!/bin/sh\nsetsid sleep 300 &\necho $! > child.pid\nwait\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
 qint64 waitForChild(const QTemporaryDir& dir)
 {
     for (int i = 0; i < 100; ++i) {
@@ -62,6 +72,26 @@ int helper(const QString& program, bool detached)
     return 0;
 }
 
+// Helper mode: keeps a start record, starts the launcher, adopts its child, says
+// both pids, then waits to be killed.
+int adoptingHelper(const QString& program, const QString& record, const QString& childFile)
+{
+    LinuxPlatform platform;
+    platform.keepStartedRecord(record);
+    const qint64 pid = platform.startProgram(program, {}, false);
+    qint64 child = 0;
+    for (int i = 0; i < 100 && child <= 0; ++i) {
+        child = readTextFile(childFile).trimmed().toLongLong();
+        if (child <= 0)
+            ::usleep(50000);
+    }
+    platform.adoptDescendant(child, pid);
+    std::printf("%lld %lld\n", static_cast<long long>(pid), static_cast<long long>(child));
+    std::fflush(stdout);
+    ::pause();
+    return 0;
+}
+
 } // namespace
 
 class TstProcesses : public QObject {
@@ -72,6 +102,7 @@ private Q_SLOTS:
     void endsWithTheTool();
     void usersProgramOutlivesTheTool();
     void leftoversOfACrashedRun();
+    void adoptedChildThatLeftTheGroup();
     void failedStart();
 };
 
@@ -161,6 +192,44 @@ void TstProcesses::leftoversOfACrashedRun()
     stranger.waitForFinished();
 }
 
+void TstProcesses::adoptedChildThatLeftTheGroup()
+{
+    QTemporaryDir dir;
+    {
+        // Stopping the launcher ends the adopted child; one never adopted is left
+        // alone, as it may not be ours.
+        LinuxPlatform platform;
+        const qint64 pid = platform.startProgram(escapingLauncher(dir), {}, false);
+        const qint64 child = waitForChild(dir);
+        QVERIFY(child > 0);
+        QVERIFY(::getpgid(pid_t(child)) != pid_t(pid));
+        platform.adoptDescendant(QCoreApplication::applicationPid(), pid); // not its descendant
+        platform.adoptDescendant(child, pid);
+        QVERIFY(platform.killProcess(pid));
+        QTRY_VERIFY(!alive(child));
+    }
+    // The tool crashes: the kernel ends the launcher, not the child that left its
+    // group; the next start ends that child from the record.
+    QFile::remove(dir.filePath(u"child.pid"_s));
+    const QString record = dir.filePath(u"started_programs.dat"_s);
+    QProcess tool;
+    tool.start(QCoreApplication::applicationFilePath(),
+               {u"--helper-adopt"_s, escapingLauncher(dir), record, dir.filePath(u"child.pid"_s)});
+    QVERIFY(tool.waitForReadyRead(10000));
+    const QList<QByteArray> pids = tool.readLine().trimmed().split(' ');
+    QCOMPARE(pids.size(), 2);
+    const qint64 launcherPid = pids[0].toLongLong(), child = pids[1].toLongLong();
+    QVERIFY(launcherPid > 0 && child > 0);
+    ::kill(pid_t(tool.processId()), SIGKILL);
+    QVERIFY(tool.waitForFinished(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(!alive(launcherPid), 5000);
+    QTest::qWait(200);
+    QVERIFY(alive(child));
+    LinuxPlatform next;
+    next.keepStartedRecord(record);
+    QTRY_VERIFY_WITH_TIMEOUT(!alive(child), 5000);
+}
+
 void TstProcesses::failedStart()
 {
     LinuxPlatform platform;
@@ -171,6 +240,9 @@ int main(int argc, char** argv)
 {
     if (argc == 3 && qstrcmp(argv[1], "--helper") == 0)
         return helper(QString::fromLocal8Bit(argv[2]), false);
+    if (argc == 5 && qstrcmp(argv[1], "--helper-adopt") == 0)
+        return adoptingHelper(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]),
+                              QString::fromLocal8Bit(argv[4]));
     if (argc == 3 && qstrcmp(argv[1], "--helper-detached") == 0)
         return helper(QString::fromLocal8Bit(argv[2]), true);
     QCoreApplication app(argc, argv);

@@ -246,6 +246,9 @@ void TstRunController::launcherChildCountsAsTheBrowser()
     QTRY_VERIFY(rig.run->browserProcessId() > 0);
     rig.run->refreshBrowserPid();
     QCOMPARE(rig.run->browserProcessId(), browser);
+    // A descendant is counted as part of the launcher, so it ends with it.
+    QCOMPARE(rig.platform.adopted.value(browser), browser == 900 ? qint64(0) : qint64(900));
+    QCOMPARE(rig.platform.adopted.size(), browser == 900 ? 0 : 1);
     // Stopping ends only what the tool started.
     rig.run->killBotBrowser();
     QCOMPARE(rig.platform.killed, QList<qint64>{900});

@@ -101,6 +101,13 @@ public:
         }
         return false;
     }
+    // adopted pid -> its companion
+    QHash<qint64, qint64> adopted;
+    void adoptDescendant(qint64 pid, qint64 ancestor) override
+    {
+        if (pid != ancestor && descendsFrom(pid, ancestor))
+            adopted.insert(pid, ancestor);
+    }
 };
 
 class FakeHttpClient final : public HttpClient {
