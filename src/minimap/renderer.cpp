@@ -359,7 +359,20 @@ public:
     }
     void line(int x1, int y1, int x2, int y2, quint32 c)
     {
-        mark(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
+        // A long slanted line is noted as short pieces: its bounding box would
+        // make the next restore copy most of the picture.
+        if (m_drawn) {
+            const qint64 dx = qint64(x2) - x1, dy = qint64(y2) - y1;
+            const qint64 pieces = std::clamp<qint64>(std::max(std::abs(dx), std::abs(dy)) / 16, 1, 256);
+            const auto at = [&](qint64 i) {
+                return QPoint(int(x1 + dx * i / pieces), int(y1 + dy * i / pieces));
+            };
+            for (qint64 i = 0; i < pieces; ++i) {
+                const QPoint a = at(i), b = at(i + 1);
+                mark(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                           QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
+            }
+        }
         use(c, false);
         m_p.drawLine(x1, y1, x2, y2);
     }

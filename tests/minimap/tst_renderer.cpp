@@ -551,8 +551,11 @@ void TstRenderer::unchangedFrameIsNotRedrawn()
 void TstRenderer::movingItemsLeaveNothingBehind_data()
 {
     QTest::addColumn<bool>("names");
-    QTest::newRow("markers") << false;
-    QTest::newRow("markers and names") << true;
+    QTest::addColumn<bool>("lines");
+    QTest::newRow("markers") << false << false;
+    QTest::newRow("markers and names") << true << false;
+    // Hero, destination and target move: long slanted lines, noted as pieces.
+    QTest::newRow("markers and lines") << false << true;
 }
 
 void TstRenderer::movingItemsLeaveNothingBehind()
@@ -561,11 +564,22 @@ void TstRenderer::movingItemsLeaveNothingBehind()
     // it drew, so the last picture must equal that of a renderer that drew the
     // last frame alone.
     QFETCH(bool, names);
-    const auto frameAt = [](int step) {
+    QFETCH(bool, lines);
+    const auto frameAt = [lines](int step) {
         QString npcs;
         for (int i = 0; i < 40; ++i)
             npcs += npcAt(200 + (i * 997 + step * 731) % 20000, 200 + (i * 577 + step * 389) % 12000);
-        return frame(QStringLiteral("<NPC_LIST>%1</NPC_LIST>").arg(npcs));
+        QString moving;
+        if (lines)
+            moving = QStringLiteral("<HERO_X>%1</HERO_X><HERO_Y>%2</HERO_Y><HERO_DX>%3</HERO_DX><HERO_DY>%4</HERO_DY>"
+                                    "<TARGET_X>%5</TARGET_X><TARGET_Y>%6</TARGET_Y>")
+                         .arg(300 + step * 1100)
+                         .arg(4800 - step * 650)
+                         .arg(7900 - step * 1000)
+                         .arg(200 + step * 600)
+                         .arg(7000 - step * 900)
+                         .arg(4500 - step * 100);
+        return frame(moving + QStringLiteral("<NPC_LIST>%1</NPC_LIST>").arg(npcs));
     };
     Rig moving;
     moving.switches.npcNames = names;
