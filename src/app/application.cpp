@@ -301,7 +301,8 @@ void Application::mainWindowLoad()
 
     // The status pass follows the frames: it runs when one arrives, not 100 times a
     // second to find nothing new.
-    shell.scheduler().setWaitForData(true);
+    shell.scheduler().setWaitForData(Scheduler::StatusPass, true, 250);
+    shell.watchFiles();
     connect(m_links.get(), &EngineLinks::clientTextArrived, &shell.scheduler(), &Scheduler::dataArrived);
     shell.scheduler().reset();
     shell.scheduler().start();

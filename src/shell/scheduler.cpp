@@ -23,19 +23,19 @@ void Scheduler::setMinimapInterval(quint32 ms)
         arm();
 }
 
-void Scheduler::setWaitForData(bool on, quint32 idleInterval)
+void Scheduler::setWaitForData(Job job, bool on, quint32 idleInterval)
 {
-    m_waitForData = on;
-    m_idleInterval = idleInterval;
+    m_waitForData[job] = on;
+    m_idleIntervals[job] = idleInterval;
     if (m_running)
         arm();
 }
 
-void Scheduler::dataArrived()
+void Scheduler::dataArrivedFor(Job job)
 {
-    if (m_dataPending)
+    if (m_dataPending[job])
         return;
-    m_dataPending = true;
+    m_dataPending[job] = true;
     if (m_running)
         arm();
 }
@@ -49,9 +49,9 @@ void Scheduler::reset()
 
 quint32 Scheduler::intervalOf(int job) const
 {
-    // Waiting for data never makes the pass run faster than the minimap rate.
-    if (job == StatusPass && m_waitForData && !m_dataPending)
-        return std::max(m_idleInterval, m_intervals[StatusPass]);
+    // Waiting for data never makes a job run faster than its own rate.
+    if (m_waitForData[job] && !m_dataPending[job])
+        return std::max(m_idleIntervals[job], m_intervals[job]);
     return m_intervals[job];
 }
 
@@ -66,8 +66,7 @@ void Scheduler::tick()
         const quint32 now = m_clock.tick();
         if (!due(job, now))
             continue;
-        if (job == StatusPass)
-            m_dataPending = false;
+        m_dataPending[job] = false;
         if (m_jobs[job])
             m_jobs[job]();
         m_stamps[job] = m_clock.tick();
@@ -93,7 +92,7 @@ void Scheduler::arm()
     const quint32 wait = msUntilNextJob();
     // A frame waiting to be drawn keeps its timing; anything else may wait for
     // the system to bundle wake-ups.
-    const bool frameDue = !m_waitForData || m_dataPending;
+    const bool frameDue = !m_waitForData[StatusPass] || m_dataPending[StatusPass];
     m_timer.setTimerType(frameDue ? Qt::PreciseTimer : Qt::CoarseTimer);
     m_timer.start(int(std::min<quint32>(wait, 60000)));
 }

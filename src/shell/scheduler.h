@@ -1,9 +1,10 @@
 #pragma once
 // The scheduler: four jobs, each run when its interval has passed since its
 // stamp, measured on the wrapping 32-bit tick. Its timer wakes only when a job is
-// due: once data drives the status pass (waitForData), that pass is due when a
-// frame has arrived (within the minimap interval) and otherwise only at a slow
-// idle rate, so a tool with nothing arriving hardly wakes at all.
+// due: a job driven by data (waitForData) is due when something arrived for it
+// (a frame for the status pass, a changed file for the file jobs) within its
+// interval, and otherwise only at a slow idle rate, so a tool with nothing
+// arriving hardly wakes at all.
 
 #include <QObject>
 #include <QTimer>
@@ -26,11 +27,14 @@ public:
     quint32 minimapInterval() const { return m_intervals[StatusPass]; }
     quint32 interval(Job job) const { return m_intervals[job]; }
 
-    // The status pass runs for new data (dataArrived) and at idleInterval besides.
-    void setWaitForData(bool on, quint32 idleInterval = 250);
-    // New data for the status pass (a frame, a changed view): it runs as soon as
-    // the minimap interval allows.
-    void dataArrived();
+    // The job runs for new data (dataArrived) and at idleInterval besides.
+    void setWaitForData(Job job, bool on, quint32 idleInterval);
+    bool waitsForData(Job job) const { return m_waitForData[job]; }
+    bool dataPending(Job job) const { return m_dataPending[job]; }
+    // New data for a job: it runs as soon as its interval allows.
+    void dataArrivedFor(Job job);
+    // New data for the status pass (a frame, a changed view).
+    void dataArrived() { dataArrivedFor(StatusPass); }
 
     // Every stamp to now.
     void reset();
@@ -56,9 +60,9 @@ private:
     std::function<void()> m_jobs[JobCount];
     quint32 m_intervals[JobCount] = {10, 100, 500, 1000};
     quint32 m_stamps[JobCount] = {};
-    bool m_waitForData = false;
-    bool m_dataPending = false;
-    quint32 m_idleInterval = 250;
+    bool m_waitForData[JobCount] = {};
+    bool m_dataPending[JobCount] = {};
+    quint32 m_idleIntervals[JobCount] = {};
     bool m_running = false;
 };
 

@@ -6,6 +6,7 @@
 #include "text/files.h"
 
 #include <QDir>
+#include <QFileSystemWatcher>
 
 namespace velto {
 
@@ -43,6 +44,37 @@ void ShellController::prepareDataFolder()
 void ShellController::writeFirstLogLine()
 {
     m_botLog.logInfo(QStringLiteral("Log started v") + m_state.programVersion);
+}
+
+void ShellController::watchFiles()
+{
+    delete m_watcher;
+    m_watcher = new QFileSystemWatcher(this);
+    // Folders tell of files made, deleted or renamed; the bot log itself of what
+    // is written to it, and it is watched again whenever it is made anew.
+    const QString botLog = m_botLog.botLogPath();
+    const auto watchBotLog = [this, botLog] {
+        if (!m_watcher->files().contains(botLog) && fileExists(botLog))
+            m_watcher->addPath(botLog);
+    };
+    const bool logs = m_watcher->addPath(m_paths.logsFolder);
+    const bool data = m_watcher->addPath(m_paths.dataFolder);
+    watchBotLog();
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this, watchBotLog](const QString& folder) {
+        if (folder == m_paths.logsFolder) {
+            watchBotLog();
+            m_scheduler.dataArrivedFor(Scheduler::LogRefresh);
+        }
+        if (folder == m_paths.dataFolder)
+            m_scheduler.dataArrivedFor(Scheduler::ErrorFileCheck);
+    });
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this, watchBotLog] {
+        watchBotLog(); // replaced files drop out of the watch
+        m_scheduler.dataArrivedFor(Scheduler::LogRefresh);
+    });
+    // The slow looks catch what a watch may miss (a folder made again later).
+    m_scheduler.setWaitForData(Scheduler::LogRefresh, logs, 1000);
+    m_scheduler.setWaitForData(Scheduler::ErrorFileCheck, data, 2000);
 }
 
 void ShellController::checkErrorFile()

@@ -10,6 +10,8 @@
 #include <QObject>
 #include <functional>
 
+class QFileSystemWatcher;
+
 namespace velto {
 
 class Clock;
@@ -47,6 +49,11 @@ public:
     // "Log started v1.24".
     void writeFirstLogLine();
 
+    // The bot log and the engine's error file are then looked at when they
+    // change (and seldom otherwise), not ten times a second; where the system
+    // cannot watch them, the jobs keep their plain rates.
+    void watchFiles();
+
     // The 500 ms job: the engine's error file.
     void checkErrorFile();
     // The 1000 ms job: the group file, then the caption.
@@ -69,6 +76,7 @@ private:
     Scheduler m_scheduler;
     BotLog m_botLog;
     ShellHooks m_hooks;
+    QFileSystemWatcher* m_watcher = nullptr;
 };
 
 } // namespace velto

@@ -82,7 +82,7 @@ void TstScheduler::statusPassWaitsForData()
     int passes = 0, logs = 0;
     s.setJob(Scheduler::StatusPass, [&] { ++passes; });
     s.setJob(Scheduler::LogRefresh, [&] { ++logs; });
-    s.setWaitForData(true, 250);
+    s.setWaitForData(Scheduler::StatusPass, true, 250);
     s.reset();
     // Nothing arrives: the pass runs at the idle rate; the other jobs keep theirs.
     for (int i = 0; i < 100; ++i) {

@@ -18,6 +18,7 @@ private Q_SLOTS:
     void errorFile_data();
     void errorFile();
     void groupFileAndCaption();
+    void filesWatched();
     void closeAsksOnlyWithBrowser_data();
     void closeAsksOnlyWithBrowser();
     void closeInstanceOrder();
@@ -71,6 +72,44 @@ void TstShellController::errorFile()
         QCOMPARE(m_prompter.shown[0].text,
                  QStringLiteral("The publisher updated their game client , wait for a new update"));
     }
+}
+
+void TstShellController::filesWatched()
+{
+    ShellController shell(m_paths, m_clock, m_prompter, m_texts);
+    Scheduler& s = shell.scheduler();
+    const QString log = shell.botLog().botLogPath();
+    writeTextFile(log, u"first\r\n");
+    shell.watchFiles();
+    QVERIFY(s.waitsForData(Scheduler::LogRefresh) && s.waitsForData(Scheduler::ErrorFileCheck));
+    // Between changes the file jobs wait seconds, not 100 or 500 ms.
+    s.reset();
+    m_clock.advance(600);
+    QVERIFY(s.msUntilNextJob() == 0); // the status pass, at its own rate
+    QVERIFY(!s.dataPending(Scheduler::LogRefresh) && !s.dataPending(Scheduler::ErrorFileCheck));
+    const auto runJobs = [&] {
+        m_clock.advance(1);
+        s.tick();
+        m_clock.advance(1000);
+        s.tick();
+    };
+    runJobs();
+    QVERIFY(shell.botLog().text().contains(u"first"));
+    // Written to, replaced, written to again: each change is seen.
+    appendTextLine(log, u"second");
+    QTRY_VERIFY(s.dataPending(Scheduler::LogRefresh));
+    runJobs();
+    QVERIFY(shell.botLog().text().contains(u"second"));
+    writeTextFile(log, u"third\r\n");
+    QTRY_VERIFY(s.dataPending(Scheduler::LogRefresh));
+    runJobs();
+    appendTextLine(log, u"fourth");
+    QTRY_VERIFY(s.dataPending(Scheduler::LogRefresh));
+    runJobs();
+    QVERIFY(shell.botLog().text().contains(u"fourth"));
+    // The engine's error file appears.
+    writeTextFile(m_paths.data(u"SettingsError.log"), u"ClientVersion");
+    QTRY_VERIFY(s.dataPending(Scheduler::ErrorFileCheck));
 }
 
 void TstShellController::groupFileAndCaption()
