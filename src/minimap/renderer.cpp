@@ -311,7 +311,9 @@ public:
     {
         if (r.isEmpty())
             return;
-        mark(r);
+        // Written straight in, a fill covers exactly its pixels; through the
+        // painter at a fractional scale, rounding may reach one pixel further.
+        mark(r, m_direct ? 0 : 1);
         if (m_direct) {
             const QRect clipped = r & m_direct->rect();
             const QRgb pixel = 0xFF000000u | vbRgb(c);
@@ -400,7 +402,7 @@ public:
                     m_p.drawText(QPointF(x, y + e.ascent), text);
                     return;
                 }
-                mark(QRect(QPoint(x, y), e.sprite.deviceIndependentSize().toSize()));
+                mark(QRect(QPoint(x, y), e.sprite.deviceIndependentSize().toSize()), 1);
                 m_p.drawImage(QPoint(x, y), e.sprite);
                 return;
             }
@@ -416,11 +418,13 @@ public:
     }
 
 private:
-    // A generous margin: pens, glyph overhangs and rounding stay inside.
-    void mark(const QRect& r)
+    // By default a generous margin: pens, glyph overhangs and rounding stay
+    // inside. Small markers are most of a crowded frame, so exact shapes note
+    // less: the next frame restores every pixel noted.
+    void mark(const QRect& r, int margin = 2)
     {
         if (m_drawn)
-            m_drawn->push_back(r.adjusted(-2, -2, 2, 2));
+            m_drawn->push_back(r.adjusted(-margin, -margin, margin, margin));
     }
     static QPen pen(quint32 c)
     {

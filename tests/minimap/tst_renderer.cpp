@@ -552,19 +552,26 @@ void TstRenderer::movingItemsLeaveNothingBehind_data()
 {
     QTest::addColumn<bool>("names");
     QTest::addColumn<bool>("lines");
-    QTest::newRow("markers") << false << false;
-    QTest::newRow("markers and names") << true << false;
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("markers") << false << false << 1.0;
+    QTest::newRow("markers and names") << true << false << 1.0;
     // Hero, destination and target move: long slanted lines, noted as pieces.
-    QTest::newRow("markers and lines") << false << true;
+    QTest::newRow("markers and lines") << false << true << 1.0;
+    // Drawn through the painter at a fractional scale, where rounding spreads.
+    QTest::newRow("everything at 125%") << true << true << 1.25;
+    QTest::newRow("everything at 150%") << true << true << 1.5;
 }
 
 void TstRenderer::movingItemsLeaveNothingBehind()
 {
     // Frames with NPCs and barriers moving about; each buffer only restores what
     // it drew, so the last picture must equal that of a renderer that drew the
-    // last frame alone.
+    // last frame on a clean buffer (after one frame before it, so its texts too
+    // come from the text cache: at a fractional scale a cached text may sit a
+    // fraction of a pixel off the one drawn the first time).
     QFETCH(bool, names);
     QFETCH(bool, lines);
+    QFETCH(qreal, scale);
     const auto frameAt = [lines](int step) {
         QString npcs;
         for (int i = 0; i < 40; ++i)
@@ -583,6 +590,7 @@ void TstRenderer::movingItemsLeaveNothingBehind()
     };
     Rig moving;
     moving.switches.npcNames = names;
+    moving.renderer.resize(QSize(800, 500), scale);
     QImage shown;
     for (int step = 0; step < 7; ++step) {
         moving.pass(frameAt(step));
@@ -595,14 +603,17 @@ void TstRenderer::movingItemsLeaveNothingBehind()
             for (int y = 0; y < now.height(); ++y)
                 for (int x = 0; x < now.width(); ++x)
                     if (now.pixel(x, y) != shown.pixel(x, y))
-                        QVERIFY2(changed.contains(QPoint(x, y)), qPrintable(u"%1,%2"_s.arg(x).arg(y)));
+                        QVERIFY2(changed.contains(QPoint(int(x / scale), int(y / scale))),
+                                 qPrintable(u"%1,%2"_s.arg(x).arg(y)));
         }
         shown = now;
     }
     QVERIFY(!moving.renderer.changedRegion().isEmpty()); // known after the first frames
     Rig alone;
     alone.switches.npcNames = names;
-    alone.pass(frameAt(6));
+    alone.renderer.resize(QSize(800, 500), scale);
+    alone.pass(frameAt(5));
+    alone.pass(frameAt(6)); // into the other buffer, a full copy of the layer
     QCOMPARE(moving.shown, 7);
     QCOMPARE(moving.renderer.picture(), alone.renderer.picture());
 }
