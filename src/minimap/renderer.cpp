@@ -251,6 +251,8 @@ private:
 // pixels. Lines are one pixel wide and not smoothed.
 class Canvas {
 public:
+    static constexpr qsizetype kLongestText = 200;
+
     // drawn, when given, collects the places drawn on (logical pixels), so the
     // next user of the picture can restore just those.
     Canvas(QImage& image, QSize logical, TextCache* texts = nullptr, std::vector<QRect>* drawn = nullptr)
@@ -380,12 +382,16 @@ public:
     }
 
     // Word-wrapped text inside the rectangle from (x, y) to the far corner.
-    void drawText(int x, int y, const QString& text, quint32 c)
+    void drawText(int x, int y, const QString& whole, quint32 c)
     {
         const int w = m_w - x;
         const int h = m_h - y;
-        if (text.isEmpty() || w <= 0 || h <= 0)
+        if (whole.isEmpty() || w <= 0 || h <= 0)
             return;
+        // Every text of the minimap is a name, a figure or a short line. A frame
+        // whose text runs on (a broken tag, thousands of stacked accents) must not
+        // hold the window up while the glyphs of a large font are drawn.
+        const QString text = whole.size() > kLongestText ? whole.left(kLongestText) : whole;
         if (c != m_penColour) {
             m_p.setPen(pen(c));
             m_penColour = c;
