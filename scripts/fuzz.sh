@@ -10,13 +10,24 @@ cmake --build build-fuzz --target fuzz_framereader fuzz_minimap fuzz_readers fuz
 cd build-fuzz/fuzz
 mkdir -p corpus
 ./fuzz_seeds corpus
-for target in fuzz_framereader fuzz_minimap; do
+# Every target runs even when one finds something; the findings are listed at the end.
+failed=()
+run() { # target corpus [options]
+  local target=$1 corpus=$2
+  shift 2
+  mkdir -p "$corpus"
   QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=lsan.supp \
-    "./$target" -dict=frame.dict -max_total_time="$seconds" -timeout=10 corpus
+    "./$target" "$@" -max_total_time="$seconds" -timeout=10 "$corpus" || failed+=("$target")
+}
+for target in fuzz_framereader fuzz_minimap; do
+  run "$target" corpus -dict=frame.dict
 done
 # The other readers start from an empty corpus of their own each.
 for target in fuzz_readers fuzz_profile fuzz_stats; do
-  mkdir -p "corpus_$target"
-  QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=lsan.supp \
-    "./$target" -max_total_time="$seconds" -timeout=10 "corpus_$target"
+  run "$target" "corpus_$target"
 done
+if ((${#failed[@]})); then
+  echo "findings (crash-*, leak-*, timeout-* files in build-fuzz/fuzz): ${failed[*]}" >&2
+  exit 1
+fi
+echo "every target ran clean"
