@@ -7,6 +7,8 @@
 //
 // DIR holds "Langs/" and "quests/" (default: "Service" beside the program). --cut
 // names a file whose transfer is cut off halfway, to try a broken connection.
+#include "text/files.h"
+
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QDir>
@@ -37,11 +39,6 @@ const QStringList kMaps = {
     QStringLiteral("EBL"),
 };
 
-bool plainName(const QString& name)
-{
-    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && name != u"." &&
-           name != u"..";
-}
 
 // A space picture for a map: a dark gradient, nebulae and stars, the same for a
 // map every time.
@@ -174,7 +171,7 @@ private:
                 continue;
             const QString name = path.mid(start.size());
             QFile f(m_root + u'/' + QString::fromUtf16(folder) + u'/' + name);
-            if (plainName(name) && f.open(QIODevice::ReadOnly))
+            if (velto::isPlainFileName(name) && f.open(QIODevice::ReadOnly))
                 return {200, "application/octet-stream", f.readAll()};
         }
         return {404, "text/plain", "Not Found"};
