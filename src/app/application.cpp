@@ -330,11 +330,10 @@ void Application::applyLanguage(const QString& code)
     m_translation = Translation::load(m_startup.paths.dataFolder, code);
     m_translation.applyMessageTexts(m_texts);
     applyTranslationTo(m_main.get(), u"mainForm", m_translation);
-    for (const char16_t* form : {u"frmSettings", u"frmMiscellaneous", u"frmSettings_Npc", u"frmQuests",
-                                 u"frmWarToolSettings"}) {
-        const QString name = QString::fromUtf16(form);
-        if (SettingsWindow* w = m_windows->existing(name))
-            applyTranslationTo(w, name, m_translation);
+    // Settings windows not made yet take the language when they are.
+    for (const QString& form : translatedForms()) {
+        if (SettingsWindow* w = m_windows->existing(form))
+            applyTranslationTo(w, form, m_translation);
     }
 }
 

@@ -192,6 +192,17 @@ QStringList translationKeys()
     return keys;
 }
 
+QStringList translatedForms()
+{
+    QStringList forms;
+    for (const TranslationTarget& t : translationTable()) {
+        const QString form = t.form.toString();
+        if (!forms.contains(form))
+            forms << form;
+    }
+    return forms;
+}
+
 const QStringList& languageCodes()
 {
     static const QStringList codes{u"EN"_s, u"ES"_s, u"TR"_s, u"FR"_s, u"DE"_s};

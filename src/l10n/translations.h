@@ -25,6 +25,8 @@ struct TranslationTarget {
 const QList<TranslationTarget>& translationTable();
 // The keys of the table, each once, in table order.
 QStringList translationKeys();
+// The windows the table names, each once, in table order.
+QStringList translatedForms();
 
 // "EN", "ES", "TR", "FR", "DE"; "EN" is the default.
 const QStringList& languageCodes();
