@@ -120,6 +120,14 @@ void loadQuestFile(SettingsStore& store, const QString& catalogue)
     store.setList(kPicker, names);
 }
 
+bool loadQuestCatalogue(SettingsStore& store, const QString& dataFolder)
+{
+    const QString path = dataFolder + u"/Templates/quests_data.ini"_s;
+    loadQuestFile(store, readTextFile(path));
+    QFile file(path);
+    return !file.exists() || file.open(QIODevice::ReadOnly);
+}
+
 void showQuestId(SettingsStore& store, int row)
 {
     const QString name = store.list(kPicker).row(row);

@@ -60,6 +60,9 @@ void refreshHangarLists(SettingsStore& store, const QString& dataFolder);
 
 // Keeps the catalogue text and lists all its quests.
 void loadQuestFile(SettingsStore& store, const QString& catalogue);
+// Reads "Templates/quests_data.ini" of the data folder into the quest lists;
+// false when the file is there but cannot be read (a missing one lists nothing).
+bool loadQuestCatalogue(SettingsStore& store, const QString& dataFolder);
 // A click on a picker row: shows that quest's id.
 void showQuestId(SettingsStore& store, int row);
 // Adds the picked quest to both to-do lists. Returns the new QUESTDO body, or

@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -316,9 +315,7 @@ QuestsWindow::QuestsWindow(SettingsWindows& windows) : SettingsWindow(windows, u
         if (env().requestQuestsInfo)
             env().requestQuestsInfo();
     });
-    const QString catalogue = env().dataFolder + u"/Templates/quests_data.ini"_s;
-    loadQuestFile(store(), readTextFile(catalogue));
-    if (QFile file(catalogue); file.exists() && !file.open(QIODevice::ReadOnly))
+    if (!loadQuestCatalogue(store(), env().dataFolder))
         env().prompter.message(u"Error loading quests lang file"_s, MsgIcon::Warning, QString());
     store().setText(u"frmQuests.questDetailsLabel", QString());
     resize(720, 560);
