@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +86,9 @@ int adoptingHelper(const QString& program, const QString& record, const QString&
         if (child <= 0)
             ::usleep(50000);
     }
+    // Adopted once it runs its own program, as a browser writing its pid file does.
+    for (int i = 0; i < 100 && !QFileInfo(u"/proc/%1/exe"_s.arg(child)).symLinkTarget().endsWith(u"sleep"); ++i)
+        ::usleep(20000);
     platform.adoptDescendant(child, pid);
     std::printf("%lld %lld\n", static_cast<long long>(pid), static_cast<long long>(child));
     std::fflush(stdout);
