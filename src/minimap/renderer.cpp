@@ -803,6 +803,15 @@ void MinimapRenderer::renderMinimap(const QString& text, const FrameTags& tags)
     m_last = std::move(key);
 }
 
+namespace {
+// The device pixels a logical rectangle covers, every partly covered one included.
+QRect deviceRect(const QRect& r, qreal dpr)
+{
+    return QRect(QPoint(int(std::floor(r.left() * dpr)), int(std::floor(r.top() * dpr))),
+                 QPoint(int(std::ceil((r.right() + 1) * dpr)), int(std::ceil((r.bottom() + 1) * dpr))));
+}
+} // namespace
+
 QRegion MinimapRenderer::changeSinceShown(std::size_t buffer) const
 {
     // The picture shown before this one is the other buffer: both are the layer
@@ -825,6 +834,28 @@ QRegion MinimapRenderer::changeSinceShown(std::size_t buffer) const
             for (int ty = c.top() / kTile; ty <= c.bottom() / kTile; ++ty)
                 std::fill_n(marked.begin() + std::ptrdiff_t(ty) * columns + c.left() / kTile,
                             c.right() / kTile - c.left() / kTile + 1, 1);
+        }
+    }
+    // A tile drawn over with the same pixels (a marker that stayed, a caption
+    // that did not change) need not be painted and sent to the screen again.
+    const QImage& now = s.back[buffer];
+    const QImage& before = s.back[other];
+    if (now.depth() == 32 && before.depth() == 32 && now.size() == before.size()) {
+        const qreal dpr = now.devicePixelRatio();
+        for (int ty = 0; ty < rows; ++ty) {
+            for (int tx = 0; tx < columns; ++tx) {
+                unsigned char& tile = marked[std::size_t(ty) * columns + tx];
+                if (!tile)
+                    continue;
+                const QRect d = deviceRect(QRect(tx * kTile, ty * kTile, kTile, kTile), dpr) & now.rect();
+                const std::size_t bytes = std::size_t(d.width()) * 4;
+                bool same = true;
+                for (int y = d.top(); same && y <= d.bottom(); ++y)
+                    same = std::memcmp(now.constScanLine(y) + d.left() * 4, before.constScanLine(y) + d.left() * 4,
+                                       bytes) == 0;
+                if (same)
+                    tile = 0;
+            }
         }
     }
     QList<QRect> runs;
@@ -863,9 +894,7 @@ void MinimapRenderer::restoreLayer(QImage& back, std::size_t buffer)
         const QRect bounds = back.rect();
         const qreal dpr = back.devicePixelRatio();
         for (const QRect& r : drawn) {
-            const QRect d = QRect(QPoint(int(std::floor(r.left() * dpr)), int(std::floor(r.top() * dpr))),
-                                  QPoint(int(std::ceil((r.right() + 1) * dpr)), int(std::ceil((r.bottom() + 1) * dpr)))) &
-                            bounds;
+            const QRect d = deviceRect(r, dpr) & bounds;
             if (d.isEmpty())
                 continue;
             const std::size_t bytes = std::size_t(d.width()) * 4;
