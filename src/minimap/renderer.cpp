@@ -812,14 +812,14 @@ QRect deviceRect(const QRect& r, qreal dpr)
 }
 } // namespace
 
-QRegion MinimapRenderer::changeSinceShown(std::size_t buffer) const
+std::optional<QRegion> MinimapRenderer::changeSinceShown(std::size_t buffer) const
 {
     // The picture shown before this one is the other buffer: both are the layer
     // but where either frame drew. Unknown (a new layer, a resize): everything.
     const Surfaces& s = *m_surfaces;
     const std::size_t other = buffer ^ 1;
     if (!s.drawnKnown[buffer] || !s.drawnKnown[other])
-        return {};
+        return std::nullopt;
     // Marked on a grid of small tiles, merged into runs along each row of tiles.
     constexpr int kTile = 16;
     const int columns = (m_size.width() + kTile - 1) / kTile;
@@ -871,8 +871,6 @@ QRegion MinimapRenderer::changeSinceShown(std::size_t buffer) const
             runs << (QRect(start * kTile, ty * kTile, (tx - start) * kTile, kTile) & bounds);
         }
     }
-    if (runs.isEmpty())
-        return QRegion(QRect(0, 0, 1, 1)); // nothing changed; a token repaint
     QRegion region;
     region.setRects(runs.constData(), int(runs.size()));
     return region;

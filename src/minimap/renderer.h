@@ -145,9 +145,9 @@ public:
 
     // The last finished frame (what the minimap shows).
     const QImage& picture() const { return m_picture; }
-    // Where the picture just handed out differs from the one before it; empty
-    // when that is not known (all of it may have).
-    const QRegion& changedRegion() const { return m_change; }
+    // Where the picture just handed out differs from the one before it (empty:
+    // nowhere); nothing when that is not known (all of it may have).
+    const std::optional<QRegion>& changedRegion() const { return m_change; }
     const MinimapLabels& labels() const { return m_labels; }
     bool statusSeen() const { return m_statusSeen; }
     bool layerValid() const { return m_layerValid; }
@@ -170,7 +170,7 @@ private:
     bool rebuildLayer(const FrameTags& tags, const MinimapTransform& t);
     // Puts the layer back under the buffer's next frame.
     void restoreLayer(QImage& back, std::size_t buffer);
-    QRegion changeSinceShown(std::size_t buffer) const;
+    std::optional<QRegion> changeSinceShown(std::size_t buffer) const;
     void loadMapPicture(const QString& name);
     // The map picture file of a received map name; empty when the name is no
     // plain file name. Its time on disk, invalid when it is missing.
@@ -192,7 +192,7 @@ private:
     QString m_layerMap;           // the map the layer was built for
     QDateTime m_layerPictureTime; // its picture's time on disk then
     bool m_layerComplete = false; // built with its picture (or none is shown)
-    QRegion m_change;
+    std::optional<QRegion> m_change;
     bool m_questsInfoRequested = false;
     bool m_zonesCopyPending = false;
     bool m_statusSeen = false;

@@ -597,9 +597,9 @@ void TstRenderer::movingItemsLeaveNothingBehind()
         // Every pixel that differs from the picture before lies in the changed
         // region, which is all that the minimap box paints again.
         const QImage now = moving.renderer.picture().copy();
-        const QRegion changed = moving.renderer.changedRegion();
-        if (!shown.isNull() && !changed.isEmpty()) {
-            QVERIFY(changed.boundingRect().width() * changed.boundingRect().height() > 0);
+        const std::optional<QRegion> known = moving.renderer.changedRegion();
+        if (!shown.isNull() && known) {
+            const QRegion& changed = *known;
             for (int y = 0; y < now.height(); ++y)
                 for (int x = 0; x < now.width(); ++x)
                     if (now.pixel(x, y) != shown.pixel(x, y))
@@ -608,13 +608,18 @@ void TstRenderer::movingItemsLeaveNothingBehind()
         }
         shown = now;
     }
-    QVERIFY(!moving.renderer.changedRegion().isEmpty()); // known after the first frames
+    QVERIFY(moving.renderer.changedRegion().has_value()); // known after the first frames
+    // A new frame that draws the same picture (only a figure beside the map
+    // changed) leaves nothing to paint.
+    moving.pass(u"<FPS>59</FPS>"_s + frameAt(6));
+    QCOMPARE(moving.shown, 8);
+    QVERIFY(moving.renderer.changedRegion().has_value());
+    QVERIFY(moving.renderer.changedRegion()->isEmpty());
     Rig alone;
     alone.switches.npcNames = names;
     alone.renderer.resize(QSize(800, 500), scale);
     alone.pass(frameAt(5));
     alone.pass(frameAt(6)); // into the other buffer, a full copy of the layer
-    QCOMPARE(moving.shown, 7);
     QCOMPARE(moving.renderer.picture(), alone.renderer.picture());
 }
 

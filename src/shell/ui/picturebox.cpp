@@ -11,16 +11,16 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
     setMouseTracking(true);
 }
 
-void PictureBox::setImage(const QImage& image, const QRegion& changed)
+void PictureBox::setImage(const QImage& image, const std::optional<QRegion>& changed)
 {
     // Only what changed is painted again, unless the box showed something else.
-    const bool partial = !changed.isEmpty() && !m_image.isNull() && m_image.size() == image.size() &&
+    const bool partial = changed && !m_image.isNull() && m_image.size() == image.size() &&
                          m_image.devicePixelRatio() == image.devicePixelRatio();
     m_image = image;
-    if (partial)
-        update(changed);
-    else
+    if (!partial)
         update();
+    else if (!changed->isEmpty())
+        update(*changed);
 }
 
 void PictureBox::clear()

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <optional>
 
 namespace velto {
 
@@ -14,7 +15,9 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
 
     // changed: where the new picture differs from the one shown; empty: anywhere.
-    void setImage(const QImage& image, const QRegion& changed = {});
+    // changed: where the image differs from the one shown (empty: nowhere); not
+    // given when that is not known.
+    void setImage(const QImage& image, const std::optional<QRegion>& changed = std::nullopt);
     const QImage& image() const { return m_image; }
     void clear();
 
