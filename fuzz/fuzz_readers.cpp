@@ -1,11 +1,15 @@
-// The readers of outside data: the first byte chooses one, the rest is its text.
-// Each must take any text; some must also agree with themselves on a round trip.
+// The readers of outside data. VELTO_FUZZ_READER=0..7 picks one, so each can be
+// given its own time and corpus; without it the first byte chooses. Each must
+// take any text; some must also agree with themselves on a round trip. The bytes
+// are decoded as the files are: in the single-byte page, or as UTF-8 after the
+// UTF-8 mark where a translation file may carry it.
 #include "l10n/translations.h"
 #include "link/launch.h"
 #include "minimap/zones.h"
 #include "settings/forms/extra_rows.h"
 #include "settings/forms/gates_rows.h"
 #include "settings/forms/general_rows.h"
+#include "text/cp1252.h"
 #include "text/ini.h"
 #include "text/lists.h"
 
@@ -22,14 +26,25 @@ void check(bool ok)
         std::abort();
 }
 
+int chosenReader()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("VELTO_FUZZ_READER", &ok);
+    return ok && n >= 0 && n < 8 ? n : -1;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size < 1)
+    static const int chosen = chosenReader();
+    if (chosen < 0 && size < 1)
         return 0;
-    const uint8_t which = data[0] % 8;
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const int which = chosen >= 0 ? chosen : data[0] % 8;
+    const qsizetype skip = chosen >= 0 ? 0 : 1;
+    const QByteArray bytes(reinterpret_cast<const char*>(data) + skip, qsizetype(size) - skip);
+    const QString text = which == 6 && bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3))
+                                                                       : cp1252::decode(bytes);
     switch (which) {
     case 0: { // INI: what it reads, it writes back and reads the same
         IniDocument doc(text);

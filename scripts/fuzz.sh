@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for the given seconds (600 by default).
+# Builds the fuzz targets with clang and runs each reader for the given seconds
+# (600 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"
@@ -17,13 +18,19 @@ run() { # target corpus [options]
   shift 2
   mkdir -p "$corpus"
   QT_QPA_PLATFORM=offscreen LSAN_OPTIONS=suppressions=lsan.supp \
-    "./$target" "$@" -max_total_time="$seconds" -timeout=10 "$corpus" || failed+=("$target")
+    "./$target" "$@" -max_total_time="$seconds" -timeout=10 "$corpus" || failed+=("$target $corpus")
 }
 for target in fuzz_framereader fuzz_minimap; do
   run "$target" corpus -dict=frame.dict
 done
-# The other readers start from an empty corpus of their own each.
-for target in fuzz_readers fuzz_profile fuzz_stats; do
+# The other readers start from an empty corpus of their own each; the small
+# readers share one program, run once per reader.
+readers=(ini lists npc_event_task_rows gate_booster_lock_rows craft_quest_hangar_rows pid_file
+         translations zones)
+for i in "${!readers[@]}"; do
+  VELTO_FUZZ_READER=$i run fuzz_readers "corpus_reader_${readers[$i]}"
+done
+for target in fuzz_profile fuzz_stats; do
   run "$target" "corpus_$target"
 done
 if ((${#failed[@]})); then
