@@ -12,8 +12,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +42,93 @@ QByteArray startTimeOf(qint64 pid)
 }
 } // namespace
 
+namespace {
+// The keeper's whole life, in a forked copy of the tool: only calls that are safe
+// after a fork. Messages are group ids, positive to keep, negative to forget; the
+// end of the socket means the tool is gone, and the groups still kept end.
+[[noreturn]] void keeperMain(int socket)
+{
+    // Signals for the tool (a terminal's Ctrl+C, a logout) are not for the keeper:
+    // it ends when the tool does.
+    ::signal(SIGINT, SIG_IGN);
+    ::signal(SIGTERM, SIG_IGN);
+    ::signal(SIGHUP, SIG_IGN);
+    ::setpgid(0, 0);
+    // Nothing of the tool stays open in here: no listening port, no file.
+    if (::syscall(SYS_close_range, 3u, unsigned(socket) - 1, 0u) != 0 ||
+        ::syscall(SYS_close_range, unsigned(socket) + 1, ~0u, 0u) != 0) {
+        for (int fd = 3; fd < 4096; ++fd) {
+            if (fd != socket)
+                ::close(fd);
+        }
+    }
+    constexpr int kMost = 64;
+    pid_t groups[kMost];
+    int count = 0;
+    for (;;) {
+        std::int64_t message = 0;
+        const ssize_t got = ::recv(socket, &message, sizeof message, MSG_WAITALL);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got != ssize_t(sizeof message))
+            break;
+        if (message > 1 && count < kMost) {
+            groups[count++] = pid_t(message);
+        } else if (message < -1) {
+            for (int i = 0; i < count; ++i) {
+                if (groups[i] == pid_t(-message)) {
+                    groups[i] = groups[--count];
+                    break;
+                }
+            }
+        }
+    }
+    for (int i = 0; i < count; ++i)
+        ::kill(-groups[i], SIGKILL);
+    ::_exit(0);
+}
+} // namespace
+
+LinuxPlatform::~LinuxPlatform()
+{
+    // Whatever is still kept ends with the tool, as it would if the tool died.
+    if (m_keeperSocket >= 0)
+        ::close(m_keeperSocket);
+    if (m_keeper > 0)
+        ::waitpid(pid_t(m_keeper), nullptr, 0);
+}
+
+bool LinuxPlatform::startKeeper()
+{
+    if (m_keeperSocket >= 0)
+        return true;
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+        return false;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(ends[0]);
+        keeperMain(ends[1]);
+    }
+    ::close(ends[1]);
+    if (pid < 0) {
+        ::close(ends[0]);
+        return false;
+    }
+    m_keeper = pid;
+    m_keeperSocket = ends[0];
+    return true;
+}
+
+void LinuxPlatform::tellKeeper(qint64 group)
+{
+    if (m_keeperSocket < 0)
+        return;
+    const std::int64_t message = group;
+    // A keeper that died must not take the tool with it: no SIGPIPE.
+    [[maybe_unused]] const ssize_t sent = ::send(m_keeperSocket, &message, sizeof message, MSG_NOSIGNAL);
+}
+
 bool LinuxPlatform::startDetached(const QString& program, const QStringList& arguments)
 {
     return QProcess::startDetached(program, arguments, QFileInfo(program).absolutePath());
@@ -58,6 +148,7 @@ qint64 LinuxPlatform::startProgram(const QString& program, const QStringList& ar
     for (QByteArray& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    startKeeper();
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
         return 0;
@@ -96,6 +187,7 @@ qint64 LinuxPlatform::startProgram(const QString& program, const QStringList& ar
         return 0;
     }
     m_started.insert(pid, startTimeOf(pid));
+    tellKeeper(pid);
     writeRecord();
     return pid;
 }
@@ -106,6 +198,7 @@ bool LinuxPlatform::killProcess(qint64 pid)
     // may by now belong to anyone.
     if (pid <= 0 || pid == currentProcessId() || !m_started.contains(pid))
         return false;
+    tellKeeper(-pid);
     // Its adopted descendants first, while their ancestry can still be told: one
     // that left the group would survive the group's end.
     for (auto it = m_adopted.begin(); it != m_adopted.end();) {
@@ -159,6 +252,11 @@ void LinuxPlatform::reap(qint64 pid)
 
 bool LinuxPlatform::descendsFrom(qint64 pid, qint64 ancestor)
 {
+    // A launcher that forked the browser and ended leaves it to another parent,
+    // but in its group: while we have not reaped the launcher, its id (and so
+    // its group's) is no one else's.
+    if (pid > 1 && ancestor > 1 && m_started.contains(ancestor) && ::getpgid(pid_t(pid)) == pid_t(ancestor))
+        return true;
     for (int depth = 0; pid > 1 && depth < 64; ++depth) {
         if (pid == ancestor)
             return true;
@@ -225,8 +323,8 @@ bool LinuxPlatform::processRunning(qint64 pid)
 {
     if (pid <= 0)
         return false;
-    if (m_started.contains(pid))
-        ::waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG); // an ended child of ours is reaped
+    // An ended child of ours is not reaped here: until it is stopped, its id must
+    // stay ours (its group is told by it).
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
         return false;
     // A killed child that was never reaped is a zombie; it no longer runs.

@@ -9,6 +9,11 @@ namespace velto {
 
 class LinuxPlatform final : public Platform {
 public:
+    LinuxPlatform() = default;
+    ~LinuxPlatform() override;
+    LinuxPlatform(const LinuxPlatform&) = delete;
+    LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
     bool startDetached(const QString& program, const QStringList& arguments) override;
     qint64 startProgram(const QString& program, const QStringList& arguments,
                         bool minimised) override;
@@ -34,6 +39,14 @@ private:
     void writeRecord() const;
     // Reaps a child of ours that has ended, so no zombie is left.
     void reap(qint64 pid);
+    // The keeper: a small process of ours that ends the companions' groups when
+    // the tool dies without stopping them (the kernel ends only the companions
+    // themselves, not what they started). Told of each group as it starts and
+    // as it is stopped; false when it could not be started.
+    bool startKeeper();
+    void tellKeeper(qint64 group);
+    int m_keeperSocket = -1;
+    qint64 m_keeper = 0;
 
     struct Adopted {
         qint64 companion = 0;

@@ -49,6 +49,15 @@ QString escapingLauncher(const QTemporaryDir& dir)
     return path;
 }
 
+// A launcher that ends once it has started its child, which another parent takes.
+QString endingLauncher(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(u"ending.sh"_s);
+    writeFileBytes(path, "#!/bin/sh\nsleep 300 &\necho $! > child.pid\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return path;
+}
+
 qint64 waitForChild(const QTemporaryDir& dir)
 {
     for (int i = 0; i < 100; ++i) {
@@ -103,6 +112,7 @@ class TstProcesses : public QObject {
 
 private Q_SLOTS:
     void stoppingEndsTheGroup();
+    void launcherThatEnds();
     void endsWithTheTool();
     void usersProgramOutlivesTheTool();
     void leftoversOfACrashedRun();
@@ -129,6 +139,23 @@ void TstProcesses::stoppingEndsTheGroup()
     QVERIFY(!platform.killProcess(pid)); // once only
 }
 
+void TstProcesses::launcherThatEnds()
+{
+    QTemporaryDir dir;
+    LinuxPlatform platform;
+    const qint64 pid = platform.startProgram(endingLauncher(dir), {}, false);
+    const qint64 child = waitForChild(dir);
+    QVERIFY(child > 0);
+    QTRY_VERIFY(!alive(pid));
+    // No longer its parent's child, still of its group: still the launcher's.
+    QVERIFY(platform.descendsFrom(child, pid));
+    QVERIFY(!platform.descendsFrom(QCoreApplication::applicationPid(), pid));
+    QVERIFY(!platform.processRunning(pid));
+    QVERIFY(platform.descendsFrom(child, pid)); // looking did not give its id away
+    QVERIFY(platform.killProcess(pid));
+    QTRY_VERIFY(!alive(child));
+}
+
 void TstProcesses::endsWithTheTool()
 {
     QTemporaryDir dir;
@@ -138,13 +165,14 @@ void TstProcesses::endsWithTheTool()
     const qint64 pid = tool.readLine().trimmed().toLongLong();
     QVERIFY(pid > 0);
     QVERIFY(alive(pid));
-    // The tool crashes: the kernel ends what it started.
+    const qint64 child = waitForChild(dir);
+    QVERIFY(child > 0);
+    // The tool crashes: the kernel ends what it started, and the keeper the
+    // rest of its group.
     ::kill(pid_t(tool.processId()), SIGKILL);
     QVERIFY(tool.waitForFinished(5000));
     QTRY_VERIFY_WITH_TIMEOUT(!alive(pid), 5000);
-    // The launcher's own child is in its group; end it for tidiness.
-    if (const qint64 child = waitForChild(dir); child > 0)
-        ::kill(pid_t(child), SIGKILL);
+    QTRY_VERIFY_WITH_TIMEOUT(!alive(child), 5000);
 }
 
 void TstProcesses::usersProgramOutlivesTheTool()
