@@ -36,7 +36,9 @@ RunController::RunController(AppState& state, EngineLinks& links, Platform& plat
         if (m_hooks.statisticsTick)
             m_hooks.statisticsTick();
     });
-    m_pidWait.setInterval(10);
+    // A browser takes a second or more to start: a look every 50 ms costs nothing
+    // that shows.
+    m_pidWait.setInterval(50);
     connect(&m_pidWait, &QTimer::timeout, this, &RunController::pidWaitTick);
 }
 
@@ -226,7 +228,11 @@ void RunController::refreshBrowserPid()
 
 void RunController::lookForBrowserWindow()
 {
-    if (m_browserPid <= 0 || m_platform.windowWatched())
+    if (m_browserPid <= 0) {
+        m_timer4.stop(); // looked for again once a browser is known
+        return;
+    }
+    if (m_platform.windowWatched())
         return;
     const QString title = QString::number(m_browserPid) + QStringLiteral("Zarnik");
     if (!m_platform.watchWindow(title, [this] { browserWindowChanged(); }))

@@ -60,16 +60,24 @@ void ShellController::watchFiles()
     const bool logs = m_watcher->addPath(m_paths.logsFolder);
     const bool data = m_watcher->addPath(m_paths.dataFolder);
     watchBotLog();
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this, watchBotLog](const QString& folder) {
+    m_botLogThere = fileExists(botLog);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this, watchBotLog, botLog](const QString& folder) {
         if (folder == m_paths.logsFolder) {
+            // Only the bot log's coming and going counts here (the copy each
+            // refresh makes beside it comes and goes too); what is written to
+            // it is a change of the file.
             watchBotLog();
-            m_scheduler.dataArrivedFor(Scheduler::LogRefresh);
+            if (fileExists(botLog) != m_botLogThere) {
+                m_botLogThere = !m_botLogThere;
+                m_scheduler.dataArrivedFor(Scheduler::LogRefresh);
+            }
         }
         if (folder == m_paths.dataFolder)
             m_scheduler.dataArrivedFor(Scheduler::ErrorFileCheck);
     });
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this, watchBotLog] {
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this, watchBotLog, botLog] {
         watchBotLog(); // replaced files drop out of the watch
+        m_botLogThere = fileExists(botLog);
         m_scheduler.dataArrivedFor(Scheduler::LogRefresh);
     });
     // The slow looks catch what a watch may miss (a folder made again later).

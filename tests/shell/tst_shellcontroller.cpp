@@ -107,6 +107,18 @@ void TstShellController::filesWatched()
     QTRY_VERIFY(s.dataPending(Scheduler::LogRefresh));
     runJobs();
     QVERIFY(shell.botLog().text().contains(u"fourth"));
+    // Deleted and made again: both are seen. The copy a refresh makes and
+    // deletes beside it is not a change.
+    QFile::remove(log);
+    QTRY_VERIFY(s.dataPending(Scheduler::LogRefresh));
+    runJobs();
+    QVERIFY(!shell.botLog().text().contains(u"fourth"));
+    appendTextLine(log, u"fifth");
+    QTRY_VERIFY(s.dataPending(Scheduler::LogRefresh));
+    runJobs();
+    QVERIFY(shell.botLog().text().contains(u"fifth"));
+    QTest::qWait(100);
+    QVERIFY(!s.dataPending(Scheduler::LogRefresh));
     // The engine's error file appears.
     writeTextFile(m_paths.data(u"SettingsError.log"), u"ClientVersion");
     QTRY_VERIFY(s.dataPending(Scheduler::ErrorFileCheck));
