@@ -414,8 +414,13 @@ void Application::initMinimap()
     r.resetGraphics();
     r.initMinimap();
     r.resize(w.minimap()->size(), w.devicePixelRatioF());
-    connect(&w, &MainWindow::minimapResized, this,
-            [this](QSize size) { m_renderer->resize(size, m_main->devicePixelRatioF()); });
+    // A new size, or the window back from the task bar, is drawn at once, not at
+    // the next idle pass.
+    connect(&w, &MainWindow::minimapResized, this, [this](QSize size) {
+        m_renderer->resize(size, m_main->devicePixelRatioF());
+        m_shell->scheduler().dataArrived();
+    });
+    connect(&w, &MainWindow::restored, &m_shell->scheduler(), &Scheduler::dataArrived);
     connect(&w, &MainWindow::steerRequested, this, &Application::steer);
 }
 

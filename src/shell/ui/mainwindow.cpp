@@ -295,6 +295,9 @@ void MainWindow::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized())
         setAlwaysOnTop(false);
+    if (event->type() == QEvent::WindowStateChange && !isMinimized() &&
+        (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized))
+        Q_EMIT restored();
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         resetTabColours();
 }

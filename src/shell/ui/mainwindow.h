@@ -57,6 +57,8 @@ Q_SIGNALS:
     // Left-button press or drag over the minimap, in minimap pixels.
     void steerRequested(QPoint pos);
     void minimapResized(QSize size);
+    // Shown again after being minimised.
+    void restored();
     void closing();
 
 protected:
