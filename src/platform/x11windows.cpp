@@ -237,9 +237,9 @@ quint32 X11Windows::lookUp(const QString& title)
         return *cached;
     m_cache.remove(title);
     // Looking through every window is not cheap; a title that is not there yet is
-    // looked for again only after a pause.
+    // looked for again only after a short pause, however often it is asked for.
     auto missed = m_misses.constFind(title);
-    if (missed != m_misses.cend() && !missed->hasExpired(500))
+    if (missed != m_misses.cend() && !missed->hasExpired(30))
         return 0;
     const xcb_window_t w = search(c, rootOf(c), title, 3);
     if (w == XCB_WINDOW_NONE) {

@@ -235,8 +235,12 @@ void RunController::lookForBrowserWindow()
     if (m_platform.windowWatched())
         return;
     const QString title = QString::number(m_browserPid) + QStringLiteral("Zarnik");
-    if (!m_platform.watchWindow(title, [this] { browserWindowChanged(); }))
+    if (!m_platform.watchWindow(title, [this] { browserWindowChanged(); })) {
+        if (m_timer4.interval() != kWindowLookUpMs && m_lookUpSince.isValid() &&
+            m_lookUpSince.hasExpired(kFastLookUpSpanMs))
+            m_timer4.setInterval(kWindowLookUpMs);
         return;
+    }
     m_timer4.stop();
     dockBrowser();
 }
@@ -244,8 +248,7 @@ void RunController::lookForBrowserWindow()
 void RunController::browserWindowChanged()
 {
     if (!m_platform.windowWatched()) {
-        // The window is gone: look for it again, slowly.
-        m_timer4.start();
+        startWindowLookUp(); // the window is gone: look for it again
         return;
     }
     dockBrowser();
@@ -254,6 +257,13 @@ void RunController::browserWindowChanged()
 void RunController::forgetBrowserWindow()
 {
     m_platform.unwatchWindow();
+    startWindowLookUp();
+}
+
+void RunController::startWindowLookUp()
+{
+    m_lookUpSince.start();
+    m_timer4.setInterval(kWindowLookUpFastMs);
     m_timer4.start();
 }
 
@@ -266,9 +276,16 @@ void RunController::dockBrowser()
     const QRect frame = m_hooks.mainWindowFrame();
     if (!frame.isValid())
         return;
+    const QPoint target(frame.left() + m_hooks.mainWindowInnerWidth() + 7, frame.top());
+    if (target != m_dockTarget || !m_dockSince.isValid() || m_dockSince.hasExpired(1000)) {
+        m_dockTarget = target;
+        m_dockSince.start();
+        m_dockMoves = 0;
+    }
+    if (++m_dockMoves > kMostDockMoves)
+        return;
     const QString title = QString::number(m_browserPid) + QStringLiteral("Zarnik");
-    m_platform.moveWindow(title, QPoint(frame.left() + m_hooks.mainWindowInnerWidth() + 7,
-                                        frame.top()));
+    m_platform.moveWindow(title, target);
 }
 
 } // namespace velto

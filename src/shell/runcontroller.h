@@ -34,8 +34,14 @@ class RunController : public QObject {
     Q_OBJECT
 public:
     static constexpr int kPidWaitMs = 20000;
-    // How often a browser window not yet found is looked for.
+    // How often a browser window not yet found is looked for: often in the first
+    // seconds after its browser is known (or its window went), then seldom.
+    static constexpr int kWindowLookUpFastMs = 40;
+    static constexpr int kFastLookUpSpanMs = 5000;
     static constexpr int kWindowLookUpMs = 250;
+    // Moves to one place within a second; a window manager that keeps the
+    // window elsewhere is not argued with without end.
+    static constexpr int kMostDockMoves = 10;
 
     RunController(AppState& state, EngineLinks& links, Platform& platform, Prompter& prompter,
                   const MessageTexts& texts, const AppPaths& paths, BotLog& botLog,
@@ -93,6 +99,7 @@ private:
     void browserWindowChanged();
     // A new browser: its window is looked for afresh.
     void forgetBrowserWindow();
+    void startWindowLookUp();
     qint64 trustedPid(qint64 fromFile);
 
     AppState& m_state;
@@ -116,6 +123,10 @@ private:
     QTimer m_timerFiles;
     QTimer m_pidWait;
     QElapsedTimer m_pidWaitClock;
+    QElapsedTimer m_lookUpSince;
+    QElapsedTimer m_dockSince;
+    QPoint m_dockTarget;
+    int m_dockMoves = 0;
     int m_pidWaitLimit = kPidWaitMs;
     bool m_shuttingDown = false;
 };

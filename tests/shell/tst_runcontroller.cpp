@@ -271,7 +271,7 @@ void TstRunController::dockingFollowsEvents()
     // Its window is not there yet: it is looked for, slowly, until it is.
     QVERIFY(!rig.platform.windowWatched());
     QVERIFY(rig.run->timer4().isActive());
-    QCOMPARE(rig.run->timer4().interval(), RunController::kWindowLookUpMs);
+    QCOMPARE(rig.run->timer4().interval(), RunController::kWindowLookUpFastMs);
     rig.platform.windows.insert(title, QRect(0, 0, 400, 400));
     rig.run->lookForBrowserWindow();
     QVERIFY(rig.platform.windowWatched());
@@ -292,6 +292,19 @@ void TstRunController::dockingFollowsEvents()
     rig.platform.windowChanged();
     QCOMPARE(rig.platform.windows.value(title).topLeft(), QPoint(500, 500));
     maximised = false;
+    // A window manager that keeps putting it elsewhere is not argued with
+    // without end.
+    rig.platform.moves.clear();
+    for (int i = 0; i < 50; ++i) {
+        rig.platform.windows[title].moveTopLeft(QPoint(500, 500));
+        rig.platform.windowChanged();
+    }
+    QVERIFY(rig.platform.moves.size() <= RunController::kMostDockMoves);
+    QVERIFY(!rig.platform.moves.isEmpty());
+    // It follows the main window again once that moves.
+    mainFrame.moveTopLeft(QPoint(40, 30));
+    rig.run->dockBrowser();
+    QCOMPARE(rig.platform.windows.value(title).topLeft(), QPoint(40 + 790 + 7, 30));
 
     // The window ends: the slow look-up starts again.
     rig.platform.windows.remove(title);
