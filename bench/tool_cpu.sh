@@ -37,9 +37,13 @@ run() { # frames per second
             xvfb-run -a -s "-screen 0 1280x800x24" ./velto-tool <"$work/in" >"$work/out" 2>&1
     ) &
     exec 3>"$work/in"
-    # The tool's own pid (under xvfb-run's shell).
+    # The tool's own pid (under xvfb-run's shell): the copy running in this
+    # folder, not another one on the machine.
+    pid=
     for _ in $(seq 50); do
-        pid=$(pgrep -f "^./velto-tool$" -n || true)
+        for p in $(pgrep -f "^./velto-tool$" || true); do
+            [[ "$(readlink "/proc/$p/cwd" 2>/dev/null)" == "$work" ]] && pid=$p
+        done
         [[ -n "$pid" ]] && grep -q ready "$work/out" 2>/dev/null && break
         sleep 0.2
     done
@@ -47,6 +51,9 @@ run() { # frames per second
     sleep 2
     echo "click btn_play" >&3
     sleep 8 # engine, browser and docking settle
+    echo "state" >&3
+    sleep 0.5
+    grep -q "docked=1" "$work/out" || echo "(the browser window is not docked)"
     measure "playing at $fps frames/s" "$pid"
     if [[ "$fps" == 1 ]]; then
         echo "click btn_play" >&3

@@ -5,4 +5,8 @@ cd "$(dirname "$0")/.."
 VELTO_BENCH=1 scripts/deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELTO_BUILD_BENCH=ON -DVELTO_BUILD_TESTS=OFF
 cmake --build build-bench
-for b in build-bench/bench/bench_*; do [[ -f "$b" && -x "$b" ]] && "$b"; done
+for b in build-bench/bench/bench_*; do
+  if [[ -f "$b" && -x "$b" ]]; then
+    "$b"
+  fi
+done

@@ -495,7 +495,7 @@ QString Application::describeState() const
     const AppState& s = m_shell->state();
     return QStringLiteral("runState=%1 profileApplied=%2 statusSeen=%3 clientConnected=%4 "
                           "engineConnected=%5 browserConnected=%6 browserPid=%7 enginePid=%8 "
-                          "caption=%9 minimap=%12 engineSent=%10 browserSent=%11")
+                          "caption=%9 minimap=%12 docked=%13 engineSent=%10 browserSent=%11")
         .arg(s.runState)
         .arg(int(s.profileApplied))
         .arg(int(s.statusSeen))
@@ -508,7 +508,8 @@ QString Application::describeState() const
         .arg(m_links->lastEngineText(), m_links->lastBrowserText())
         .arg(QStringLiteral("%1x%2")
                  .arg(m_main->minimap()->image().width())
-                 .arg(m_main->minimap()->image().height()));
+                 .arg(m_main->minimap()->image().height()))
+        .arg(int(m_platform.windowWatched()));
 }
 
 void Application::showLogWindow()
