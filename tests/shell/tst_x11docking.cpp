@@ -1,6 +1,18 @@
 // The browser window's events on a real X server (run under xvfb-run): found by
-// its title, watched, moved, followed to its end.
+// its title, watched, moved, followed to its end; and docked beside a real main
+// window by the run controller.
+#include "l10n/messagetexts.h"
+#include "link/enginelinks.h"
+#include "link/frames.h"
+#include "link/launch.h"
 #include "platform/linuxplatform.h"
+#include "shell/appstate.h"
+#include "shell/botlog.h"
+#include "shell/deployment.h"
+#include "shell/paths.h"
+#include "shell/runcontroller.h"
+#include "shell/web.h"
+#include "support/fakes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,6 +20,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 using namespace velto;
 using namespace Qt::StringLiterals;
@@ -17,6 +30,7 @@ class TstX11Docking : public QObject {
 
 private Q_SLOTS:
     void watchedWindowReportsItsChanges();
+    void browserDockedBesideTheMainWindow();
 };
 
 void TstX11Docking::watchedWindowReportsItsChanges()
@@ -49,6 +63,80 @@ void TstX11Docking::watchedWindowReportsItsChanges()
     QVERIFY(!platform.windowWatched());
     // Nothing to watch under a title that no window has.
     QVERIFY(!platform.watchWindow(u"0Zarnik"_s, [] {}));
+}
+
+namespace {
+// The main window's own moves and resizes dock the browser, as the tool's main
+// window reports them.
+class MainWindowMoves : public QObject {
+public:
+    explicit MainWindowMoves(RunController& run) : m_run(run) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+            m_run.dockBrowser();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    RunController& m_run;
+};
+} // namespace
+
+void TstX11Docking::browserDockedBesideTheMainWindow()
+{
+    if (QGuiApplication::platformName() != u"xcb")
+        QSKIP("needs an X server (xvfb-run)");
+    QTemporaryDir dir;
+    const AppPaths paths = AppPaths::forApplicationFolder(dir.path());
+    QDir().mkpath(paths.logsFolder);
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u"/ZarnikBrowser"_s, dir.filePath(u"ZarnikBrowser"_s)));
+    AppState state;
+    state.userAgent = u"GameClient/1.7.2"_s;
+    LinuxPlatform platform;
+    test::FakePrompter prompter;
+    test::FakeClock clock;
+    test::FakeHttpClient http;
+    MessageTexts texts;
+    DeploymentSettings deployment;
+    BotLog log(paths, clock);
+    WebRequests web(http, paths.logsFolder);
+    EngineLinks links(Ports{drawPort({}, loopbackPortFree), drawPort({}, loopbackPortFree),
+                            drawPort({}, loopbackPortFree)},
+                      prompter);
+    RunController run(state, links, platform, prompter, texts, paths, log, web, deployment);
+
+    QWidget main;
+    main.setGeometry(60, 40, 400, 300);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    bool maximised = false;
+    run.setHooks({.mainWindowFrame = [&] { return main.frameGeometry(); },
+                  .mainWindowInnerWidth = [&] { return main.width(); },
+                  .mainWindowMaximised = [&] { return maximised; }});
+    MainWindowMoves moves(run);
+    main.installEventFilter(&moves);
+    const auto beside = [&] { return QPoint(main.frameGeometry().left() + main.width() + 7, main.frameGeometry().top()); };
+
+    run.launchBotBrowser();
+    QTRY_VERIFY_WITH_TIMEOUT(run.browserProcessId() > 0, 10000);
+    const QString title = QString::number(run.browserProcessId()) + u"Zarnik"_s;
+    const auto browserAt = [&] { return platform.findWindow(title).value_or(QRect()).topLeft(); };
+    QTRY_COMPARE_WITH_TIMEOUT(browserAt(), beside(), 10000);
+    // The main window moves: the browser follows.
+    main.move(200, 120);
+    QTRY_COMPARE_WITH_TIMEOUT(browserAt(), beside(), 5000);
+    // The user drags the browser away: its own event brings it back.
+    LinuxPlatform user;
+    QVERIFY(user.moveWindow(title, QPoint(700, 500)));
+    QTRY_COMPARE_WITH_TIMEOUT(browserAt(), beside(), 5000);
+    // Nothing while the main window is maximised.
+    maximised = true;
+    QVERIFY(user.moveWindow(title, QPoint(700, 500)));
+    QTRY_COMPARE_WITH_TIMEOUT(browserAt(), QPoint(700, 500), 5000);
+    QTest::qWait(300);
+    QCOMPARE(browserAt(), QPoint(700, 500));
+    run.killBotBrowser();
 }
 
 QTEST_MAIN(TstX11Docking)
