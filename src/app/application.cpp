@@ -233,6 +233,7 @@ void Application::mainWindowLoad()
     hooks.reloadSavedPlayers = [this] {
         getSavedPlayersList(*m_store, m_startup.paths.data(u"Group"));
     };
+    hooks.saveLanguage = [this] { saveChosenLanguage(m_startup.paths.dataFolder, m_language); };
     hooks.saveViewSwitches = [this] {
         m_view.save(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile)));
     };
@@ -313,7 +314,6 @@ void Application::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    saveChosenLanguage(m_startup.paths.dataFolder, m_language);
     // Zones drawn in an editor left open are kept, as a close of the editor keeps them.
     if (m_zones && m_zones->isVisible())
         m_zones->close();

@@ -419,12 +419,29 @@ void TstE2ePlay::terminationSignalEndsInOrder()
     const qint64 browserPid = tool.state(QStringLiteral("browserPid")).toLongLong();
     tool.children << enginePid << browserPid;
     QVERIFY(running(enginePid) && running(browserPid));
+    // What the close saves is written by this close, not left from an earlier one.
+    const QString language = m_dir.filePath("Data/lang/lang_global.setting");
+    const QString view = m_dir.filePath("Data/Rorodivar.ini");
+    QFile::remove(language);
+    QFile::remove(view);
+    // This run's engine names its build (a new token at every start) in the bot log.
+    const QString botLog = m_dir.filePath("Data/Logs/Log.tmp");
+    const QString started =
+        u"Engine started, build "_s + bracketValue(readTextFile(m_dir.filePath("Data/engine_launch.txt")), u"version");
+    QTRY_VERIFY_WITH_TIMEOUT(readTextFile(botLog).contains(started), 5000);
     ::kill(pid_t(tool.process().processId()), SIGTERM);
     QVERIFY(tool.process().waitForFinished(10000));
     QCOMPARE(tool.process().exitStatus(), QProcess::NormalExit);
     QTRY_VERIFY_WITH_TIMEOUT(!running(enginePid), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!running(browserPid), 5000);
-    QVERIFY(QFile::exists(m_dir.filePath("Data/lang/lang_global.setting")));
+    QVERIFY(QFile::exists(language));
+    QVERIFY(QFile::exists(view));
+    // The bot log went into the day's tool log.
+    QVERIFY(readTextFile(botLog).isEmpty());
+    QString toolLogs;
+    for (const QString& f : QDir(m_dir.filePath("Data/Logs")).entryList({u"tool-log*"_s}))
+        toolLogs += readTextFile(m_dir.filePath("Data/Logs/" + f));
+    QVERIFY(toolLogs.contains(started));
 }
 
 QTEST_GUILESS_MAIN(TstE2ePlay)
