@@ -1,5 +1,9 @@
 // Stand-in for the bot browser: reports its pid, listens for command frames on its
 // port, records them, and shows a small window titled by its pid and "Zarnik".
+//
+// With VELTO_BROWSER_LAUNCHER=wait or =exit it acts as a launcher: the process
+// started forks the real browser (which reports its own pid) and waits for it,
+// or ends at once.
 #include "text/cp1252.h"
 #include "text/files.h"
 #include "text/text.h"
@@ -10,8 +14,28 @@
 #include <QTcpSocket>
 #include <QVBoxLayout>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 int main(int argc, char** argv)
 {
+    const QByteArray launcher = qgetenv("VELTO_BROWSER_LAUNCHER");
+    if (launcher == "wait" || launcher == "exit") {
+        qunsetenv("VELTO_BROWSER_LAUNCHER");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::execv("/proc/self/exe", argv);
+            ::_exit(127);
+        }
+        if (child < 0)
+            return 3;
+        if (launcher == "exit")
+            return 0;
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    }
+
     // Without a display the browser still runs, windowless.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -30,6 +30,7 @@ class TstX11Docking : public QObject {
 
 private Q_SLOTS:
     void watchedWindowReportsItsChanges();
+    void browserDockedBesideTheMainWindow_data();
     void browserDockedBesideTheMainWindow();
 };
 
@@ -83,10 +84,22 @@ private:
 };
 } // namespace
 
+void TstX11Docking::browserDockedBesideTheMainWindow_data()
+{
+    // The browser as started, or the real one forked by a launcher that waits
+    // for it or ends at once: the pid file names the real one.
+    QTest::addColumn<QByteArray>("launcher");
+    QTest::newRow("browser") << QByteArray();
+    QTest::newRow("launcher that waits") << QByteArray("wait");
+    QTest::newRow("launcher that ends") << QByteArray("exit");
+}
+
 void TstX11Docking::browserDockedBesideTheMainWindow()
 {
     if (QGuiApplication::platformName() != u"xcb")
         QSKIP("needs an X server (xvfb-run)");
+    QFETCH(QByteArray, launcher);
+    qputenv("VELTO_BROWSER_LAUNCHER", launcher);
     QTemporaryDir dir;
     const AppPaths paths = AppPaths::forApplicationFolder(dir.path());
     QDir().mkpath(paths.logsFolder);
@@ -119,8 +132,18 @@ void TstX11Docking::browserDockedBesideTheMainWindow()
     const auto beside = [&] { return QPoint(main.frameGeometry().left() + main.width() + 7, main.frameGeometry().top()); };
 
     run.launchBotBrowser();
+    qunsetenv("VELTO_BROWSER_LAUNCHER");
     QTRY_VERIFY_WITH_TIMEOUT(run.browserProcessId() > 0, 10000);
-    const QString title = QString::number(run.browserProcessId()) + u"Zarnik"_s;
+    const qint64 browser = run.browserProcessId();
+    // The launcher's child counts (its parent is not the tool); the link reaches it.
+    QFile stat(u"/proc/%1/stat"_s.arg(browser));
+    QVERIFY(stat.open(QIODevice::ReadOnly));
+    const QByteArray fields = stat.readAll();
+    const bool ownChild = fields.mid(fields.lastIndexOf(')') + 2).split(' ').value(1).toLongLong() ==
+                          QCoreApplication::applicationPid();
+    QCOMPARE(ownChild, launcher.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(links.browserConnected(), 10000);
+    const QString title = QString::number(browser) + u"Zarnik"_s;
     const auto browserAt = [&] { return platform.findWindow(title).value_or(QRect()).topLeft(); };
     QTRY_COMPARE_WITH_TIMEOUT(browserAt(), beside(), 10000);
     // The main window moves: the browser follows.
@@ -136,7 +159,9 @@ void TstX11Docking::browserDockedBesideTheMainWindow()
     QTRY_COMPARE_WITH_TIMEOUT(browserAt(), QPoint(700, 500), 5000);
     QTest::qWait(300);
     QCOMPARE(browserAt(), QPoint(700, 500));
+    // Stopped, whichever way it was started.
     run.killBotBrowser();
+    QTRY_VERIFY_WITH_TIMEOUT(!platform.processRunning(browser), 5000);
 }
 
 QTEST_MAIN(TstX11Docking)
