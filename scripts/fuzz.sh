@@ -10,7 +10,12 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug 
 cmake --build build-fuzz --target fuzz_framereader fuzz_minimap fuzz_readers fuzz_profile fuzz_stats fuzz_seeds
 cd build-fuzz/fuzz
 mkdir -p corpus
-./fuzz_seeds corpus
+LSAN_OPTIONS=suppressions=lsan.supp ./fuzz_seeds corpus corpus_fuzz_profile corpus_fuzz_stats
+# The shipped files of each kind start their readers off.
+mkdir -p corpus_reader_ini corpus_reader_translations corpus_reader_craft_quest_hangar_rows
+cp ../../resources/demo/Data/deployment.ini corpus_reader_ini/
+cp ../../resources/lang/*.xml corpus_reader_translations/
+cp ../../resources/quests/quests_data.ini corpus_reader_craft_quest_hangar_rows/
 # Every target runs even when one finds something; the findings are listed at the end.
 failed=()
 run() { # target corpus [options]
@@ -23,8 +28,8 @@ run() { # target corpus [options]
 for target in fuzz_framereader fuzz_minimap; do
   run "$target" corpus -dict=frame.dict
 done
-# The other readers start from an empty corpus of their own each; the small
-# readers share one program, run once per reader.
+# The other readers have a corpus of their own each; the small readers share one
+# program, run once per reader.
 readers=(ini lists npc_event_task_rows gate_booster_lock_rows craft_quest_hangar_rows pid_file
          translations zones)
 for i in "${!readers[@]}"; do
