@@ -180,8 +180,10 @@ void BM_WholePass(benchmark::State& state)
     ViewSwitches switches;
     if (state.range(1) == 1) {
         for (QString* s :
-             {&switches.showSpeed, &switches.cargo, &switches.upgradedLasers, &switches.runTime,
-              &switches.idle, &switches.diminishingReturns, &switches.showCollectables})
+             {&switches.background, &switches.showMap, &switches.showSpeed, &switches.cargo,
+              &switches.upgradedLasers, &switches.runTime, &switches.idle, &switches.diminishingReturns,
+              &switches.showCollectables, &switches.showUridiumPH, &switches.deaths,
+              &switches.refreshCounter, &switches.refreshTime})
             *s = QStringLiteral("1");
         switches.npcNames = switches.shipType = switches.boxNames = switches.bootyNames =
             switches.targetInfo = true;
