@@ -838,21 +838,34 @@ std::optional<QRegion> MinimapRenderer::changeSinceShown(std::size_t buffer) con
     }
     // A tile drawn over with the same pixels (a marker that stayed, a caption
     // that did not change) need not be painted and sent to the screen again.
+    // Looking costs a read of both pictures there: over most of the picture (a
+    // crowded map) it is skipped, as most of it will have changed anyway.
     const QImage& now = s.back[buffer];
     const QImage& before = s.back[other];
-    if (now.depth() == 32 && before.depth() == 32 && now.size() == before.size()) {
+    const auto markedTiles = std::count(marked.cbegin(), marked.cend(), 1);
+    if (markedTiles * 5 <= qsizetype(marked.size()) * 2 && now.depth() == 32 && before.depth() == 32 &&
+        now.size() == before.size() && now.bytesPerLine() == before.bytesPerLine()) {
         const qreal dpr = now.devicePixelRatio();
+        const uchar* const nowBits = now.constBits();
+        const uchar* const beforeBits = before.constBits();
+        const qsizetype stride = now.bytesPerLine();
         for (int ty = 0; ty < rows; ++ty) {
             for (int tx = 0; tx < columns; ++tx) {
                 unsigned char& tile = marked[std::size_t(ty) * columns + tx];
                 if (!tile)
                     continue;
                 const QRect d = deviceRect(QRect(tx * kTile, ty * kTile, kTile, kTile), dpr) & now.rect();
-                const std::size_t bytes = std::size_t(d.width()) * 4;
+                // A row of a tile is a few dozen bytes: a plain loop the compiler
+                // widens beats a call per row.
                 bool same = true;
-                for (int y = d.top(); same && y <= d.bottom(); ++y)
-                    same = std::memcmp(now.constScanLine(y) + d.left() * 4, before.constScanLine(y) + d.left() * 4,
-                                       bytes) == 0;
+                for (int y = d.top(); same && y <= d.bottom(); ++y) {
+                    const auto* a = reinterpret_cast<const quint32*>(nowBits + y * stride) + d.left();
+                    const auto* b = reinterpret_cast<const quint32*>(beforeBits + y * stride) + d.left();
+                    quint32 differs = 0;
+                    for (int x = 0; x < d.width(); ++x)
+                        differs |= a[x] ^ b[x];
+                    same = differs == 0;
+                }
                 if (same)
                     tile = 0;
             }
