@@ -1,6 +1,7 @@
 #include "translationapplier.h"
 
 #include "l10n/translations.h"
+#include "shell/ui/captions.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -16,35 +17,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kTwips = 15;
-
-QString captionOf(const QObject* o)
-{
-    if (auto* a = qobject_cast<const QAction*>(o))
-        return a->text();
-    if (auto* m = qobject_cast<const QMenu*>(o))
-        return m->title();
-    if (auto* g = qobject_cast<const QGroupBox*>(o))
-        return g->title();
-    if (auto* b = qobject_cast<const QAbstractButton*>(o))
-        return b->text();
-    if (auto* l = qobject_cast<const QLabel*>(o))
-        return l->text();
-    return {};
-}
-
-void setCaption(QObject* o, const QString& text)
-{
-    if (auto* a = qobject_cast<QAction*>(o))
-        a->setText(text);
-    else if (auto* m = qobject_cast<QMenu*>(o))
-        m->setTitle(text);
-    else if (auto* g = qobject_cast<QGroupBox*>(o))
-        g->setTitle(text);
-    else if (auto* b = qobject_cast<QAbstractButton*>(o))
-        b->setText(text);
-    else if (auto* l = qobject_cast<QLabel*>(o))
-        l->setText(text);
-}
 
 QString toolTipOf(const QObject* o)
 {

@@ -2,6 +2,7 @@
 
 #include "percentbar.h"
 #include "settings/settingsstore.h"
+#include "shell/ui/captions.h"
 #include "storelistmodel.h"
 
 #include <QAbstractItemView>
@@ -33,20 +34,6 @@ bool carriesValue(const QWidget* w)
            qobject_cast<const QComboBox*>(w) ||
            qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const PercentBar*>(w) ||
            qobject_cast<const QGroupBox*>(w) || w->metaObject() == &QLabel::staticMetaObject;
-}
-
-void setCaption(QObject* o, const QString& text)
-{
-    if (auto* a = qobject_cast<QAction*>(o))
-        a->setText(text);
-    else if (auto* m = qobject_cast<QMenu*>(o))
-        m->setTitle(text);
-    else if (auto* g = qobject_cast<QGroupBox*>(o))
-        g->setTitle(text);
-    else if (auto* b = qobject_cast<QAbstractButton*>(o))
-        b->setText(text);
-    else if (auto* l = qobject_cast<QLabel*>(o))
-        l->setText(text);
 }
 
 } // namespace
