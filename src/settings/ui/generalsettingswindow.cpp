@@ -319,10 +319,8 @@ QWidget* GeneralSettingsWindow::buildTasks()
     g->addWidget(f.combo(u"ComboMap_Task"_s, false), 3, 1);
     ImageButton* add = f.imageButton(u"cmd_AddMap"_s, u"add"_s, u"Add task"_s);
     ImageButton* remove = f.imageButton(u"cmd_DeleteMap"_s, u"delete"_s, u"Delete selected tasks"_s);
-    for (ImageButton* b : {add, remove}) {
-        connect(b, &ImageButton::pressed, b, [b](Qt::MouseButton) { b->setBorder(1); });
-        connect(b, &ImageButton::released, b, [b](Qt::MouseButton) { b->setBorder(0); });
-    }
+    bordersWhileHeld(add);
+    bordersWhileHeld(remove);
     connect(add, &ImageButton::clicked, this, [this] { addTask(store()); });
     connect(remove, &ImageButton::clicked, this,
             [this] { removeSelectedRows(store(), u"frmSettings.ListMaps_loop"); });
@@ -518,9 +516,7 @@ QWidget* GeneralSettingsWindow::buildGroup()
     g->addWidget(f.caption(u"ListPlayersToInvite"_s), 6, 2);
     g->addWidget(f.list(u"ListSavedMembers"_s, false), 7, 0);
     ImageButton* invite = f.imageButton(u"btnAddInviteList"_s, u"invite"_s, u"Invite"_s);
-    invite->setBorder(1);
-    connect(invite, &ImageButton::pressed, invite, [invite](Qt::MouseButton) { invite->setBorder(0); });
-    connect(invite, &ImageButton::released, invite, [invite](Qt::MouseButton) { invite->setBorder(1); });
+    bordersWhileHeld(invite, 0, 1);
     g->addWidget(invite, 7, 1, Qt::AlignCenter);
     g->addWidget(f.list(u"ListPlayersToInvite"_s, true), 7, 2);
 

@@ -64,8 +64,7 @@ ImageButton* FormDialog::pressButton(const QString& name, const QString& picture
     const FieldWidgets f(store(), form(), this);
     ImageButton* b = f.imageButton(name, picture, tip);
     b->setCursor(Qt::PointingHandCursor);
-    connect(b, &ImageButton::pressed, b, [b](Qt::MouseButton) { b->setBorder(1); });
-    connect(b, &ImageButton::released, b, [b](Qt::MouseButton) { b->setBorder(0); });
+    bordersWhileHeld(b);
     return b;
 }
 
@@ -280,8 +279,7 @@ QuestsWindow::QuestsWindow(SettingsWindows& windows) : SettingsWindow(windows, u
     const auto imageButton = [&rf](const QString& name, const QString& picture, const QString& tip) {
         ImageButton* b = rf.imageButton(name, picture, tip);
         b->setCursor(Qt::PointingHandCursor);
-        connect(b, &ImageButton::pressed, b, [b](Qt::MouseButton) { b->setBorder(1); });
-        connect(b, &ImageButton::released, b, [b](Qt::MouseButton) { b->setBorder(0); });
+        bordersWhileHeld(b);
         return b;
     };
     ImageButton* add = imageButton(u"cmd_addQuest"_s, u"add"_s, u"Add to the to-do list"_s);

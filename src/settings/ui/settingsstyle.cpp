@@ -280,6 +280,13 @@ LabelButton* FieldWidgets::labelButton(const QString& control) const
     return w;
 }
 
+void bordersWhileHeld(ImageButton* b, int held, int up)
+{
+    b->setBorder(up);
+    QObject::connect(b, &ImageButton::pressed, b, [b, held](Qt::MouseButton) { b->setBorder(held); });
+    QObject::connect(b, &ImageButton::released, b, [b, up](Qt::MouseButton) { b->setBorder(up); });
+}
+
 ImageButton* FieldWidgets::imageButton(const QString& name, const QString& picture,
                                        const QString& toolTip) const
 {

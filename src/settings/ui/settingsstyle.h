@@ -37,6 +37,10 @@ inline constexpr unsigned kMessageAlert = 0x000000FF;  // red
 // The widgets side by side in a row of their own, left-aligned when stretch.
 QWidget* widgetRow(QWidget* parent, std::initializer_list<QWidget*> widgets, bool stretch = true);
 
+// The picture button shows border held while the left button holds it, up
+// otherwise (0 none, 1 single).
+void bordersWhileHeld(ImageButton* button, int held = 1, int up = 0);
+
 struct FieldDef;
 
 // Lays out fields in table order, one line each; a field with no caption of its
