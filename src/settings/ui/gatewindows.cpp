@@ -225,8 +225,7 @@ void GateSettingsWindow::showPage(int index)
         return;
     m_pages->setCurrentIndex(index);
     for (int i = 0; i < m_pageButtons.size(); ++i)
-        setLabelColours(m_pageButtons[i],
-                        {vbColor(i == index ? kMenuCurrentColour : kMenuColour), Qt::white});
+        markCurrentTab(m_pageButtons[i], i == index);
 }
 
 void GateSettingsWindow::askDistance()

@@ -486,8 +486,8 @@ QWidget* GeneralSettingsWindow::buildGates()
     l->addWidget(m_gateTabs, 1);
     const auto selectTab = [this, normal, special](int index) {
         m_gateTabs->setCurrentIndex(index);
-        setLabelColours(normal, {vbColor(index == 0 ? kMenuCurrentColour : kMenuColour), Qt::white});
-        setLabelColours(special, {vbColor(index == 1 ? kMenuCurrentColour : kMenuColour), Qt::white});
+        markCurrentTab(normal, index == 0);
+        markCurrentTab(special, index == 1);
     };
     connect(normal, &LabelButton::clicked, this, [selectTab] { selectTab(0); });
     connect(special, &LabelButton::clicked, this, [selectTab] { selectTab(1); });
@@ -703,8 +703,7 @@ void GeneralSettingsWindow::showSection(const QString& frame)
         return;
     m_sections->setCurrentWidget(p);
     for (auto it = m_menuButtons.cbegin(); it != m_menuButtons.cend(); ++it)
-        setLabelColours(it.value(),
-                        {vbColor(it.key() == frame ? kMenuCurrentColour : kMenuColour), Qt::white});
+        markCurrentTab(it.value(), it.key() == frame);
 }
 
 QString GeneralSettingsWindow::currentSection() const

@@ -439,8 +439,7 @@ void NpcEditorWindow::showTab(int index)
 {
     m_tabs->setCurrentIndex(index);
     for (int i = 0; i < m_tabButtons.size(); ++i)
-        setLabelColours(m_tabButtons[i],
-                        {vbColor(i == index ? kMenuCurrentColour : kMenuColour), Qt::white});
+        markCurrentTab(m_tabButtons[i], i == index);
 }
 
 void NpcEditorWindow::showNpcMessage(const QString& text, bool ok)

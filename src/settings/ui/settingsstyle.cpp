@@ -280,6 +280,11 @@ LabelButton* FieldWidgets::labelButton(const QString& control) const
     return w;
 }
 
+void markCurrentTab(QLabel* tab, bool current)
+{
+    setLabelColours(tab, {vbColor(current ? kMenuCurrentColour : kMenuColour), Qt::white});
+}
+
 void bordersWhileHeld(ImageButton* b, int held, int up)
 {
     b->setBorder(up);

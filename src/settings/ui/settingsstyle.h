@@ -37,6 +37,9 @@ inline constexpr unsigned kMessageAlert = 0x000000FF;  // red
 // The widgets side by side in a row of their own, left-aligned when stretch.
 QWidget* widgetRow(QWidget* parent, std::initializer_list<QWidget*> widgets, bool stretch = true);
 
+// A menu or tab label in the colour of the one shown, or of the others.
+void markCurrentTab(QLabel* tab, bool current);
+
 // The picture button shows border held while the left button holds it, up
 // otherwise (0 none, 1 single).
 void bordersWhileHeld(ImageButton* button, int held = 1, int up = 0);
