@@ -359,6 +359,17 @@ void TstGeneralActions::npcPrompts_data()
                                     << QStringList{"600", "550"} << "Distance Error";
     QTest::newRow("distance cancelled") << "distance" << QStringList{} << both << "Distance"
                                         << QStringList{"600", "550"} << "";
+    // The editor's boxes, confirmed: the answer is the box's text.
+    QTest::newRow("distance box") << "distance box" << QStringList{"480"} << both << "Distance"
+                                  << QStringList{"480", "480"} << "";
+    QTest::newRow("distance box empty") << "distance box" << QStringList{""} << both << "Distance"
+                                        << QStringList{"600", "550"} << "";
+    QTest::newRow("distance box letters") << "distance box" << QStringList{"far"} << both << "Distance"
+                                          << QStringList{"600", "550"} << "Distance Error";
+    QTest::newRow("key box") << "key box" << QStringList{"Q"} << QList<int>{1} << "DefensiveAbilityKey"
+                             << QStringList{"", "Q"} << "";
+    QTest::newRow("key box bracket") << "key box" << QStringList{"Q]"} << both << "DefensiveAbilityKey"
+                                     << QStringList{"", ""} << "";
     QTest::newRow("sab") << "sab" << QStringList{"70"} << both << "SabHeroShd"
                          << QStringList{"70", "70"} << "";
     QTest::newRow("sab zero") << "sab" << QStringList{"0"} << QList<int>{0} << "SabHeroShd"
@@ -391,7 +402,13 @@ void TstGeneralActions::npcPrompts()
         result = askNpcPriority(s, prompter);
     else if (prompt == u"distance")
         result = askNpcDistance(s, prompter);
-    else
+    else if (prompt == u"distance box") {
+        s.setText(u"frmSettings_Npc.txtDistance", answers.value(0));
+        result = setNpcDistanceFromBox(s);
+    } else if (prompt == u"key box") {
+        s.setText(u"frmSettings_Npc.txtDefensiveAbilityKey", answers.value(0));
+        result = setNpcAbilityKeyFromBox(s);
+    } else
         result = askNpcSabCondition(s, prompter);
     QCOMPARE(result.error, error);
     for (int i = 0; i < 2; ++i)

@@ -183,13 +183,25 @@ namespace {
 
 } // namespace
 
+namespace {
+bool validDistance(QStringView value)
+{
+    return isWholeNumberIn(value.toString(), 0, 99999);
+}
+// A value that cannot end its field early.
+bool plainFieldValue(QStringView value)
+{
+    return !value.contains(u'[') && !value.contains(u']');
+}
+} // namespace
+
 NpcPromptResult askNpcPriority(SettingsStore& store, Prompter& prompter)
 {
     const auto answer = prompter.input(QStringLiteral("Set Priority"), QStringLiteral("Number"), {});
     if (!answer)
         return {};
     const QString value = answer->trimmed();
-    if (value.isEmpty() || value.contains(u'[') || value.contains(u']'))
+    if (value.isEmpty() || !plainFieldValue(value))
         return {false, QStringLiteral("Error in priority")};
     setNpcFieldOnSelection(store, u"Priority", value);
     return {true, {}};
@@ -206,9 +218,29 @@ NpcPromptResult askNpcDistance(SettingsStore& store, Prompter& prompter)
     if (!answer)
         return {};
     const QString value = answer->trimmed();
-    if (!isWholeNumberIn(value, 0, 99999))
+    if (!validDistance(value))
         return {false, QStringLiteral("Distance Error")};
     setNpcFieldOnSelection(store, u"Distance", value);
+    return {true, {}};
+}
+
+NpcPromptResult setNpcDistanceFromBox(SettingsStore& store)
+{
+    const QString value = store.text(u"frmSettings_Npc.txtDistance").trimmed();
+    if (value.isEmpty())
+        return {};
+    if (!validDistance(value))
+        return {false, QStringLiteral("Distance Error")};
+    setNpcFieldOnSelection(store, u"Distance", value);
+    return {true, {}};
+}
+
+NpcPromptResult setNpcAbilityKeyFromBox(SettingsStore& store)
+{
+    const QString key = store.text(u"frmSettings_Npc.txtDefensiveAbilityKey");
+    if (!plainFieldValue(key))
+        return {};
+    setNpcFieldOnSelection(store, u"DefensiveAbilityKey", key);
     return {true, {}};
 }
 

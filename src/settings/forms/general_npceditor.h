@@ -47,6 +47,13 @@ NpcPromptResult askNpcDistance(SettingsStore& store, Prompter& prompter);
 // else is ignored.
 NpcPromptResult askNpcSabCondition(SettingsStore& store, Prompter& prompter);
 
+// The editor's distance box confirmed: a whole number 0 ... 99999 goes to the
+// selected rows, an empty box changes nothing, anything else is "Distance Error".
+NpcPromptResult setNpcDistanceFromBox(SettingsStore& store);
+// The ability key box confirmed: its key goes to the selected rows, unless it
+// holds "[" or "]" (which would end the field early).
+NpcPromptResult setNpcAbilityKeyFromBox(SettingsStore& store);
+
 // What the right-click menu marks, taken from the last selected row: its attack
 // rule ("0", "onlyiftaken", ...) and its SAB value.
 struct NpcMenuMarks {

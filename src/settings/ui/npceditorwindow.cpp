@@ -452,13 +452,13 @@ void NpcEditorWindow::showNpcMessage(const QString& text, bool ok)
 
 void NpcEditorWindow::confirmDistance(bool byEnter)
 {
-    const QString text = store().text(field(u"txtDistance"_s)).trimmed();
-    if (!text.isEmpty() && !isWholeNumberIn(text, 0, 99999)) {
-        showNpcMessage(u"Distance Error"_s, false);
+    const NpcPromptResult result = setNpcDistanceFromBox(store());
+    if (!result.error.isEmpty()) {
+        showNpcMessage(result.error, false);
         return;
     }
-    if (!text.isEmpty())
-        setField(u"Distance"_s, text);
+    if (result.changed)
+        saved();
     focusNextChild();
     m_boxImages.value(u"txtDistance"_s).first->hide();
     m_boxImages.value(u"txtDistance"_s).second->hide();
@@ -468,13 +468,10 @@ void NpcEditorWindow::confirmDistance(bool byEnter)
 
 void NpcEditorWindow::confirmAbilityKey()
 {
-    const QString key = store().text(field(u"txtDefensiveAbilityKey"_s));
     m_boxImages.value(u"txtDefensiveAbilityKey"_s).first->hide();
     m_boxImages.value(u"txtDefensiveAbilityKey"_s).second->hide();
-    // A bracket would end the field early and spoil the row.
-    if (key.contains(u'[') || key.contains(u']'))
-        return;
-    setField(u"DefensiveAbilityKey"_s, key);
+    if (setNpcAbilityKeyFromBox(store()).changed)
+        saved();
 }
 
 void NpcEditorWindow::cancelBox(const QString& control)
