@@ -111,11 +111,11 @@ bool buildProfileText(SettingsStore& store, const SectionBodies& sections, QStri
     return true;
 }
 
-bool writeProfile(ProfileContext& context, const QString& path)
+bool writeProfile(ProfileContext& context, const QString& path, bool reportFailure)
 {
     QString error;
     if (!saveSteps(context, path, error)) {
-        if (context.prompter)
+        if (context.prompter && reportFailure)
             context.prompter->message(QStringLiteral("Saving bot settings:") + error,
                                       MsgIcon::Warning, QString());
         return false;

@@ -151,12 +151,7 @@ bool ProfileBox::save(bool report)
     }
     if (m_context.store.text(kMainMap).size() <= 2)
         m_context.store.setText(kMainMap, u"x-1"_s);
-    Prompter* prompter = m_context.prompter;
-    if (!report)
-        m_context.prompter = nullptr;
-    const bool ok = writeProfile(m_context, profilePath(selected()));
-    m_context.prompter = prompter;
-    return ok;
+    return writeProfile(m_context, profilePath(selected()), report);
 }
 
 void ProfileBox::saveProfileAs()
