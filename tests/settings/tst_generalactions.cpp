@@ -290,6 +290,12 @@ void TstGeneralActions::targetDialog()
     for (const QString& a : answers)
         prompter.inputs << a;
     const QString npc = s.list(list).row(selected);
+    QCOMPARE(targetDialogChoice(s, false), npc);
+    QCOMPARE(s.text(u"frmSetTargetCustomEvents.txtSortNpc"), npc);
+    // A typed name counts only with the add picture, and only when no row holds it.
+    s.setText(u"frmSetTargetCustomEvents.txtSortNpc", QStringLiteral("Hand Typed"));
+    QCOMPARE(targetDialogChoice(s, true), QStringLiteral("Hand Typed"));
+    QCOMPARE(targetDialogChoice(s, false), npc);
     QCOMPARE(addTargetEvent(s, prompter, npc), !row.isEmpty());
     QCOMPARE(s.list(opener + QStringLiteral(".ListEvents")).rows(), row.isEmpty() ? QStringList() : QStringList{row});
     QCOMPARE(prompter.shown.value(0).text, QStringLiteral("Key:"));

@@ -323,6 +323,22 @@ bool selectFirstMatch(SettingsStore& store, QStringView listField, QStringView t
     return false;
 }
 
+QString targetDialogChoice(SettingsStore& store, bool typedNameCounts)
+{
+    const QString list = QStringLiteral("frmSetTargetCustomEvents.ListNPCs");
+    const QString search = QStringLiteral("frmSetTargetCustomEvents.txtSortNpc");
+    const ListModel& rows = store.list(list);
+    const QString typed = store.text(search);
+    bool typedIsNew = typedNameCounts && !typed.isEmpty();
+    for (qsizetype i = 0; i < rows.size() && typedIsNew; ++i)
+        typedIsNew = !rows.row(i).contains(typed);
+    if (typedIsNew)
+        return typed;
+    const QString npc = rows.row(rows.lastSelected());
+    store.setText(search, npc);
+    return npc;
+}
+
 bool addTargetEvent(SettingsStore& store, Prompter& prompter, const QString& npc)
 {
     const QString key = ask(prompter, u"Key:"_s);

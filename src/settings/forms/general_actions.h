@@ -63,6 +63,10 @@ bool editSelectedEvents(SettingsStore& store, Prompter& prompter, EventPart part
 // Search: selects only the first row that contains the text (letter case
 // counts); an empty text, or one that no row holds, changes nothing.
 bool selectFirstMatch(SettingsStore& store, QStringView listField, QStringView text);
+// The NPC a confirm acts on: the selected row, which the search box then shows;
+// or, when the typed name counts (the add picture) and no row holds it, the
+// typed name itself.
+QString targetDialogChoice(SettingsStore& store, bool typedNameCounts);
 // Confirm: asks "Key:" (kept as typed) and appends the row for the dialog's mode
 // to the events list of the form that opened it. False, with nothing added, when
 // the NPC or the key is empty.

@@ -162,17 +162,7 @@ TargetDialog::TargetDialog(SettingsWindows& windows) : SettingsWindow(windows, k
 
 void TargetDialog::confirm(bool typedNameCounts)
 {
-    const ListModel& rows = store().list(kTargetList);
-    QString npc = rows.row(rows.lastSelected());
-    const QString typed = store().text(kSearch);
-    bool typedIsNew = typedNameCounts && !typed.isEmpty();
-    for (qsizetype i = 0; i < rows.size() && typedIsNew; ++i)
-        typedIsNew = !rows.row(i).contains(typed);
-    if (typedIsNew)
-        npc = typed;
-    else
-        store().setText(kSearch, npc);
-    if (!addTargetEvent(store(), env().prompter, npc))
+    if (!addTargetEvent(store(), env().prompter, targetDialogChoice(store(), typedNameCounts)))
         return;
     const QString opener = store().text(u"frmSetTargetCustomEvents.opener");
     windows().storeSection(u"EVENTS", QString(opener + u".ListEvents"_s));
