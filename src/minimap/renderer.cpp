@@ -247,15 +247,32 @@ private:
     QHash<Key, Entry> m_before;
 };
 
+// A place one drawing operation covered, and a signature of the operation: two
+// frames whose operations over a place agree in order left the same pixels there.
+struct DrawnPlace {
+    QRect rect;
+    quint64 op = 0;
+};
+
+constexpr quint64 mix(quint64 h)
+{
+    h ^= h >> 30;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 27;
+    h *= 0x94D049BB133111EBull;
+    return h ^ (h >> 31);
+}
+
 // The drawing operations of one surface: markers, shapes and text, in logical
 // pixels. Lines are one pixel wide and not smoothed.
 class Canvas {
 public:
     static constexpr qsizetype kLongestText = 200;
 
-    // drawn, when given, collects the places drawn on (logical pixels), so the
-    // next user of the picture can restore just those.
-    Canvas(QImage& image, QSize logical, TextCache* texts = nullptr, std::vector<QRect>* drawn = nullptr)
+    // drawn, when given, collects the places drawn on (logical pixels), each
+    // with a signature of what was drawn there, so the next user of the picture
+    // can restore just those and tell the places that came out the same.
+    Canvas(QImage& image, QSize logical, TextCache* texts = nullptr, std::vector<DrawnPlace>* drawn = nullptr)
         : m_p(&image), m_w(logical.width()), m_h(logical.height()), m_texts(texts),
           m_dpr(image.devicePixelRatio()), m_drawn(drawn),
           // At one device pixel per logical pixel, solid runs are written
@@ -315,7 +332,7 @@ public:
             return;
         // Written straight in, a fill covers exactly its pixels; through the
         // painter at a fractional scale, rounding may reach one pixel further.
-        mark(r, m_direct ? 0 : 1);
+        mark(r, m_direct ? 0 : 1, signature(1, r.x(), r.y(), r.width(), r.height(), c));
         if (m_direct) {
             const QRect clipped = r & m_direct->rect();
             const QRgb pixel = 0xFF000000u | vbRgb(c);
@@ -349,14 +366,15 @@ public:
     }
     void circle(float x, float y, int r, quint32 c, bool filled)
     {
-        mark(QRect(px(x) - r, px(y) - r, 2 * r + 1, 2 * r + 1));
+        mark(QRect(px(x) - r, px(y) - r, 2 * r + 1, 2 * r + 1), 2, signature(2, px(x), px(y), r, filled, c));
         use(c, filled);
         m_p.drawEllipse(QPoint(px(x), px(y)), r, r);
     }
     // Ellipse through a bounding box given by two corners.
     void ellipse(int x1, int y1, int x2, int y2, quint32 c, bool filled)
     {
-        mark(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))));
+        mark(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))), 2,
+             signature(3, x1, y1, x2, y2, c, filled));
         use(c, filled);
         m_p.drawEllipse(
             QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)));
@@ -366,6 +384,7 @@ public:
         // A long slanted line is noted as short pieces: its bounding box would
         // make the next restore copy most of the picture.
         if (m_drawn) {
+            const quint64 op = signature(4, x1, y1, x2, y2, c);
             const qint64 dx = qint64(x2) - x1, dy = qint64(y2) - y1;
             const qint64 pieces = std::clamp<qint64>(std::max(std::abs(dx), std::abs(dy)) / 16, 1, 256);
             const auto at = [&](qint64 i) {
@@ -374,7 +393,8 @@ public:
             for (qint64 i = 0; i < pieces; ++i) {
                 const QPoint a = at(i), b = at(i + 1);
                 mark(QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
-                           QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))));
+                           QPoint(std::max(a.x(), b.x()), std::max(a.y(), b.y()))),
+                     2, op);
             }
         }
         use(c, false);
@@ -392,6 +412,11 @@ public:
         // whose text runs on (a broken tag, thousands of stacked accents) must not
         // hold the window up while the glyphs of a large font are drawn.
         const QString text = whole.size() > kLongestText ? whole.left(kLongestText) : whole;
+        // The same text in the same font, colour and place, drawn the same way,
+        // gives the same pixels.
+        const auto op = [&](int way) {
+            return signature(5 + way, x, y, c, quintptr(m_font), qHash(text, 0));
+        };
         if (c != m_penColour) {
             m_p.setPen(pen(c));
             m_penColour = c;
@@ -404,18 +429,18 @@ public:
             if (e.oneLine && e.width <= w) {
                 if (e.sprite.isNull()) {
                     // Seen once so far: drawn as it is.
-                    mark(QRect(x, y, int(std::ceil(e.width)) + 2, int(std::ceil(e.height)) + 1));
+                    mark(QRect(x, y, int(std::ceil(e.width)) + 2, int(std::ceil(e.height)) + 1), 2, op(0));
                     m_p.drawText(QPointF(x, y + e.ascent), text);
                     return;
                 }
-                mark(QRect(QPoint(x, y), e.sprite.deviceIndependentSize().toSize()), 1);
+                mark(QRect(QPoint(x, y), e.sprite.deviceIndependentSize().toSize()), 1, op(1));
                 m_p.drawImage(QPoint(x, y), e.sprite);
                 return;
             }
         }
         QRect used;
         m_p.drawText(QRect(x, y, w, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, &used);
-        mark(used & QRect(x, y, w, h));
+        mark(used & QRect(x, y, w, h), 2, op(2));
     }
     void drawLabel(float x, float y, const QString& text, quint32 c, const QFont& font)
     {
@@ -427,10 +452,17 @@ private:
     // By default a generous margin: pens, glyph overhangs and rounding stay
     // inside. Small markers are most of a crowded frame, so exact shapes note
     // less: the next frame restores every pixel noted.
-    void mark(const QRect& r, int margin = 2)
+    void mark(const QRect& r, int margin, quint64 op)
     {
         if (m_drawn)
-            m_drawn->push_back(r.adjusted(-margin, -margin, margin, margin));
+            m_drawn->push_back({r.adjusted(-margin, -margin, margin, margin), op});
+    }
+    template <typename... Values>
+    static quint64 signature(Values... values)
+    {
+        quint64 h = 0x9E3779B97F4A7C15ull;
+        ((h = mix(h ^ quint64(values))), ...);
+        return h;
     }
     static QPen pen(quint32 c)
     {
@@ -460,7 +492,7 @@ private:
     int m_h;
     TextCache* m_texts;
     qreal m_dpr;
-    std::vector<QRect>* m_drawn;
+    std::vector<DrawnPlace>* m_drawn;
     QImage* m_direct;
     const QFont* m_font = nullptr;
     quint32 m_penColour = kBlack;
@@ -628,7 +660,7 @@ struct MinimapRenderer::Surfaces {
     int current = 0;            // screen is never drawn over
     // Where the last frame drawn into each buffer drew over the layer; unknown
     // (a full copy of the layer) after a resize or a new layer.
-    std::array<std::vector<QRect>, 2> drawn;
+    std::array<std::vector<DrawnPlace>, 2> drawn;
     std::array<bool, 2> drawnKnown = {false, false};
     QImage obstacles;           // PictureObstacles
     QImage map;                 // PictureMap
@@ -820,57 +852,33 @@ std::optional<QRegion> MinimapRenderer::changeSinceShown(std::size_t buffer) con
     const std::size_t other = buffer ^ 1;
     if (!s.drawnKnown[buffer] || !s.drawnKnown[other])
         return std::nullopt;
-    // Marked on a grid of small tiles, merged into runs along each row of tiles.
+    // Each tile gets the signature of the operations over it, in order, in
+    // both frames; where the two agree the pixels are the same, and nothing
+    // needs to be painted or sent to the screen (a marker that stayed, a caption
+    // that did not change). Runs of differing tiles along each row are the change.
     constexpr int kTile = 16;
     const int columns = (m_size.width() + kTile - 1) / kTile;
     const int rows = (m_size.height() + kTile - 1) / kTile;
-    std::vector<unsigned char> marked(std::size_t(columns) * std::size_t(rows), 0);
+    const std::size_t tiles = std::size_t(columns) * std::size_t(rows);
+    std::vector<quint64> now(tiles, 0), before(tiles, 0);
     const QRect bounds(QPoint(0, 0), m_size);
-    for (const std::vector<QRect>* list : {&s.drawn[buffer], &s.drawn[other]}) {
-        for (const QRect& r : *list) {
-            const QRect c = r & bounds;
+    const auto sign = [&](const std::vector<DrawnPlace>& places, std::vector<quint64>& signatures) {
+        for (const DrawnPlace& place : places) {
+            const QRect c = place.rect & bounds;
             if (c.isEmpty())
                 continue;
-            for (int ty = c.top() / kTile; ty <= c.bottom() / kTile; ++ty)
-                std::fill_n(marked.begin() + std::ptrdiff_t(ty) * columns + c.left() / kTile,
-                            c.right() / kTile - c.left() / kTile + 1, 1);
-        }
-    }
-    // A tile drawn over with the same pixels (a marker that stayed, a caption
-    // that did not change) need not be painted and sent to the screen again.
-    // Looking costs a read of both pictures there: over most of the picture (a
-    // crowded map) it is skipped, as most of it will have changed anyway.
-    const QImage& now = s.back[buffer];
-    const QImage& before = s.back[other];
-    const auto markedTiles = std::count(marked.cbegin(), marked.cend(), 1);
-    if (markedTiles * 5 <= qsizetype(marked.size()) * 2 && now.depth() == 32 && before.depth() == 32 &&
-        now.size() == before.size() && now.bytesPerLine() == before.bytesPerLine()) {
-        const qreal dpr = now.devicePixelRatio();
-        const uchar* const nowBits = now.constBits();
-        const uchar* const beforeBits = before.constBits();
-        const qsizetype stride = now.bytesPerLine();
-        for (int ty = 0; ty < rows; ++ty) {
-            for (int tx = 0; tx < columns; ++tx) {
-                unsigned char& tile = marked[std::size_t(ty) * columns + tx];
-                if (!tile)
-                    continue;
-                const QRect d = deviceRect(QRect(tx * kTile, ty * kTile, kTile, kTile), dpr) & now.rect();
-                // A row of a tile is a few dozen bytes: a plain loop the compiler
-                // widens beats a call per row.
-                bool same = true;
-                for (int y = d.top(); same && y <= d.bottom(); ++y) {
-                    const auto* a = reinterpret_cast<const quint32*>(nowBits + y * stride) + d.left();
-                    const auto* b = reinterpret_cast<const quint32*>(beforeBits + y * stride) + d.left();
-                    quint32 differs = 0;
-                    for (int x = 0; x < d.width(); ++x)
-                        differs |= a[x] ^ b[x];
-                    same = differs == 0;
-                }
-                if (same)
-                    tile = 0;
+            for (int ty = c.top() / kTile; ty <= c.bottom() / kTile; ++ty) {
+                quint64* row = signatures.data() + std::ptrdiff_t(ty) * columns;
+                for (int tx = c.left() / kTile; tx <= c.right() / kTile; ++tx)
+                    row[tx] = mix(row[tx] ^ place.op) | 1; // never 0, the untouched tile
             }
         }
-    }
+    };
+    sign(s.drawn[buffer], now);
+    sign(s.drawn[other], before);
+    std::vector<unsigned char> marked(tiles, 0);
+    for (std::size_t i = 0; i < tiles; ++i)
+        marked[i] = now[i] != before[i];
     QList<QRect> runs;
     for (int ty = 0; ty < rows; ++ty) {
         for (int tx = 0; tx < columns;) {
@@ -892,20 +900,20 @@ std::optional<QRegion> MinimapRenderer::changeSinceShown(std::size_t buffer) con
 void MinimapRenderer::restoreLayer(QImage& back, std::size_t buffer)
 {
     Surfaces& s = *m_surfaces;
-    std::vector<QRect>& drawn = s.drawn[buffer];
+    std::vector<DrawnPlace>& drawn = s.drawn[buffer];
     // Copying only what the buffer's last frame drew costs a fraction of the
     // whole picture, unless that frame drew over most of it.
     qint64 area = 0;
-    for (const QRect& r : drawn)
-        area += qint64(r.width()) * r.height();
+    for (const DrawnPlace& place : drawn)
+        area += qint64(place.rect.width()) * place.rect.height();
     const qint64 whole = qint64(m_size.width()) * m_size.height();
     if (!s.drawnKnown[buffer] || area * 2 > whole) {
         std::memcpy(back.bits(), s.obstacles.constBits(), std::size_t(back.sizeInBytes()));
     } else {
         const QRect bounds = back.rect();
         const qreal dpr = back.devicePixelRatio();
-        for (const QRect& r : drawn) {
-            const QRect d = deviceRect(r, dpr) & bounds;
+        for (const DrawnPlace& place : drawn) {
+            const QRect d = deviceRect(place.rect, dpr) & bounds;
             if (d.isEmpty())
                 continue;
             const std::size_t bytes = std::size_t(d.width()) * 4;
