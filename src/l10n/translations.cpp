@@ -181,26 +181,28 @@ const QList<TranslationTarget>& translationTable()
     return table;
 }
 
+namespace {
+// One text of each target, each once, in table order.
+QStringList distinct(QStringView TranslationTarget::*part)
+{
+    QStringList out;
+    for (const TranslationTarget& t : translationTable()) {
+        const QString text = (t.*part).toString();
+        if (!out.contains(text))
+            out << text;
+    }
+    return out;
+}
+} // namespace
+
 QStringList translationKeys()
 {
-    QStringList keys;
-    for (const TranslationTarget& t : translationTable()) {
-        const QString key = t.key.toString();
-        if (!keys.contains(key))
-            keys << key;
-    }
-    return keys;
+    return distinct(&TranslationTarget::key);
 }
 
 QStringList translatedForms()
 {
-    QStringList forms;
-    for (const TranslationTarget& t : translationTable()) {
-        const QString form = t.form.toString();
-        if (!forms.contains(form))
-            forms << form;
-    }
-    return forms;
+    return distinct(&TranslationTarget::form);
 }
 
 const QStringList& languageCodes()

@@ -9,6 +9,7 @@
 #include "settings/settingsstore.h"
 #include "settings/ui/settingswindow.h"
 #include "settings/ui/settingswindows.h"
+#include "shell/ui/captions.h"
 #include "shell/ui/mainwindow.h"
 #include "support/fakes.h"
 #include "platform/qthttpclient.h"
@@ -29,22 +30,6 @@
 using namespace velto;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString captionOf(const QObject* o)
-{
-    if (auto* a = qobject_cast<const QAction*>(o))
-        return a->text();
-    if (auto* m = qobject_cast<const QMenu*>(o))
-        return m->title();
-    if (auto* b = qobject_cast<const QAbstractButton*>(o))
-        return b->text();
-    if (auto* l = qobject_cast<const QLabel*>(o))
-        return l->text();
-    return {};
-}
-
-} // namespace
 
 class TstTranslations : public QObject {
     Q_OBJECT
