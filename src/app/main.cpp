@@ -76,6 +76,11 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The keeper of the companions' groups is a forked copy of the tool: forked
+    // now, while the tool is small and has one thread.
+    velto::GroupKeeper keeper;
+    keeper.start();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velto-tool"));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -93,6 +98,7 @@ int main(int argc, char** argv)
     }
 
     velto::LinuxPlatform platform;
+    platform.useKeeper(keeper);
     velto::SystemClock clock;
     velto::Application tool(platform, clock, data.home, data.dataFolder);
     if (!tool.startProgram())

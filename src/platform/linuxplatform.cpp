@@ -12,11 +12,8 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdint>
 #include <fcntl.h>
 #include <sys/prctl.h>
-#include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,93 +39,6 @@ QByteArray startTimeOf(qint64 pid)
 }
 } // namespace
 
-namespace {
-// The keeper's whole life, in a forked copy of the tool: only calls that are safe
-// after a fork. Messages are group ids, positive to keep, negative to forget; the
-// end of the socket means the tool is gone, and the groups still kept end.
-[[noreturn]] void keeperMain(int socket)
-{
-    // Signals for the tool (a terminal's Ctrl+C, a logout) are not for the keeper:
-    // it ends when the tool does.
-    ::signal(SIGINT, SIG_IGN);
-    ::signal(SIGTERM, SIG_IGN);
-    ::signal(SIGHUP, SIG_IGN);
-    ::setpgid(0, 0);
-    // Nothing of the tool stays open in here: no listening port, no file.
-    if (::syscall(SYS_close_range, 3u, unsigned(socket) - 1, 0u) != 0 ||
-        ::syscall(SYS_close_range, unsigned(socket) + 1, ~0u, 0u) != 0) {
-        for (int fd = 3; fd < 4096; ++fd) {
-            if (fd != socket)
-                ::close(fd);
-        }
-    }
-    constexpr int kMost = 64;
-    pid_t groups[kMost];
-    int count = 0;
-    for (;;) {
-        std::int64_t message = 0;
-        const ssize_t got = ::recv(socket, &message, sizeof message, MSG_WAITALL);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got != ssize_t(sizeof message))
-            break;
-        if (message > 1 && count < kMost) {
-            groups[count++] = pid_t(message);
-        } else if (message < -1) {
-            for (int i = 0; i < count; ++i) {
-                if (groups[i] == pid_t(-message)) {
-                    groups[i] = groups[--count];
-                    break;
-                }
-            }
-        }
-    }
-    for (int i = 0; i < count; ++i)
-        ::kill(-groups[i], SIGKILL);
-    ::_exit(0);
-}
-} // namespace
-
-LinuxPlatform::~LinuxPlatform()
-{
-    // Whatever is still kept ends with the tool, as it would if the tool died.
-    if (m_keeperSocket >= 0)
-        ::close(m_keeperSocket);
-    if (m_keeper > 0)
-        ::waitpid(pid_t(m_keeper), nullptr, 0);
-}
-
-bool LinuxPlatform::startKeeper()
-{
-    if (m_keeperSocket >= 0)
-        return true;
-    int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
-        return false;
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(ends[0]);
-        keeperMain(ends[1]);
-    }
-    ::close(ends[1]);
-    if (pid < 0) {
-        ::close(ends[0]);
-        return false;
-    }
-    m_keeper = pid;
-    m_keeperSocket = ends[0];
-    return true;
-}
-
-void LinuxPlatform::tellKeeper(qint64 group)
-{
-    if (m_keeperSocket < 0)
-        return;
-    const std::int64_t message = group;
-    // A keeper that died must not take the tool with it: no SIGPIPE.
-    [[maybe_unused]] const ssize_t sent = ::send(m_keeperSocket, &message, sizeof message, MSG_NOSIGNAL);
-}
-
 bool LinuxPlatform::startDetached(const QString& program, const QStringList& arguments)
 {
     return QProcess::startDetached(program, arguments, QFileInfo(program).absolutePath());
@@ -148,7 +58,13 @@ qint64 LinuxPlatform::startProgram(const QString& program, const QStringList& ar
     for (QByteArray& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    startKeeper();
+    // Started here only if no keeper was given (tests); the tool starts its own early.
+    if (!m_keeper) {
+        m_ownKeeper = std::make_unique<GroupKeeper>();
+        m_keeper = m_ownKeeper.get();
+    }
+    if (!m_keeper->running())
+        m_keeper->start();
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
         return 0;
@@ -187,7 +103,7 @@ qint64 LinuxPlatform::startProgram(const QString& program, const QStringList& ar
         return 0;
     }
     m_started.insert(pid, startTimeOf(pid));
-    tellKeeper(pid);
+    m_keeper->keep(pid);
     writeRecord();
     return pid;
 }
@@ -198,7 +114,8 @@ bool LinuxPlatform::killProcess(qint64 pid)
     // may by now belong to anyone.
     if (pid <= 0 || pid == currentProcessId() || !m_started.contains(pid))
         return false;
-    tellKeeper(-pid);
+    if (m_keeper)
+        m_keeper->forget(pid);
     // Its adopted descendants first, while their ancestry can still be told: one
     // that left the group would survive the group's end.
     for (auto it = m_adopted.begin(); it != m_adopted.end();) {

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "groupkeeper.h"
 #include "platform.h"
 #include "x11windows.h"
 
 #include <QHash>
+#include <memory>
 
 namespace velto {
 
 class LinuxPlatform final : public Platform {
 public:
     LinuxPlatform() = default;
-    ~LinuxPlatform() override;
     LinuxPlatform(const LinuxPlatform&) = delete;
     LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+    // The keeper of the companions' groups, started early by the caller; without
+    // one, the platform starts its own at the first companion.
+    void useKeeper(GroupKeeper& keeper) { m_keeper = &keeper; }
 
     bool startDetached(const QString& program, const QStringList& arguments) override;
     qint64 startProgram(const QString& program, const QStringList& arguments,
@@ -39,15 +43,8 @@ private:
     void writeRecord() const;
     // Reaps a child of ours that has ended, so no zombie is left.
     void reap(qint64 pid);
-    // The keeper: a small process of ours that ends the companions' groups when
-    // the tool dies without stopping them (the kernel ends only the companions
-    // themselves, not what they started). Told of each group as it starts and
-    // as it is stopped; false when it could not be started.
-    bool startKeeper();
-    void tellKeeper(qint64 group);
-    int m_keeperSocket = -1;
-    qint64 m_keeper = 0;
-
+    GroupKeeper* m_keeper = nullptr;
+    std::unique_ptr<GroupKeeper> m_ownKeeper;
     struct Adopted {
         qint64 companion = 0;
         QByteArray startTime;

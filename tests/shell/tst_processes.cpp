@@ -114,6 +114,7 @@ private Q_SLOTS:
     void stoppingEndsTheGroup();
     void launcherThatEnds();
     void endsWithTheTool();
+    void keeperStartsAgain();
     void usersProgramOutlivesTheTool();
     void leftoversOfACrashedRun();
     void adoptedChildThatLeftTheGroup();
@@ -173,6 +174,31 @@ void TstProcesses::endsWithTheTool()
     QVERIFY(tool.waitForFinished(5000));
     QTRY_VERIFY_WITH_TIMEOUT(!alive(pid), 5000);
     QTRY_VERIFY_WITH_TIMEOUT(!alive(child), 5000);
+}
+
+void TstProcesses::keeperStartsAgain()
+{
+    QTemporaryDir dir;
+    qint64 pid = 0, child = 0;
+    {
+        GroupKeeper keeper;
+        QVERIFY(keeper.start());
+        const qint64 first = keeper.pid();
+        ::kill(pid_t(first), SIGKILL);
+        QTRY_VERIFY(!alive(first));
+        LinuxPlatform platform;
+        platform.useKeeper(keeper);
+        pid = platform.startProgram(launcher(dir), {}, false);
+        child = waitForChild(dir);
+        QVERIFY(pid > 0 && child > 0);
+        // The dead keeper was replaced when told of the new group.
+        QVERIFY(keeper.pid() > 0 && keeper.pid() != first);
+        QVERIFY(alive(keeper.pid()));
+        QVERIFY(alive(child));
+    }
+    // The keeper's end (as at the tool's) ends the group it kept.
+    QTRY_VERIFY(!alive(child));
+    QTRY_VERIFY(!alive(pid));
 }
 
 void TstProcesses::usersProgramOutlivesTheTool()
