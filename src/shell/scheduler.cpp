@@ -23,9 +23,10 @@ void Scheduler::setMinimapInterval(quint32 ms)
         arm();
 }
 
-void Scheduler::setWaitForData(Job job, bool on, quint32 idleInterval)
+void Scheduler::setWaitForData(Job job, bool on, quint32 idleInterval, bool settle)
 {
     m_waitForData[job] = on;
+    m_settle[job] = settle;
     m_idleIntervals[job] = idleInterval;
     if (m_running)
         arm();
@@ -36,6 +37,8 @@ void Scheduler::dataArrivedFor(Job job)
     if (m_dataPending[job])
         return;
     m_dataPending[job] = true;
+    if (m_settle[job])
+        m_stamps[job] = m_clock.tick();
     if (m_running)
         arm();
 }

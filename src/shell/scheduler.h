@@ -27,8 +27,10 @@ public:
     quint32 minimapInterval() const { return m_intervals[StatusPass]; }
     quint32 interval(Job job) const { return m_intervals[job]; }
 
-    // The job runs for new data (dataArrived) and at idleInterval besides.
-    void setWaitForData(Job job, bool on, quint32 idleInterval);
+    // The job runs for new data (dataArrived) and at idleInterval besides. With
+    // settle, it runs a whole interval after the first news, not at once: a file
+    // just made may not be written yet.
+    void setWaitForData(Job job, bool on, quint32 idleInterval, bool settle = false);
     bool waitsForData(Job job) const { return m_waitForData[job]; }
     bool dataPending(Job job) const { return m_dataPending[job]; }
     // New data for a job: it runs as soon as its interval allows.
@@ -62,6 +64,7 @@ private:
     quint32 m_stamps[JobCount] = {};
     bool m_waitForData[JobCount] = {};
     bool m_dataPending[JobCount] = {};
+    bool m_settle[JobCount] = {};
     quint32 m_idleIntervals[JobCount] = {};
     bool m_running = false;
 };

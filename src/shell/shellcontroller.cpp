@@ -53,36 +53,37 @@ void ShellController::watchFiles()
     // Folders tell of files made, deleted or renamed; the bot log itself of what
     // is written to it, and it is watched again whenever it is made anew.
     const QString botLog = m_botLog.botLogPath();
+    // Watched afresh each time: a bot log deleted while the engine still holds
+    // it open keeps its old watch, which would never see the new file.
     const auto watchBotLog = [this, botLog] {
-        if (!m_watcher->files().contains(botLog) && fileExists(botLog))
+        if (m_watcher->files().contains(botLog))
+            m_watcher->removePath(botLog);
+        if (fileExists(botLog))
             m_watcher->addPath(botLog);
     };
     const bool logs = m_watcher->addPath(m_paths.logsFolder);
     const bool data = m_watcher->addPath(m_paths.dataFolder);
     watchBotLog();
-    m_botLogThere = fileExists(botLog);
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this, watchBotLog, botLog](const QString& folder) {
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this, watchBotLog](const QString& folder) {
         if (folder == m_paths.logsFolder) {
-            // Only the bot log's coming and going counts here (the copy each
-            // refresh makes beside it comes and goes too); what is written to
-            // it is a change of the file.
+            // The bot log made, deleted or replaced. The copy each refresh makes
+            // beside it counts too, once: the refresh after it finds the log as
+            // it was and touches nothing.
             watchBotLog();
-            if (fileExists(botLog) != m_botLogThere) {
-                m_botLogThere = !m_botLogThere;
-                m_scheduler.dataArrivedFor(Scheduler::LogRefresh);
-            }
+            m_scheduler.dataArrivedFor(Scheduler::LogRefresh);
         }
         if (folder == m_paths.dataFolder)
             m_scheduler.dataArrivedFor(Scheduler::ErrorFileCheck);
     });
-    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this, watchBotLog, botLog] {
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this, watchBotLog] {
         watchBotLog(); // replaced files drop out of the watch
-        m_botLogThere = fileExists(botLog);
         m_scheduler.dataArrivedFor(Scheduler::LogRefresh);
     });
     // The slow looks catch what a watch may miss (a folder made again later).
-    m_scheduler.setWaitForData(Scheduler::LogRefresh, logs, 1000);
-    m_scheduler.setWaitForData(Scheduler::ErrorFileCheck, data, 2000);
+    // A change is looked at one interval after it: the engine may make a file
+    // and write it a moment later.
+    m_scheduler.setWaitForData(Scheduler::LogRefresh, logs, 1000, true);
+    m_scheduler.setWaitForData(Scheduler::ErrorFileCheck, data, 2000, true);
 }
 
 void ShellController::checkErrorFile()

@@ -77,7 +77,6 @@ private:
     BotLog m_botLog;
     ShellHooks m_hooks;
     QFileSystemWatcher* m_watcher = nullptr;
-    bool m_botLogThere = false;
 };
 
 } // namespace velto

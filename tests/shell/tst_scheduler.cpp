@@ -13,6 +13,7 @@ private Q_SLOTS:
     void minimapInterval();
     void realTimerTicks();
     void statusPassWaitsForData();
+    void fileJobsSettle();
 };
 
 void TstScheduler::jobsRunByElapsedTicks_data()
@@ -114,6 +115,37 @@ void TstScheduler::statusPassWaitsForData()
         s.tick();
     }
     QCOMPARE(passes, 1);
+}
+
+void TstScheduler::fileJobsSettle()
+{
+    // A file just made may not be written yet: its job runs one interval after
+    // the news, not at once, however long it has been idle.
+    test::FakeClock clock;
+    Scheduler s(clock);
+    int checks = 0;
+    s.setJob(Scheduler::ErrorFileCheck, [&] { ++checks; });
+    for (Scheduler::Job job : {Scheduler::StatusPass, Scheduler::LogRefresh, Scheduler::SecondJob})
+        s.setWaitForData(job, true, 100000);
+    s.setWaitForData(Scheduler::ErrorFileCheck, true, 2000, true);
+    s.reset();
+    clock.advance(1500);
+    s.dataArrivedFor(Scheduler::ErrorFileCheck);
+    s.dataArrivedFor(Scheduler::ErrorFileCheck); // more news does not put it off
+    QCOMPARE(s.msUntilNextJob(), s.interval(Scheduler::ErrorFileCheck));
+    clock.advance(499);
+    s.tick();
+    QCOMPARE(checks, 0);
+    clock.advance(1);
+    s.tick();
+    QCOMPARE(checks, 1);
+    // Without news, the slow look.
+    clock.advance(1999);
+    s.tick();
+    QCOMPARE(checks, 1);
+    clock.advance(1);
+    s.tick();
+    QCOMPARE(checks, 2);
 }
 
 QTEST_GUILESS_MAIN(TstScheduler)

@@ -107,8 +107,7 @@ void TstShellController::filesWatched()
     QTRY_VERIFY(s.dataPending(Scheduler::LogRefresh));
     runJobs();
     QVERIFY(shell.botLog().text().contains(u"fourth"));
-    // Deleted and made again: both are seen. The copy a refresh makes and
-    // deletes beside it is not a change.
+    // Deleted and made again: both are seen.
     QFile::remove(log);
     QTRY_VERIFY(s.dataPending(Scheduler::LogRefresh));
     runJobs();
@@ -117,6 +116,9 @@ void TstShellController::filesWatched()
     QTRY_VERIFY(s.dataPending(Scheduler::LogRefresh));
     runJobs();
     QVERIFY(shell.botLog().text().contains(u"fifth"));
+    // The copy a refresh makes beside the log wakes it once more at most.
+    QTest::qWait(100);
+    runJobs();
     QTest::qWait(100);
     QVERIFY(!s.dataPending(Scheduler::LogRefresh));
     // The engine's error file appears.
