@@ -39,6 +39,8 @@ RunController::RunController(AppState& state, EngineLinks& links, Platform& plat
     // A browser takes a second or more to start: a look every 50 ms costs nothing
     // that shows.
     m_pidWait.setInterval(50);
+    m_dockRetry.setSingleShot(true);
+    connect(&m_dockRetry, &QTimer::timeout, this, &RunController::dockBrowser);
     connect(&m_pidWait, &QTimer::timeout, this, &RunController::pidWaitTick);
 }
 
@@ -277,14 +279,21 @@ void RunController::dockBrowser()
     if (!frame.isValid())
         return;
     const QPoint target(frame.left() + m_hooks.mainWindowInnerWidth() + 7, frame.top());
+    const QString title = QString::number(m_browserPid) + QStringLiteral("Zarnik");
+    const std::optional<QRect> now = m_platform.findWindow(title);
+    if (!now || now->topLeft() == target)
+        return;
     if (target != m_dockTarget || !m_dockSince.isValid() || m_dockSince.hasExpired(1000)) {
         m_dockTarget = target;
         m_dockSince.start();
         m_dockMoves = 0;
     }
-    if (++m_dockMoves > kMostDockMoves)
+    if (++m_dockMoves > kMostDockMoves) {
+        // Once more when the second is over, in case nothing else asks.
+        if (!m_dockRetry.isActive())
+            m_dockRetry.start(int(std::max<qint64>(1, 1000 - m_dockSince.elapsed())));
         return;
-    const QString title = QString::number(m_browserPid) + QStringLiteral("Zarnik");
+    }
     m_platform.moveWindow(title, target);
 }
 

@@ -38,7 +38,7 @@ public:
     // seconds after its browser is known (or its window went), then seldom.
     static constexpr int kWindowLookUpFastMs = 40;
     static constexpr int kFastLookUpSpanMs = 5000;
-    static constexpr int kWindowLookUpMs = 250;
+    static constexpr int kWindowLookUpMs = 500;
     // Moves to one place within a second; a window manager that keeps the
     // window elsewhere is not argued with without end.
     static constexpr int kMostDockMoves = 10;
@@ -122,6 +122,7 @@ private:
     QTimer m_timer4;
     QTimer m_timerFiles;
     QTimer m_pidWait;
+    QTimer m_dockRetry;
     QElapsedTimer m_pidWaitClock;
     QElapsedTimer m_lookUpSince;
     QElapsedTimer m_dockSince;

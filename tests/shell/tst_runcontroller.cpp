@@ -301,6 +301,8 @@ void TstRunController::dockingFollowsEvents()
     }
     QVERIFY(rig.platform.moves.size() <= RunController::kMostDockMoves);
     QVERIFY(!rig.platform.moves.isEmpty());
+    // It tries once more when the second is over.
+    QTRY_COMPARE_WITH_TIMEOUT(rig.platform.windows.value(title).topLeft(), QPoint(20 + 790 + 7, 30), 3000);
     // It follows the main window again once that moves.
     mainFrame.moveTopLeft(QPoint(40, 30));
     rig.run->dockBrowser();
