@@ -411,7 +411,10 @@ public:
         // Every text of the minimap is a name, a figure or a short line. A frame
         // whose text runs on (a broken tag, thousands of stacked accents) must not
         // hold the window up while the glyphs of a large font are drawn.
-        const QString text = whole.size() > kLongestText ? whole.left(kLongestText) : whole;
+        qsizetype cut = std::min(whole.size(), kLongestText);
+        if (cut < whole.size() && whole.at(cut - 1).isHighSurrogate())
+            --cut; // not half a letter
+        const QString text = whole.left(cut);
         // The same text in the same font, colour and place, drawn the same way,
         // gives the same pixels.
         const auto op = [&](int way) {
@@ -428,9 +431,13 @@ public:
             const TextCache::Entry& e = m_texts->get(*m_font, text, c, m_dpr);
             if (e.oneLine && e.width <= w) {
                 if (e.sprite.isNull()) {
-                    // Seen once so far: drawn as it is.
-                    mark(QRect(x, y, int(std::ceil(e.width)) + 2, int(std::ceil(e.height)) + 1), 2, op(0));
+                    // Seen once so far: drawn as it is, inside the place noted
+                    // (glyphs may reach beyond their line: stacked accents).
+                    const QRect place(x, y, int(std::ceil(e.width)) + 2, int(std::ceil(e.height)) + 1);
+                    mark(place, 2, op(0));
+                    m_p.setClipRect(place.adjusted(-2, -2, 2, 2));
                     m_p.drawText(QPointF(x, y + e.ascent), text);
+                    m_p.setClipping(false);
                     return;
                 }
                 mark(QRect(QPoint(x, y), e.sprite.deviceIndependentSize().toSize()), 1, op(1));
@@ -438,9 +445,13 @@ public:
                 return;
             }
         }
+        // Wrapped text stays inside its box; what it used is noted.
+        const QRect box(x, y, w, h);
         QRect used;
-        m_p.drawText(QRect(x, y, w, h), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, &used);
-        mark(used & QRect(x, y, w, h), 2, op(2));
+        m_p.setClipRect(box);
+        m_p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text, &used);
+        mark(used & box, 2, op(2));
+        m_p.setClipping(false);
     }
     void drawLabel(float x, float y, const QString& text, quint32 c, const QFont& font)
     {
