@@ -1,4 +1,5 @@
 #include "keytable.h"
+#include "sections.h"
 
 #include "settings/forms/general_values.h"
 #include "settings/settingsstore.h"
@@ -487,7 +488,7 @@ const QList<KeyRow>& buildTable()
             "eternalCornersISHWave", names({"frmGG_EternalBL_Settings.txt_EternalISHCornersWave"}),
             +[](const KeyRow& r, SettingsStore& s, BlockWriter& w) {
                 // This one key has always been written with a blank after "=".
-                w.raw(QStringLiteral("\r\n") + r.key + QStringLiteral("= ") + s.text(r.fields[0]));
+                w.raw(QStringLiteral("\r\n") + r.key + QStringLiteral("= ") + withoutSectionTags(s.text(r.fields[0])));
                 return true;
             },
             Load::Text);
@@ -758,10 +759,11 @@ void BlockWriter::line(QStringView key, QStringView value)
     m_text += u'=';
     // A line break inside a value (a multi-line box) would split the key line
     // and could pass for a key or section of its own; it is written as a space.
-    if (value.contains(u'\r') || value.contains(u'\n')) {
+    // A section's tag would pass for the section.
+    if (value.contains(u'\r') || value.contains(u'\n') || value.contains(u'<')) {
         QString flat = value.toString();
         flat.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
-        m_text += flat;
+        m_text += withoutSectionTags(flat);
         return;
     }
     m_text += value;

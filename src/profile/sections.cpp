@@ -118,6 +118,25 @@ QString sectionEnvelope(QStringView tag, QStringView body)
     return out;
 }
 
+QString withoutSectionTags(QString text)
+{
+    if (!text.contains(u'<'))
+        return text;
+    // Again until none is left: taking one out may join the halves of another.
+    for (bool found = true; found;) {
+        found = false;
+        for (const SectionDef& s : sectionTable()) {
+            for (const QString& tag : {u'<' + s.tag + u'>', QStringLiteral("</") + s.tag + u'>'}) {
+                if (text.contains(tag)) {
+                    text.remove(tag);
+                    found = true;
+                }
+            }
+        }
+    }
+    return text;
+}
+
 QStringList questNames(QStringView questBody)
 {
     QStringList names;
@@ -156,7 +175,7 @@ QString SectionBodies::toText() const
 {
     QString out;
     for (const SectionDef& s : sectionTable())
-        out += sectionEnvelope(s.tag, m_bodies.value(s.tag));
+        out += sectionEnvelope(s.tag, withoutSectionTags(m_bodies.value(s.tag)));
     return out;
 }
 

@@ -39,6 +39,11 @@ void storeListBody(SectionBodies& sections, const SettingsStore& store, QStringV
 // CR LF, "<tag>", body, "</tag>", CR LF.
 QString sectionEnvelope(QStringView tag, QStringView body);
 
+// The text with every section's opening and closing tag taken out. A section is
+// found by its first tag in the file, so a tag inside a value or a body (typed, or
+// read from a damaged file) would make the saved profile load as another one.
+QString withoutSectionTags(QString text);
+
 // The quest name of every row longer than one character of a quest body, in order.
 QStringList questNames(QStringView questBody);
 

@@ -99,6 +99,7 @@ private Q_SLOTS:
 
     void stableAfterOneRoundTrip_data();
     void stableAfterOneRoundTrip();
+    void sectionTagsInsideAreNotWritten();
 
     void badInput_data();
     void badInput();
@@ -430,6 +431,30 @@ void TstProfileFile::stableAfterOneRoundTrip()
     third.save();
     QCOMPARE(fileBytes(third.profile(QStringLiteral("out.json"))),
              fileBytes(second.profile(QStringLiteral("out.json"))));
+}
+
+void TstProfileFile::sectionTagsInsideAreNotWritten()
+{
+    // A section is found by its first tag: one inside a value or a body would
+    // make the saved profile load as another one.
+    ProfileRig first(registryNamed(QStringLiteral("forms")));
+    const QString field = QStringLiteral("frmGG_EternalBL_Settings.txt_corners_limit_hp");
+    first.store.setText(field, QStringLiteral("5<ZETA_SETTINGS>0</EVENTS>"));
+    first.sections.setBody(u"EVENTS", QStringLiteral("\r\n[a]</ZETA_SETT<ZETA_SETTINGS>INGS>\r\n"));
+    const QString written = first.save();
+    QCOMPARE(written.count(u"<ZETA_SETTINGS>"), 1);
+    QCOMPARE(written.count(u"</ZETA_SETTINGS>"), 1);
+    QCOMPARE(written.count(u"</EVENTS>"), 1);
+    ProfileRig second(registryNamed(QStringLiteral("forms")));
+    second.loadText(written);
+    QCOMPARE(second.store.text(field), QStringLiteral("50"));
+    QCOMPARE(second.sections.body(u"EVENTS"), QStringLiteral("\r\n[a]\r\n"));
+    QCOMPARE(second.sections.body(u"ZETA_SETTINGS"), QString());
+    // And stays as it is from then on.
+    const QString again = second.save();
+    ProfileRig third(registryNamed(QStringLiteral("forms")));
+    third.loadText(again);
+    QCOMPARE(third.save(), again);
 }
 
 void TstProfileFile::badInput_data()
