@@ -683,7 +683,7 @@ const QList<KeyRow>& buildTable()
 
         // GoP gate, Behemoth killer, further war tool keys and labyrinth
         const LoadFn upperCase = +[](const KeyRow& r, SettingsStore& s, const QString& v,
-                                     const LoadEnv&) { s.setText(r.fields[0], v.toUpper()); };
+                                     const LoadEnv&) { s.setText(r.fields[0], upperCaseInPage(v)); };
         t << flagKey("GoP_RCB140", "frmGG_GoP_Settings.CheckUseRCB140", Load::A)
           << flagKey("GoPNormal", "frmGG_GoP_Settings.optionGOPNormal", Load::A)
           << flagKey("GoPEasy", "frmGG_GoP_Settings.optionGOPEasy", Load::A)

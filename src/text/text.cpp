@@ -1,5 +1,7 @@
 #include "text.h"
 
+#include "cp1252.h"
+
 #include <QRandomGenerator>
 #include <QVarLengthArray>
 
@@ -154,6 +156,17 @@ bool isWholeNumberIn(QStringView text, int low, int high)
     }
     const int n = text.toInt();
     return n >= low && n <= high;
+}
+
+QString upperCaseInPage(QStringView text)
+{
+    QString out = text.toString();
+    for (QChar& c : out) {
+        const QChar upper = c.toUpper();
+        if (upper != c && cp1252::canEncode(QStringView(&upper, 1)))
+            c = upper;
+    }
+    return out;
 }
 
 } // namespace velto

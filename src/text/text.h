@@ -32,6 +32,10 @@ QString bracketField(QStringView key, QStringView value);
 // Digits only (no sign, no spaces), at most nine of them, within [low, high].
 bool isWholeNumberIn(QStringView text, int low, int high);
 
+// Upper case letter by letter, keeping a letter whose upper case the files'
+// single-byte page lacks ("µ"): it would be saved as "?".
+QString upperCaseInPage(QStringView text);
+
 QString randomDigits(qint16 count);
 QString randomAlphanumeric(qint16 count);
 

@@ -8,6 +8,8 @@ using namespace velto;
 class TstPrimitives : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void upperCaseInPage_data();
+    void upperCaseInPage();
     void textBetween_data();
     void textBetween();
     void tagValue_data();
@@ -185,6 +187,24 @@ void TstPrimitives::hugeAndOddTexts()
     // Lone surrogates and control characters are just code units.
     const QString odd = QStringLiteral("<A>") + QChar(0xD800) + QStringLiteral("</A>");
     QCOMPARE(velto::tagValue(odd, u"A"), QString(QChar(0xD800)));
+}
+
+void TstPrimitives::upperCaseInPage_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("upper");
+    QTest::newRow("letters and digits") << "f1 ctrl" << "F1 CTRL";
+    QTest::newRow("accented, in the page") << QString::fromUtf8("é ÿ") << QString::fromUtf8("É Ÿ");
+    // Their upper case is outside the page (or two letters): kept as they are.
+    QTest::newRow("micro sign") << QString::fromUtf8("µ") << QString::fromUtf8("µ");
+    QTest::newRow("sharp s") << QString::fromUtf8("ß") << QString::fromUtf8("ß");
+}
+
+void TstPrimitives::upperCaseInPage()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, upper);
+    QCOMPARE(velto::upperCaseInPage(text), upper);
 }
 
 QTEST_GUILESS_MAIN(TstPrimitives)

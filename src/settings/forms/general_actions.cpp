@@ -76,7 +76,7 @@ constexpr NumberPrompt kPressNumbers[] = {
 // Fills the answers a "Press" event needs; false when the builder stops.
 bool askPress(EventInput& in, Prompter& prompter)
 {
-    in.key = ask(prompter, u"Key:"_s).toUpper();
+    in.key = upperCaseInPage(ask(prompter, u"Key:"_s));
     if (in.key.isEmpty()) {
         refuse(prompter, u"Invalid key"_s);
         return false;
@@ -273,7 +273,7 @@ bool editSelectedEvents(SettingsStore& store, Prompter& prompter, EventPart part
     QString value;
     switch (part) {
     case EventPart::Key:
-        value = ask(prompter, u"Key:"_s).toUpper();
+        value = upperCaseInPage(ask(prompter, u"Key:"_s));
         if (value.isEmpty()) {
             refuse(prompter, u"Invalid key"_s);
             return false;
