@@ -260,7 +260,7 @@ void TstProcesses::adoptedChildThatLeftTheGroup()
         const qint64 pid = platform.startProgram(escapingLauncher(dir), {}, false);
         const qint64 child = waitForChild(dir);
         QVERIFY(child > 0);
-        QVERIFY(::getpgid(pid_t(child)) != pid_t(pid));
+        QTRY_VERIFY(::getpgid(pid_t(child)) != pid_t(pid)); // once it has left the group
         platform.adoptDescendant(QCoreApplication::applicationPid(), pid); // not its descendant
         platform.adoptDescendant(child, pid);
         QVERIFY(platform.killProcess(pid));
