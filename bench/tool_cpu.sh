@@ -38,11 +38,13 @@ run() { # frames per second
     ) &
     exec 3>"$work/in"
     # The tool's own pid (under xvfb-run's shell): the copy running in this
-    # folder, not another one on the machine.
+    # folder, not another one on the machine, nor its keeper (a child of it).
     pid=
     for _ in $(seq 50); do
         for p in $(pgrep -f "^./velto-tool$" || true); do
-            [[ "$(readlink "/proc/$p/cwd" 2>/dev/null)" == "$work" ]] && pid=$p
+            [[ "$(readlink "/proc/$p/cwd" 2>/dev/null)" == "$work" ]] || continue
+            parent=$(awk '{ print $4 }' "/proc/$p/stat" 2>/dev/null)
+            [[ "$(cat "/proc/$parent/comm" 2>/dev/null)" == velto-tool ]] || pid=$p
         done
         [[ -n "$pid" ]] && grep -q ready "$work/out" 2>/dev/null && break
         sleep 0.2
