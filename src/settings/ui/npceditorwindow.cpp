@@ -12,7 +12,6 @@
 #include "shell/ui/buttonlooks.h"
 #include "text/color.h"
 #include "text/lists.h"
-#include "text/text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
