@@ -261,7 +261,8 @@ void Application::mainWindowLoad()
     m_statusPass->minimised = [this] { return m_main->isMinimized(); };
     connect(&shell, &ShellController::captionChanged, &w, &QWidget::setWindowTitle);
     connect(&shell.botLog(), &BotLog::textChanged, m_logWindow.get(), &LogWindow::showText);
-    w.setCloseGuard([this] { return m_shell->confirmClose(); });
+    // Changes the selected profile's file lacks are saved, kept or the close stopped.
+    w.setCloseGuard([this] { return m_shell->confirmClose() && m_profileBox->settleBeforeClose(); });
     connect(&w, &MainWindow::closing, this, &Application::shutDown);
     // A logout, kill or Ctrl+C ends the tool as a confirmed close does: nothing of
     // the bot keeps playing on its own.
@@ -365,6 +366,16 @@ void Application::buildSettingsWindows()
     registerSettingsWindows(*m_windows);
     m_profileBox = std::make_unique<ProfileBox>(*m_profile, *m_prompter, profileBoxHooks(*m_windows));
     m_windows->env().profiles = m_profileBox.get();
+    // The changed mark follows the settings a moment after they settle, not at
+    // every keystroke.
+    auto* markTimer = new QTimer(this);
+    markTimer->setSingleShot(true);
+    markTimer->setInterval(250);
+    connect(markTimer, &QTimer::timeout, this, [this] { m_profileBox->refreshChangedMark(); });
+    connect(m_store.get(), &SettingsStore::changed, markTimer, [markTimer](const QString& field) {
+        if (field != QStringView(kProfileChangedField))
+            markTimer->start();
+    });
 }
 
 void Application::initMinimap()
@@ -454,11 +465,11 @@ void Application::loadStartupSettings()
 {
     applyProgramSettings(*m_store,
                          readProgramSettings(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile))));
-    // A name from the settings file never leaves the profiles folder.
-    QString name = m_store->text(u"frmSettings.ComboProfileList");
-    if (!isPlainFileName(name))
-        name.clear();
-    loadProfile(*m_profile, m_startup.paths.profilesFolder + u'/' + name);
+    // A name from the settings file never leaves the profiles folder; a missing
+    // key ("0") or a profile that is gone selects none.
+    m_profileBox->loadStartupProfile(m_store->text(u"frmSettings.ComboProfileList"));
+    if (m_testControl)
+        m_testControl->announceReady();
 }
 
 void Application::buildViewMenu()

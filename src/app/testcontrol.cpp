@@ -115,6 +115,13 @@ TestControl::TestControl(std::function<QString()> state, QObject* parent)
 {
     m_notifier = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TestControl::readCommands);
+}
+
+void TestControl::announceReady()
+{
+    if (m_ready)
+        return;
+    m_ready = true;
     say(QStringLiteral("ready"));
 }
 
@@ -160,7 +167,7 @@ void TestControl::run(const QString& line)
             say(QStringLiteral("error no box"));
             return;
         }
-        say(QStringLiteral("ok box ") + box->text());
+        say(QStringLiteral("ok box ") + QString(box->text()).remove(QChar(0x200B)));
         if (QAbstractButton* b = box->defaultButton())
             b->click();
         else
@@ -219,14 +226,17 @@ void TestControl::run(const QString& line)
         }
     } else if (verb == u"answer") {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        const QMessageBox::StandardButton which =
-            words.value(1) == u"no" ? QMessageBox::No : QMessageBox::Yes;
+        const QString word = words.value(1);
+        const QMessageBox::StandardButton which = word == u"no"        ? QMessageBox::No
+                                                  : word == u"save"    ? QMessageBox::Save
+                                                  : word == u"discard" ? QMessageBox::Discard
+                                                                       : QMessageBox::Yes;
         QAbstractButton* b = box ? box->button(which) : nullptr;
         if (!b) {
             say(QStringLiteral("error no box"));
             return;
         }
-        say(QStringLiteral("ok box ") + box->text());
+        say(QStringLiteral("ok box ") + QString(box->text()).remove(QChar(0x200B)));
         b->click();
     } else if (verb == u"key") {
         // A key pressed in a widget as the keyboard sends it, shortcuts included:

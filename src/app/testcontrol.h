@@ -17,6 +17,9 @@ public:
     // state: one line "key=value ..." describing the run.
     explicit TestControl(std::function<QString()> state, QObject* parent = nullptr);
     static bool enabled();
+    // "ready", once: the main window is loaded and the start-up profile load has
+    // run. Commands are taken before it (a start-up box can be answered).
+    void announceReady();
 
 private:
     void readCommands();
@@ -24,6 +27,7 @@ private:
     std::function<QString()> m_state;
     QSocketNotifier* m_notifier = nullptr;
     QByteArray m_pending;
+    bool m_ready = false;
 };
 
 } // namespace velto

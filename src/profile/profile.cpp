@@ -26,7 +26,7 @@ void markApplied(const ProfileContext& c)
         *c.profileApplied = true;
 }
 
-bool saveSteps(ProfileContext& c, const QString& path, QString& error)
+bool saveSteps(ProfileContext& c, const QString& path, QString& error, QString& text)
 {
     markApplied(c);
     writeTextFile(clientSelectionFile(c), clientNameOf(c.store));
@@ -38,7 +38,6 @@ bool saveSteps(ProfileContext& c, const QString& path, QString& error)
             return false;
         }
     }
-    QString text;
     if (!buildProfileText(c.store, c.sections, text, error))
         return false;
     if (c.dropZoneTextsWithoutZone)
@@ -111,15 +110,19 @@ bool buildProfileText(SettingsStore& store, const SectionBodies& sections, QStri
     return true;
 }
 
-bool writeProfile(ProfileContext& context, const QString& path, bool reportFailure)
+bool writeProfile(ProfileContext& context, const QString& path, bool reportFailure,
+                  QString* written)
 {
     QString error;
-    if (!saveSteps(context, path, error)) {
+    QString text;
+    if (!saveSteps(context, path, error, text)) {
         if (context.prompter && reportFailure)
             context.prompter->message(QStringLiteral("Saving bot settings:") + error,
                                       MsgIcon::Warning, QString());
         return false;
     }
+    if (written)
+        *written = text;
     if (context.engine)
         context.engine->sendEngineCommand(QStringLiteral("UPDATE_SETTINGS"),
                                           QStringLiteral("false"));

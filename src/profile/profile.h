@@ -42,7 +42,9 @@ bool buildProfileText(SettingsStore& store, const SectionBodies& sections, QStri
 // Writes the profile and tells the engine to reload it. A failure is shown as
 // "Saving bot settings:" and its reason (unless reportFailure is false); the old
 // file then stays as it was.
-bool writeProfile(ProfileContext& context, const QString& path, bool reportFailure = true);
+// written (if given) receives the profile text the file now holds.
+bool writeProfile(ProfileContext& context, const QString& path, bool reportFailure = true,
+                  QString* written = nullptr);
 
 // Applies a profile file to the store and the section bodies; a missing file
 // falls back to the working profile "autolock.json". Never fails as a whole.

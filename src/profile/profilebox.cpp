@@ -2,6 +2,7 @@
 
 #include "platform/prompter.h"
 #include "profile.h"
+#include "sections.h"
 #include "settings/settingsstore.h"
 #include "text/files.h"
 
@@ -14,15 +15,59 @@ namespace velto {
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString kSelected = u"frmSettings.ComboProfileList"_s;
+const QString kShown = u"frmSettings.ComboProfileList"_s;
 const QString kTaskProfiles = u"frmSettings.ComboProfileList2"_s;
 const QString kMainMap = u"frmSettings.CboMainMap"_s;
+
+// Room for the ".json" and the temporary file's suffix under the usual limit of
+// 255 bytes a file name has.
+constexpr int kMaxNameBytes = 200;
 
 bool readable(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly);
 }
+
+// What a command that failed half-way puts back: the settings, the sections,
+// the flag and the client selection file a load may have rewritten.
+class Undo {
+public:
+    explicit Undo(ProfileContext& c)
+        : m_context(c), m_store(c.store.snapshot()), m_sections(c.sections),
+          m_applied(c.profileApplied ? *c.profileApplied : false),
+          m_clientFile(c.dataFolder + u"/Templates/client_selection.dat"_s),
+          m_clientExisted(QFileInfo(m_clientFile).isFile()), m_client(readTextFile(m_clientFile))
+    {
+    }
+    void restore()
+    {
+        m_context.store.restore(m_store);
+        m_context.sections = m_sections;
+        if (m_context.profileApplied)
+            *m_context.profileApplied = m_applied;
+        if (readTextFile(m_clientFile) == m_client)
+            return;
+        // The file is written with a final line end, which the text read back keeps.
+        if (m_clientExisted) {
+            QString text = m_client;
+            if (text.endsWith(u"\r\n"))
+                text.chop(2);
+            writeTextFile(m_clientFile, text);
+        } else {
+            deleteFile(m_clientFile);
+        }
+    }
+
+private:
+    ProfileContext& m_context;
+    SettingsStore::Snapshot m_store;
+    SectionBodies m_sections;
+    bool m_applied;
+    QString m_clientFile;
+    bool m_clientExisted;
+    QString m_client;
+};
 } // namespace
 
 ProfileBox::ProfileBox(ProfileContext& context, Prompter& prompter, ProfileBoxHooks hooks)
@@ -35,14 +80,22 @@ QString ProfileBox::profilePath(const QString& name) const
     return m_context.profilesFolder + u'/' + name;
 }
 
-QString ProfileBox::selected() const
+QString ProfileBox::shown() const
 {
-    return m_context.store.text(kSelected);
+    return m_context.store.text(kShown);
 }
 
-void ProfileBox::setSelected(const QString& name)
+void ProfileBox::setShown(const QString& name)
 {
-    m_context.store.setText(kSelected, name);
+    m_context.store.setText(kShown, name);
+}
+
+void ProfileBox::setSelected(const QString& name, const QString& profileText)
+{
+    m_selected = name;
+    m_selectedText = profileText;
+    setShown(name);
+    refreshChangedMark();
 }
 
 void ProfileBox::say(const QString& text, MessageKind kind) const
@@ -61,67 +114,120 @@ bool ProfileBox::isTemplate(const QString& name) const
     return blank.exists() && file.exists() && blank.canonicalFilePath() == file.canonicalFilePath();
 }
 
+bool ProfileBox::isProfileName(const QString& name) const
+{
+    return isPlainFileName(name) && name != u"0" && !name.startsWith(u'.') &&
+           QFile::encodeName(name).size() <= kMaxNameBytes && !isTemplate(name);
+}
+
 QString ProfileBox::newProfileName(const std::optional<QString>& answer) const
 {
     if (!answer || answer->trimmed().isEmpty())
         return {};
     const QString name = *answer + u".json"_s;
-    return isPlainFileName(name) && !isTemplate(name) ? name : QString();
+    return isProfileName(name) ? name : QString();
+}
+
+QString ProfileBox::currentText() const
+{
+    QString text;
+    QString error;
+    if (!buildProfileText(m_context.store, m_context.sections, text, error))
+        return {};
+    return text;
+}
+
+void ProfileBox::loadFile(const QString& path)
+{
+    loadProfile(m_context, path);
 }
 
 void ProfileBox::getProfileList()
 {
     SettingsStore& store = m_context.store;
-    const QString remembered = selected();
     QStringList names;
     const QStringList files =
         QDir(m_context.profilesFolder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& file : files) {
-        if (file != QStringView(kBlankProfile))
+        if (file != QStringView(kBlankProfile) && isFileInFolder(m_context.profilesFolder, file))
             names << file;
     }
-    store.setItems(kSelected, names);
+    store.setItems(kShown, names);
     store.setItems(kTaskProfiles, names);
     if (!names.contains(store.text(kTaskProfiles)))
         store.setText(kTaskProfiles, QString());
-    setSelected(remembered);
+    // The box shows the profile in use, whether or not its file is still listed.
+    setShown(m_selected);
 }
 
 void ProfileBox::selectProfile(const QString& name)
 {
     const QString path = profilePath(name);
-    if (!isPlainFileName(name) || !fileExists(path)) {
-        say(u"Profile error"_s);
+    const auto fail = [this](const QString& message) {
+        say(message);
+        // Still the profile that was in use (or none): a save never reaches a
+        // file whose settings were not loaded.
         getProfileList();
+    };
+    if (!isProfileName(name) || !fileExists(path) ||
+        !isFileInFolder(m_context.profilesFolder, name)) {
+        fail(u"Profile error"_s);
         return;
     }
     // A file we cannot read would load as empty: the settings stay as they are.
     if (!readable(path)) {
-        say(u"Error loading this profile"_s);
-        getProfileList();
+        fail(u"Error loading this profile"_s);
         return;
     }
-    setSelected(name);
-    loadProfile(m_context, profilePath(QString::fromUtf16(kBlankProfile)));
-    loadProfile(m_context, path);
+    loadFile(profilePath(QString::fromUtf16(kBlankProfile)));
+    loadFile(path);
+    const QString loaded = currentText();
+    m_workingText = loaded;
+    setSelected(name, loaded);
     say(u"Profile: "_s + name + u" loaded!"_s);
+}
+
+bool ProfileBox::mayWriteNew(const QString& name, const QString& title)
+{
+    const QString path = profilePath(name);
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink()) {
+        if (!isFileInFolder(m_context.profilesFolder, name))
+            return false;
+        if (m_prompter.message(name + u" already exists. Replace it?"_s, MsgIcon::Question, title,
+                               MsgButtons::YesNo) != MsgAnswer::Yes)
+            return false;
+    }
+    return true;
 }
 
 void ProfileBox::addProfile()
 {
     const QString name = newProfileName(m_prompter.input(u"New Profile Name"_s, u"Profile name"_s));
-    if (name.isEmpty()) {
+    if (name.isEmpty() || !mayWriteNew(name, u"Profile name"_s)) {
         say(u"Can't create a new profile"_s);
         return;
     }
-    const QString previous = selected();
-    setSelected(name);
-    loadProfile(m_context, profilePath(QString::fromUtf16(kBlankProfile)));
-    if (!writeProfile(m_context, profilePath(name))) {
-        setSelected(previous);
+    const QString path = profilePath(name);
+    // Whether the name can be written is known before the template replaces the
+    // settings; a write that fails all the same puts them back.
+    QString reason;
+    if (!canReplaceFile(path, &reason)) {
+        m_prompter.message(u"Saving bot settings:"_s + reason, MsgIcon::Warning, QString());
         say(u"Can't create a new profile"_s);
         return;
     }
+    Undo undo(m_context);
+    loadFile(profilePath(QString::fromUtf16(kBlankProfile)));
+    QString written;
+    if (!writeProfile(m_context, path, true, &written)) {
+        undo.restore();
+        say(u"Can't create a new profile"_s);
+        refreshChangedMark();
+        return;
+    }
+    m_workingText = written;
+    setSelected(name, written);
     if (m_hooks.showCollectSection)
         m_hooks.showCollectSection();
     say(u"Created "_s + name.chopped(5));
@@ -143,34 +249,62 @@ bool ProfileBox::saveProfileAfterEdit()
 
 bool ProfileBox::save(bool report)
 {
+    // The box may show a name for a moment that is not the profile in use.
+    setShown(m_selected);
     const bool written = !m_hooks.writeProgramSettings || m_hooks.writeProgramSettings();
-    if (!written || !isPlainFileName(selected())) {
+    if (!written || !isProfileName(m_selected)) {
         if (report)
             m_prompter.message(u"Select a profile or create a new one"_s, MsgIcon::Warning, QString());
+        refreshChangedMark();
         return false;
     }
     if (m_context.store.text(kMainMap).size() <= 2)
         m_context.store.setText(kMainMap, u"x-1"_s);
-    return writeProfile(m_context, profilePath(selected()), report);
+    QString text;
+    if (!isFileInFolder(m_context.profilesFolder, m_selected)) {
+        if (report)
+            m_prompter.message(u"Saving bot settings:"_s + u"The file is not a profile of "_s +
+                                   m_context.profilesFolder + u": "_s + m_selected,
+                               MsgIcon::Warning, QString());
+        refreshChangedMark();
+        return false;
+    }
+    const bool ok = writeProfile(m_context, profilePath(m_selected), report, &text);
+    if (ok) {
+        m_selectedText = text;
+        m_workingText = text;
+    }
+    refreshChangedMark();
+    return ok;
 }
 
 void ProfileBox::saveProfileAs()
 {
     const QString name = newProfileName(m_prompter.input(u"Name this profile"_s, u"Name"_s, QString()));
-    if (name.isEmpty() || !writeProfile(m_context, profilePath(name))) {
+    if (name.isEmpty() || !mayWriteNew(name, u"Name"_s)) {
         say(u"Error in name!"_s);
         return;
     }
+    QString text;
+    if (!writeProfile(m_context, profilePath(name), true, &text)) {
+        say(u"Error in name!"_s);
+        return;
+    }
+    // Save as over the profile in use is a save of it.
+    if (name == m_selected)
+        m_selectedText = text;
+    m_workingText = text;
     getProfileList();
+    refreshChangedMark();
     say(name + u" has been saved!"_s);
 }
 
 void ProfileBox::deleteProfile()
 {
-    const QString name = selected();
+    const QString name = shown();
     const auto refuse = [this] {
         say(u"Cannot delete this profile"_s);
-        setSelected(QString());
+        setSelected(QString(), QString());
     };
     if (name.isEmpty() || !isPlainFileName(name) || isTemplate(name)) {
         refuse();
@@ -184,15 +318,84 @@ void ProfileBox::deleteProfile()
         refuse();
         return;
     }
+    m_selected.clear();
     getProfileList();
-    setSelected(QString());
     say(u"Profile deleted!"_s);
-    loadProfile(m_context, profilePath(QString::fromUtf16(kBlankProfile)));
+    loadFile(profilePath(QString::fromUtf16(kBlankProfile)));
+    // The reset is no change of the user's: nothing to save at the close.
+    m_workingText = currentText();
+    setSelected(QString(), QString());
 }
 
 bool ProfileBox::saveWorkingProfile()
 {
-    return writeProfile(m_context, profilePath(QString::fromUtf16(kWorkingProfile)));
+    QString text;
+    const bool ok = writeProfile(m_context, profilePath(QString::fromUtf16(kWorkingProfile)), true, &text);
+    if (ok) {
+        m_workingText = text;
+        if (m_selected == QStringView(kWorkingProfile))
+            m_selectedText = text;
+        refreshChangedMark();
+    }
+    return ok;
+}
+
+void ProfileBox::loadStartupProfile(const QString& defaultProfile)
+{
+    const QString working = QString::fromUtf16(kWorkingProfile);
+    if (isProfileName(defaultProfile) && fileExists(profilePath(defaultProfile)) &&
+        isFileInFolder(m_context.profilesFolder, defaultProfile)) {
+        loadFile(profilePath(defaultProfile));
+        const QString loaded = currentText();
+        m_workingText = loaded;
+        setSelected(defaultProfile, loaded);
+        return;
+    }
+    // No profile (a fresh folder names none, or "0"), or one that is gone: the
+    // settings the engine last ran with, and nothing selected to save into.
+    if (fileExists(profilePath(working)) && isFileInFolder(m_context.profilesFolder, working))
+        loadFile(profilePath(working));
+    m_workingText = currentText();
+    setSelected(QString(), QString());
+}
+
+bool ProfileBox::selectedProfileChanged() const
+{
+    return !m_selected.isEmpty() && currentText() != m_selectedText;
+}
+
+bool ProfileBox::workingProfileBehind() const
+{
+    return currentText() != m_workingText;
+}
+
+void ProfileBox::refreshChangedMark()
+{
+    const QString mark = selectedProfileChanged() ? u"*"_s : QString();
+    if (m_context.store.has(kProfileChangedField) &&
+        m_context.store.text(kProfileChangedField) != mark)
+        m_context.store.setText(kProfileChangedField, mark);
+}
+
+bool ProfileBox::settleBeforeClose()
+{
+    if (!m_selected.isEmpty()) {
+        if (!selectedProfileChanged())
+            return true;
+        switch (m_prompter.message(u"The profile "_s + m_selected +
+                                       u" has changes that are not saved. Save them?"_s,
+                                   MsgIcon::Question, u"Profile"_s, MsgButtons::SaveDiscardCancel)) {
+        case MsgAnswer::Yes:
+            return saveProfile();
+        case MsgAnswer::No:
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (workingProfileBehind())
+        saveWorkingProfile();
+    return true;
 }
 
 } // namespace velto

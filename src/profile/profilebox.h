@@ -2,6 +2,11 @@
 // The profile box at the foot of the general settings window: the list of
 // profiles, and New, Save, Save as, Delete and selecting one. Results go to the
 // window's message line; questions and names go through the prompter.
+//
+// The box keeps apart the profile whose settings are in the store (the selected
+// one) and the name the combo box may show for a moment: a save only ever goes to
+// the profile that was loaded, saved or created last, and a failed command leaves
+// the selection, the settings and every file as they were.
 
 #include <QString>
 #include <functional>
@@ -28,6 +33,8 @@ struct ProfileBoxHooks {
 
 inline constexpr auto kBlankProfile = u"blank_Profile.json";
 inline constexpr auto kWorkingProfile = u"autolock.json";
+// The store field that shows "*" while the selected profile has unsaved changes.
+inline constexpr auto kProfileChangedField = u"frmSettings.LabelProfileChanged";
 
 class ProfileBox {
 public:
@@ -41,28 +48,62 @@ public:
     void addProfile();
     bool saveProfile();
     // Save after an editor's change: as Save, but a failure that repeats is
-    // shown only the first time.
+    // shown only the first time, and with no profile selected the change stays
+    // in the store (it reaches the working profile at the next close).
     bool saveProfileAfterEdit();
     void saveProfileAs();
     void deleteProfile();
     // callBack_SaveSettings: the whole profile into the working profile.
     bool saveWorkingProfile();
 
+    // The start-up load: the program settings' default profile when it names a
+    // profile that is there; otherwise no profile is selected and the working
+    // profile is loaded when it exists.
+    void loadStartupProfile(const QString& defaultProfile);
+
+    // The profile whose settings are in the store; empty when none is selected.
+    QString selectedProfile() const { return m_selected; }
+    // The store differs from what the selected profile's file got at its last
+    // load or save.
+    bool selectedProfileChanged() const;
+    // The store differs from what the working profile last got.
+    bool workingProfileBehind() const;
+    // Recomputes the changed mark of the box (after any change to the settings).
+    void refreshChangedMark();
+    // The tool is closing: asks whether to save a changed selected profile
+    // (Save / Discard / Cancel); without a selected profile, changes reach the
+    // working profile. False when the close is to stop.
+    bool settleBeforeClose();
+
     QString profilePath(const QString& name) const;
+    // A name that can be a profile of the box: a plain file name, not hidden, not
+    // "0" (a missing default), not the template, short enough for any file system.
+    bool isProfileName(const QString& name) const;
 
 private:
     bool save(bool report);
-    QString selected() const;
-    void setSelected(const QString& name);
+    QString shown() const;
+    void setShown(const QString& name);
+    // The profile whose settings are in the store, shown in the box.
+    void setSelected(const QString& name, const QString& profileText);
     void say(const QString& text, MessageKind kind = MessageKind::Normal) const;
     bool isTemplate(const QString& name) const;
     // A name typed for a new profile, with ".json" added; empty when it is refused.
     QString newProfileName(const std::optional<QString>& answer) const;
+    // Asks before a new or saved-as profile replaces an existing file; false when
+    // the name cannot be used.
+    bool mayWriteNew(const QString& name, const QString& title);
+    // The profile text the store would be saved as; empty when it cannot be built.
+    QString currentText() const;
+    void loadFile(const QString& path);
 
     ProfileContext& m_context;
     Prompter& m_prompter;
     ProfileBoxHooks m_hooks;
     bool m_editSaveFailed = false;
+    QString m_selected;
+    QString m_selectedText; // the selected profile's text at its last load or save
+    QString m_workingText;  // the working profile's text at its last load or save
 };
 
 } // namespace velto

@@ -269,6 +269,35 @@ void SettingsStore::resetToInitial()
     }
 }
 
+SettingsStore::Snapshot SettingsStore::snapshot() const
+{
+    Snapshot taken;
+    taken.m_slots = m_slots;
+    // Fields are written in place through the shared table (slot()), so the copy
+    // must not share it.
+    taken.m_slots.detach();
+    return taken;
+}
+
+void SettingsStore::restore(const Snapshot& snapshot)
+{
+    for (auto it = m_slots.begin(); it != m_slots.end(); ++it) {
+        const auto was = snapshot.m_slots.constFind(it.key());
+        if (was == snapshot.m_slots.cend())
+            continue;
+        Slot& now = *it;
+        const bool itemsDiffer = now.items != was->items;
+        const bool valueDiffers = now.text != was->text || now.state != was->state ||
+                                  now.rows != was->rows ||
+                                  now.def.kind == FieldKind::List; // rows or their selection
+        now = *was;
+        if (itemsDiffer)
+            Q_EMIT itemsChanged(it.key());
+        if (valueDiffers || itemsDiffer)
+            Q_EMIT changed(it.key());
+    }
+}
+
 void SettingsStore::notify(const QString& name, bool runRules)
 {
     Q_EMIT changed(name);

@@ -59,6 +59,13 @@ public:
     // Every field back to its initial value; no rules run.
     void resetToInitial();
 
+    // Every field's value, to put back after a command that failed half-way.
+    class Snapshot;
+    Snapshot snapshot() const;
+    // Puts every field back as it was taken; no rules run, a change notice for
+    // each field that differs.
+    void restore(const Snapshot& snapshot);
+
 Q_SIGNALS:
     void changed(const QString& field);
     void itemsChanged(const QString& field);
@@ -85,6 +92,11 @@ private:
     QStringList m_order;
     QHash<QString, QList<std::function<void(SettingsStore&)>>> m_rules;
     int m_depth = 0;
+};
+
+class SettingsStore::Snapshot {
+    friend class SettingsStore;
+    QHash<QString, SettingsStore::Slot> m_slots;
 };
 
 // The store of the whole tool: every form's table and rule.

@@ -37,9 +37,18 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes)
     if (path.isEmpty() || QFileInfo(path).isDir())
         return false;
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered: a buffered write reports every byte as written, and a full disk
+    // or a size limit would then show only at commit, after the old file is gone.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
-    if (f.write(bytes) != bytes.size()) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    if (done != bytes.size() || f.error() != QFileDevice::NoError) {
         f.cancelWriting();
         return false;
     }
@@ -91,6 +100,45 @@ bool deleteFile(const QString& path)
     if (info.isDir())
         return false;
     return QFile::remove(path);
+}
+
+bool isFileInFolder(const QString& folder, const QString& name)
+{
+    const QFileInfo info(folder + u'/' + name);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (!info.isFile())
+        return false;
+    const QString target = QFileInfo(info.canonicalFilePath()).absolutePath();
+    return !target.isEmpty() && target == QFileInfo(folder).canonicalFilePath();
+}
+
+bool canReplaceFile(const QString& path, QString* reason)
+{
+    const auto refuse = [&](const QString& why) {
+        if (reason)
+            *reason = why + QStringLiteral(": ") + path;
+        return false;
+    };
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        return refuse(QStringLiteral("The folder cannot be written"));
+    if (info.exists() || info.isSymLink()) {
+        if (!info.isFile())
+            return refuse(QStringLiteral("This is not a file"));
+        if (!info.isWritable())
+            return refuse(QStringLiteral("The file cannot be written"));
+        return true;
+    }
+    // The name itself: made and taken away again.
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return refuse(QStringLiteral("The file cannot be made (") + probe.errorString() +
+                      QStringLiteral(")"));
+    probe.close();
+    probe.remove();
+    return true;
 }
 
 bool isPlainFileName(const QString& name)

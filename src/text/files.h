@@ -26,6 +26,15 @@ bool folderExists(const QString& path);
 // Deletes a file if it is there; true when no file is left.
 bool deleteFile(const QString& path);
 
+// The name in the folder is a regular file that lies in that folder, or nothing
+// yet; a link that leads out of the folder, a folder or a special file is not.
+bool isFileInFolder(const QString& folder, const QString& name);
+// Whether a whole-file write to path can succeed, as far as can be told without
+// writing: the folder takes new files, the name is one the file system takes,
+// and what stands there now is a writable regular file. reason (if given) gets
+// the cause of a refusal.
+bool canReplaceFile(const QString& path, QString* reason = nullptr);
+
 // A name from outside (a listing, a file, a prompt) that may become a file name in a
 // folder of ours: not empty, no "/" or "\\", no "..", no NUL, not "." and no "~" start.
 bool isPlainFileName(const QString& name);

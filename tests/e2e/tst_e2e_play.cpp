@@ -118,6 +118,9 @@ private Q_SLOTS:
     void generalSettingsAndProfileBox();
     void languageChosenAndKept();
     void terminationSignalEndsInOrder();
+    void settingsSurviveRestart_data();
+    void settingsSurviveRestart();
+    void unsavedChangesAskAtClose();
 
 private:
     void copy(const QString& from, const QString& to);
@@ -442,6 +445,144 @@ void TstE2ePlay::terminationSignalEndsInOrder()
     for (const QString& f : QDir(m_dir.filePath("Data/Logs")).entryList({u"tool-log*"_s}))
         toolLogs += readTextFile(m_dir.filePath("Data/Logs/" + f));
     QVERIFY(toolLogs.contains(started));
+}
+
+namespace {
+
+// A folder as a first start finds it: the tool, the template and working
+// profiles, and (when seeded) the program settings the demo ships.
+void freshFolder(const QTemporaryDir& dir, bool seeded)
+{
+    QDir(dir.path()).mkpath(u"Data/Profiles"_s);
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u"/velto-tool"_s, dir.filePath(u"velto-tool"_s)));
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u"/Data/Profiles/blank_Profile.json"_s,
+                        dir.filePath(u"Data/Profiles/blank_Profile.json"_s)));
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_TEMPLATES) + u"/autolock.json"_s,
+                        dir.filePath(u"Data/Profiles/autolock.json"_s)));
+    if (seeded)
+        QVERIFY(QFile::copy(QStringLiteral(VELTO_SEED_DIR) + u"/Rorodivar.ini"_s,
+                            dir.filePath(u"Data/Rorodivar.ini"_s)));
+}
+
+bool say(Tool& tool, const QByteArray& line)
+{
+    tool.send(line);
+    return tool.waitLine(QString(), 5000).startsWith(u"ok");
+}
+
+QString ask(Tool& tool, const QByteArray& line)
+{
+    tool.send(line);
+    return tool.waitLine(QStringLiteral("ok"), 5000);
+}
+
+// Answers the box that comes up with the reply given; its text.
+QString answerBox(Tool& tool, const QByteArray& reply)
+{
+    for (int i = 0; i < 50; ++i) {
+        tool.send(reply);
+        const QString answer = tool.waitLine(QString(), 2000);
+        if (answer.startsWith(u"ok box"))
+            return answer;
+        QTest::qWait(100);
+    }
+    return {};
+}
+
+} // namespace
+
+void TstE2ePlay::settingsSurviveRestart_data()
+{
+    QTest::addColumn<bool>("seeded");
+    QTest::newRow("as the demo ships") << true;
+    QTest::newRow("no default profile") << false;
+}
+
+void TstE2ePlay::settingsSurviveRestart()
+{
+    QFETCH(bool, seeded);
+    QTemporaryDir dir;
+    freshFolder(dir, seeded);
+    const QString working = dir.filePath(u"Data/Profiles/autolock.json"_s);
+    const auto hasBoth = [&working] {
+        const QString text = readTextFile(working);
+        return text.contains(u"\r\nKeyAutoLockNPC={M2}\r\n") && text.contains(u"\r\n[npc:Sibelonit] ");
+    };
+    {
+        Tool tool(dir.path());
+        QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
+        // A war tool setting, kept by the window's close.
+        QVERIFY(say(tool, "click cmd_settingsSection"));
+        QTRY_VERIFY(ask(tool, "query frmWarToolSettings").startsWith(u"ok visible=1"));
+        QVERIFY(say(tool, "click lockNpc_sideMouse"));
+        QVERIFY(say(tool, "menu autolock_NpcMenu_M2"));
+        QVERIFY(say(tool, "key frmWarToolSettings Escape"));
+        // An NPC row, from the general settings.
+        QVERIFY(say(tool, "menu GeneralSettingsMM"));
+        QTRY_VERIFY(ask(tool, "query frmSettings").startsWith(u"ok visible=1"));
+        QCOMPARE(ask(tool, "query ComboProfileList"),
+                 seeded ? u"ok visible=1 text=autolock.json"_s : u"ok visible=1 text="_s);
+        QVERIFY(say(tool, "click btn_npc"));
+        QTRY_VERIFY(ask(tool, "query frmSettings_Npc").startsWith(u"ok visible=1"));
+        QVERIFY(say(tool, "choose frmSettings_Npc/ComboNpcByMap x-5"));
+        QVERIFY(say(tool, "choose frmSettings_Npc/Combo_npc_name Sibelonit"));
+        QVERIFY(say(tool, "key frmSettings_Npc/Combo_npc_name Return"));
+        if (!seeded) // no profile to save into: said once, and kept in the store
+            QVERIFY(answerBox(tool, "accept").contains(u"Select a profile or create a new one"));
+        QVERIFY(say(tool, "key frmSettings_Npc Escape"));
+        QCOMPARE(hasBoth(), seeded);
+        tool.send("close");
+        QVERIFY(tool.process().waitForFinished(10000));
+    }
+    QVERIFY(hasBoth());
+    QVERIFY(!QFile::exists(dir.filePath(u"Data/Profiles/0"_s)));
+
+    // Restarted: the store holds both (the war tool's close writes them again).
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
+    QVERIFY(QFile::remove(working));
+    QVERIFY(say(tool, "click cmd_settingsSection"));
+    QTRY_VERIFY(ask(tool, "query frmWarToolSettings").startsWith(u"ok visible=1"));
+    QVERIFY(say(tool, "key frmWarToolSettings Escape"));
+    QTRY_VERIFY(hasBoth());
+    tool.send("close");
+    QVERIFY(tool.process().waitForFinished(10000));
+}
+
+void TstE2ePlay::unsavedChangesAskAtClose()
+{
+    QTemporaryDir dir;
+    freshFolder(dir, true);
+    const QString farm = dir.filePath(u"Data/Profiles/farm.json"_s);
+    QVERIFY(QFile::copy(dir.filePath(u"Data/Profiles/autolock.json"_s), farm));
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
+    QVERIFY(say(tool, "menu GeneralSettingsMM"));
+    QTRY_VERIFY(ask(tool, "query frmSettings").startsWith(u"ok visible=1"));
+    QVERIFY(say(tool, "choose ComboProfileList farm.json"));
+    QCOMPARE(ask(tool, "query LabelProfileChanged"), u"ok visible=1 text="_s);
+    QVERIFY(say(tool, "clickat CheckUseJumpCPU 6 8"));
+    QTRY_COMPARE(ask(tool, "query LabelProfileChanged"), u"ok visible=1 text=*"_s);
+    const QString before = readTextFile(farm);
+
+    // Cancel keeps the tool open; Save writes the profile and ends it.
+    tool.send("close");
+    QVERIFY(!tool.waitLine(u"ok close"_s).isEmpty());
+    bool cancelled = false;
+    for (int i = 0; i < 50 && !cancelled; ++i) {
+        tool.send("cancel");
+        cancelled = tool.waitLine(QString(), 2000).startsWith(u"ok");
+        if (!cancelled)
+            QTest::qWait(100);
+    }
+    QVERIFY(cancelled);
+    QVERIFY(!tool.process().waitForFinished(500));
+    tool.send("close");
+    QVERIFY(!tool.waitLine(u"ok close"_s).isEmpty());
+    QVERIFY(answerBox(tool, "answer save").contains(u"farm.json has changes that are not saved"));
+    QVERIFY(tool.process().waitForFinished(10000));
+    QVERIFY(readTextFile(farm) != before);
+    QVERIFY(readTextFile(farm).contains(u"\r\nUseJumpCPU=1\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TstE2ePlay)

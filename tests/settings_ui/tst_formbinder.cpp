@@ -14,6 +14,7 @@
 #include <QTest>
 
 using namespace velto;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -28,7 +29,7 @@ FormRegistry testForms()
                         combo("Cbo", "b", {"a", "b", "c"}), checkList("Cl", {"r1", "r2"}),
                         list("Lst", {"one", "two", "three", "four"}),
                         percent("Bar", "LabelBar", "30%"), label("Lbl", "Hello", "a tip"),
-                        value("Frame", "0"), text("Unshown", "")}};
+                        value("Frame", "0"), text("Unshown", ""), combo("Pick", "", {})}};
     r.rules << [](SettingsStore& s) {
         s.addRule("frmT.Chk", [](SettingsStore& st) {
             st.setText(u"frmT.Txt", st.isOn(u"frmT.Chk") ? QStringLiteral("on") : QStringLiteral("off"));
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void listEditsKeepSelection();
     void selectionBothWays();
     void warningsNameWhatIsMissing();
+    void emptyComboShowsNothing_data();
+    void emptyComboShowsNothing();
 
 private:
     SettingsStore* m_store = nullptr;
@@ -82,6 +85,7 @@ void TstFormBinder::init()
     make<PercentBar>(m_root, "Bar");
     make<QLabel>(m_root, "Lbl");
     make<QLineEdit>(m_root, "Stray");
+    make<QComboBox>(m_root, "Pick");
     m_binder = new FormBinder(*m_store, "frmT", m_root);
     m_binder->bind();
     m_binder->bindEnabled(make<QWidget>(m_root, "Frame"), "Frame");
@@ -200,6 +204,40 @@ void TstFormBinder::selectionBothWays()
     QVERIFY(!m_store->rowSelected(u"frmT.Lst", 1));
     m_store->setRowSelected(u"frmT.Lst", 0, true);
     QVERIFY(view->selectionModel()->isRowSelected(0, {}));
+}
+
+void TstFormBinder::emptyComboShowsNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("list only") << "Pick";
+    QTest::newRow("editable") << "Cbo";
+}
+
+void TstFormBinder::emptyComboShowsNothing()
+{
+    // A profile box after Delete: the value is emptied while the list is refilled.
+    QFETCH(QString, name);
+    const QString field = u"frmT."_s + name;
+    auto* combo = m_root->findChild<QComboBox*>(name);
+    const auto shown = [combo] {
+        return combo->currentIndex() >= 0 ? combo->currentText()
+               : combo->isEditable()      ? combo->currentText()
+                                          : combo->placeholderText();
+    };
+    m_store->setItems(field, {"a.json", "b.json"});
+    m_store->setText(field, "b.json");
+    QCOMPARE(shown(), u"b.json"_s);
+    m_store->setItems(field, {"a.json"});
+    m_store->setText(field, QString());
+    QCOMPARE(shown(), QString());
+    QCOMPARE(combo->currentIndex(), -1);
+    m_store->setItems(field, {"a.json", "c.json"});
+    QCOMPARE(shown(), QString());
+    QCOMPARE(combo->currentIndex(), -1);
+    m_store->setItems(field, {});
+    m_store->setItems(field, {"a.json"});
+    QCOMPARE(shown(), QString());
+    QCOMPARE(combo->currentIndex(), -1);
 }
 
 void TstFormBinder::warningsNameWhatIsMissing()

@@ -93,7 +93,8 @@ void TstNpcGateWindows::init()
     registerSettingsWindows(*m_windows);
     m_box = new ProfileBox(*m_context, *m_prompter, profileBoxHooks(*m_windows));
     m_windows->env().profiles = m_box;
-    m_store->setText(u"frmSettings.ComboProfileList", u"farm.json"_s);
+    writeTextFile(m_dir->filePath("Profiles/farm.json"), u"[settings]");
+    m_box->loadStartupProfile(u"farm.json"_s);
 }
 
 void TstNpcGateWindows::cleanup()
@@ -269,7 +270,7 @@ void TstNpcGateWindows::showingRowsChangesNoRow()
     QCOMPARE(m_store->text(u"frmSettings_Npc.ComboAmmo"), u"x-3"_s);
     QVERIFY(m_store->isOn(u"frmSettings_Npc.option_AF_onlyIfTaken"));
     QCOMPARE(m_store->list(kNpcList).rows(), rows);
-    QVERIFY(!QFile::exists(m_dir->filePath("Profiles/farm.json")));
+    QCOMPARE(profile(), u"[settings]\r\n"_s);
     // A broken row takes a change like any other: the field is appended.
     list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
     action(editor(), u"RSBTrue_option"_s)->trigger();
@@ -279,6 +280,7 @@ void TstNpcGateWindows::showingRowsChangesNoRow()
 void TstNpcGateWindows::failedSaveReportedOnce()
 {
     // The selected profile's name is taken by a folder: no write can succeed.
+    QVERIFY(QFile::remove(m_dir->filePath("Profiles/farm.json")));
     QVERIFY(QDir(m_dir->path()).mkpath("Profiles/farm.json"));
     setRows(*m_store, kNpcList, {u"[npc:Saimon] [RSB:0] "_s}, {0});
     m_windows->show(u"frmSettings_Npc"_s);

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
 #include <csignal>
 
 using namespace velto;
@@ -62,8 +64,14 @@ int writer(const QString& folder)
 {
     Saver saver(folder);
     const QString rows[2] = {npcRows(1), npcRows(2)};
-    for (int round = 0;; ++round)
+    for (int round = 0;; ++round) {
         saver.save(round % 2 + 1, rows[round % 2]);
+        // The parent kills only after this, whatever the machine's speed.
+        if (round == 0) {
+            std::fputs("saved\n", stdout);
+            std::fflush(stdout);
+        }
+    }
 }
 
 } // namespace
@@ -98,7 +106,9 @@ void TstKillSafe::killedWriterLeavesWholeFiles()
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), {u"--writer"_s, dir.path()});
         QVERIFY(child.waitForStarted());
-        QTest::qWait(int(random.bounded(5, 40)));
+        // Killed at a random point of a later save, once one save is whole.
+        QVERIFY(child.waitForReadyRead(60000));
+        QTest::qWait(int(random.bounded(0, 20)));
         ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(5000));
         if (QFile::exists(profile)) {
@@ -109,7 +119,7 @@ void TstKillSafe::killedWriterLeavesWholeFiles()
         if (QFile::exists(program))
             QVERIFY2(settings.contains(readTextFile(program)), qPrintable(readTextFile(program)));
     }
-    QVERIFY(checked > 0);
+    QCOMPARE(checked, 300);
 }
 
 int main(int argc, char** argv)

@@ -242,6 +242,8 @@ QList<FieldDef> profileBox()
         combo("ComboProfileList", "", {}),
         label("LabelSProfile", "Profile:"),
         label("LabelProfileEventLog", ""),
+        // "*" while the selected profile has changes its file lacks.
+        withTip(label("LabelProfileChanged", ""), "Changed since the profile was last loaded or saved"),
     };
 }
 

@@ -343,9 +343,12 @@ void FormBinder::show(const Binding& b, const QString& field)
                 if (combo->currentText() != text)
                     combo->setEditText(text);
             } else {
-                combo->setCurrentIndex(index);
-                if (index < 0)
+                // A value not in the list shows as the placeholder, an empty one as
+                // nothing. The placeholder goes first: changing it selects the first
+                // item again.
+                if (index < 0 && combo->placeholderText() != text)
                     combo->setPlaceholderText(text);
+                combo->setCurrentIndex(index);
             }
             return;
         }

@@ -637,7 +637,10 @@ QWidget* GeneralSettingsWindow::buildProfileBox()
     ImageButton* save = f.imageButton(u"cmd_SaveProfile"_s, u"save"_s, u"Save"_s);
     ImageButton* saveAs = f.imageButton(u"cmd_SaveProfileAs"_s, u"save_as"_s, u"Save as"_s);
     ImageButton* remove = f.imageButton(u"cmd_DeleteProfile"_s, u"delete"_s, u"Delete profile"_s);
-    l->addWidget(widgetRow(box, {f.label(u"LabelSProfile"_s), profiles, add, save, saveAs, remove}));
+    QLabel* changed = f.label(u"LabelProfileChanged"_s);
+    changed->setMinimumWidth(changed->fontMetrics().horizontalAdvance(u'*') * 2);
+    l->addWidget(widgetRow(box, {f.label(u"LabelSProfile"_s), profiles, changed, add, save, saveAs,
+                                 remove}));
     m_message = f.label(u"LabelProfileEventLog"_s);
     m_message->setMinimumHeight(m_message->fontMetrics().height() + 4);
     m_message->setVisible(false);

@@ -36,6 +36,8 @@ QMessageBox::StandardButtons boxButtons(MsgButtons buttons)
         return QMessageBox::Yes | QMessageBox::No;
     case MsgButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::SaveDiscardCancel:
+        return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     case MsgButtons::Ok:
         break;
     }
@@ -48,7 +50,10 @@ MsgAnswer answerOf(int button, MsgButtons buttons)
     case QMessageBox::Ok:
         return MsgAnswer::Ok;
     case QMessageBox::Yes:
+    case QMessageBox::Save:
         return MsgAnswer::Yes;
+    case QMessageBox::Discard:
+        return MsgAnswer::No;
     case QMessageBox::No:
         return MsgAnswer::No;
     case QMessageBox::Cancel:
@@ -67,6 +72,25 @@ MsgAnswer answerOf(int button, MsgButtons buttons)
     }
 }
 
+// A long path has no blank to wrap at: it may break after a folder separator, or
+// anywhere in a run that is still too long, so the box stays on the screen.
+QString breakable(const QString& text)
+{
+    constexpr int kLongRun = 40;
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    int run = 0;
+    for (const QChar c : text) {
+        out += c;
+        run = c.isSpace() ? 0 : run + 1;
+        if (run >= kLongRun || (run > 1 && (c == u'/' || c == u'\\'))) {
+            out += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 QWidget* QtPrompter::parentWindow() const
@@ -80,12 +104,13 @@ QWidget* QtPrompter::parentWindow() const
 MsgAnswer QtPrompter::message(const QString& text, MsgIcon icon, const QString& title,
                               MsgButtons buttons)
 {
-    QMessageBox box(boxIcon(icon), title, text, boxButtons(buttons), parentWindow());
+    QMessageBox box(boxIcon(icon), title, breakable(text), boxButtons(buttons), parentWindow());
     box.setTextFormat(Qt::PlainText);
     // The first button is the default, as the system's message boxes have it.
     box.setDefaultButton(buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel
                              ? QMessageBox::Ok
-                             : QMessageBox::Yes);
+                         : buttons == MsgButtons::SaveDiscardCancel ? QMessageBox::Save
+                                                                    : QMessageBox::Yes);
     return answerOf(box.exec(), buttons);
 }
 
