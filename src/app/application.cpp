@@ -123,7 +123,9 @@ bool Application::startProgram()
     if (!m_startup.ok)
         return false;
     // What a crashed run left playing ends now; what this run starts is recorded.
-    m_platform.keepStartedRecord(m_startup.paths.data(u"started_programs.dat"));
+    const AppPaths& paths = m_startup.paths;
+    m_platform.keepStartedRecord(paths.data(u"started_programs.dat"),
+                                 {paths.engineProgram(), paths.proxyProgram(), paths.browserProgram()});
     m_deployment = DeploymentSettings::load(m_startup.paths.dataFolder);
     m_http = std::make_unique<QtHttpClient>(m_deployment.httpTimeoutMs);
     m_web = std::make_unique<WebRequests>(*m_http, m_startup.paths.logsFolder);
@@ -315,6 +317,8 @@ void Application::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
+    // A close without a question (a signal) keeps what the working profile lacks.
+    m_profileBox->settleWithoutAsking();
     // Zones drawn in an editor left open are kept, as a close of the editor keeps them.
     if (m_zones && m_zones->isVisible())
         m_zones->close();

@@ -1,5 +1,6 @@
 #include "translations.h"
 
+#include "text/cp1252.h"
 #include "text/files.h"
 #include "text/text.h"
 
@@ -267,12 +268,12 @@ Translation Translation::load(const QString& dataFolder, QStringView code)
         return {};
     // A file that starts with the UTF-8 mark is UTF-8 (Turkish needs letters the
     // single-byte page lacks); any other is read in the single-byte page.
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly) && f.peek(3) == QByteArrayLiteral("\xEF\xBB\xBF")) {
-        const QByteArray bytes = f.read(kMaxTranslationBytes);
+    QByteArray bytes;
+    if (readFileBytes(file, kMaxTranslationBytes, bytes) != ReadResult::Ok)
+        return {};
+    if (bytes.startsWith(QByteArrayLiteral("\xEF\xBB\xBF")))
         return fromText(QString::fromUtf8(bytes.mid(3)));
-    }
-    return fromText(readTextFile(file));
+    return fromText(cp1252::decode(bytes));
 }
 
 void Translation::applyMessageTexts(MessageTexts& texts) const

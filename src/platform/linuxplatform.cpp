@@ -8,7 +8,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <QSaveFile>
+#include "text/files.h"
 
 #include <cerrno>
 #include <csignal>
@@ -37,6 +37,18 @@ QByteArray startTimeOf(qint64 pid)
     const QList<QByteArray> fields = line.mid(paren + 2).split(' ');
     return fields.size() > 19 ? fields[19] : QByteArray();
 }
+bool isZombie(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = f.readAll();
+    const qsizetype paren = line.lastIndexOf(')');
+    return paren > 0 && paren + 2 < line.size() && line[paren + 2] == 'Z';
+}
+
+// How long a companion left by a crashed run has to end by itself.
+constexpr int kLeftoverGraceMs = 1000;
 } // namespace
 
 bool LinuxPlatform::startDetached(const QString& program, const QStringList& arguments)
@@ -209,28 +221,54 @@ void LinuxPlatform::writeRecord() const
         text += line(it.key(), it.value());
     for (auto it = m_adopted.cbegin(); it != m_adopted.cend(); ++it)
         text += line(it.key(), it->startTime);
-    QSaveFile f(m_record);
-    if (f.open(QIODevice::WriteOnly) && f.write(text) == text.size())
-        f.commit();
+    writeFileBytes(m_record, text);
 }
 
-void LinuxPlatform::keepStartedRecord(const QString& file)
+void LinuxPlatform::keepStartedRecord(const QString& file, const QStringList& companions)
 {
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly)) {
-        // Lines "pid start-time program" of a run that ended without stopping them.
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() < 3)
-                continue;
-            const qint64 pid = parts[0].toLongLong();
-            const QString exe = QFile::decodeName(line.mid(parts[0].size() + parts[1].size() + 2));
-            if (pid <= 1 || pid == currentProcessId() || parts[1].isEmpty() ||
-                startTimeOf(pid) != parts[1] || exeOf(pid) != exe)
-                continue;
-            ::kill(-static_cast<pid_t>(pid), SIGKILL);
-            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    // Lines "pid start-time program" of a run that ended without stopping them. The
+    // file is only ours by its place: a line is believed only when it names one of
+    // our companion programs, and the process still matches in id, start time and
+    // program.
+    QStringList programs;
+    for (const QString& c : companions) {
+        const QString canonical = QFileInfo(c).canonicalFilePath();
+        programs << (canonical.isEmpty() ? c : canonical);
+    }
+    QByteArray bytes;
+    readFileBytes(file, kMaxSmallFileSize, bytes);
+    QList<std::pair<qint64, QByteArray>> leftovers;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() < 3)
+            continue;
+        const qint64 pid = parts[0].toLongLong();
+        const QString exe = QFile::decodeName(line.mid(parts[0].size() + parts[1].size() + 2));
+        if (pid <= 1 || pid == currentProcessId() || parts[1].isEmpty() || !programs.contains(exe) ||
+            startTimeOf(pid) != parts[1] || exeOf(pid) != exe)
+            continue;
+        leftovers.append({pid, parts[1]});
+    }
+    // Asked to end first; what is still there after a grace is ended by force.
+    for (const auto& [pid, startTime] : leftovers) {
+        ::kill(-static_cast<pid_t>(pid), SIGTERM);
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+    }
+    const auto remaining = [&leftovers] {
+        QList<std::pair<qint64, QByteArray>> still;
+        for (const auto& l : leftovers) {
+            if (startTimeOf(l.first) == l.second && !isZombie(l.first))
+                still.append(l);
         }
+        return still;
+    };
+    for (int waited = 0; waited < kLeftoverGraceMs && !leftovers.isEmpty(); waited += 20) {
+        ::usleep(20000);
+        leftovers = remaining();
+    }
+    for (const auto& [pid, startTime] : leftovers) {
+        ::kill(-static_cast<pid_t>(pid), SIGKILL);
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
     }
     m_record = file;
     writeRecord();

@@ -36,7 +36,7 @@ public:
     QStringList requiredComponents() override { return {}; }
     QString findProgram(const QString& name) override;
     bool descendsFrom(qint64 pid, qint64 ancestor) override;
-    void keepStartedRecord(const QString& file) override;
+    void keepStartedRecord(const QString& file, const QStringList& companions) override;
     void adoptDescendant(qint64 pid, qint64 ancestor) override;
 
 private:

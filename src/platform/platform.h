@@ -67,8 +67,10 @@ public:
     virtual void adoptDescendant(qint64 /*pid*/, qint64 /*ancestor*/) {}
     // Keeps the record of the programs we start in this file, and first ends what
     // a run that crashed left running: exactly the processes the file names that
-    // still match in id, start time and program. Nothing on platforms without it.
-    virtual void keepStartedRecord(const QString& /*file*/) {}
+    // run one of the companion programs and still match in id, start time and
+    // program; asked to end (SIGTERM) first, by force after a grace. Nothing on
+    // platforms without it.
+    virtual void keepStartedRecord(const QString& /*file*/, const QStringList& /*companions*/) {}
 };
 
 } // namespace velto

@@ -3,7 +3,7 @@
 #include <QEventLoop>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
+#include "text/files.h"
 #include <QTimer>
 
 namespace velto {
@@ -76,8 +76,7 @@ HttpResult QtHttpClient::download(const QUrl& url, const QString& path)
     HttpResult r = run(url, {{"User-Agent", "ZarnikClient"}});
     if (!r.ok)
         return r;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(r.body) != r.body.size() || !f.commit())
+    if (!writeFileBytes(path, r.body))
         return {false, {}, QStringLiteral("Cannot write ") + path};
     return r;
 }

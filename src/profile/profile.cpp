@@ -4,6 +4,7 @@
 #include "platform/prompter.h"
 #include "sections.h"
 #include "settings/settingsstore.h"
+#include "text/cp1252.h"
 #include "text/files.h"
 #include "text/ini.h"
 #include "text/lists.h"
@@ -136,13 +137,11 @@ void loadProfile(ProfileContext& context, const QString& requested)
     if (!fileExists(path))
         path = context.profilesFolder + QStringLiteral("/autolock.json");
 
-    QString readError;
-    if (fileExists(path)) {
-        QFile probe(path);
-        if (!probe.open(QIODevice::ReadOnly))
-            readError = probe.errorString();
-    }
-    const QString text = readTextFile(path);
+    QByteArray bytes;
+    const ReadResult read = readFileBytes(path, kMaxTextFileSize, bytes);
+    const QString readError =
+        read == ReadResult::Ok || read == ReadResult::Missing ? QString() : readFailureText(read, path);
+    const QString text = cp1252::decode(bytes);
 
     context.sections.readFrom(text);
     const SectionDef* lock = findSection(kLockSectionTag);

@@ -25,8 +25,8 @@ constexpr int kMaxNameBytes = 200;
 
 bool readable(const QString& path)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly);
+    QByteArray bytes;
+    return readFileBytes(path, kMaxTextFileSize, bytes) == ReadResult::Ok;
 }
 
 // What a command that failed half-way puts back: the settings, the sections,
@@ -37,7 +37,9 @@ public:
         : m_context(c), m_store(c.store.snapshot()), m_sections(c.sections),
           m_applied(c.profileApplied ? *c.profileApplied : false),
           m_clientFile(c.dataFolder + u"/Templates/client_selection.dat"_s),
-          m_clientExisted(QFileInfo(m_clientFile).isFile()), m_client(readTextFile(m_clientFile))
+          m_clientExisted(QFileInfo(m_clientFile).isFile()), m_client(readTextFile(m_clientFile)),
+          m_cacheFile(c.dataFolder + u"/Templates/base.dat"_s),
+          m_cacheRead(readFileBytes(m_cacheFile, kMaxTextFileSize, m_cache))
     {
     }
     void restore()
@@ -46,6 +48,9 @@ public:
         m_context.sections = m_sections;
         if (m_context.profileApplied)
             *m_context.profileApplied = m_applied;
+        // The save deletes the cached game client: it comes back as it was.
+        if (m_cacheRead == ReadResult::Ok && !QFileInfo::exists(m_cacheFile))
+            writeFileBytes(m_cacheFile, m_cache);
         if (readTextFile(m_clientFile) == m_client)
             return;
         // The file is written with a final line end, which the text read back keeps.
@@ -67,6 +72,9 @@ private:
     QString m_clientFile;
     bool m_clientExisted;
     QString m_client;
+    QString m_cacheFile;
+    QByteArray m_cache;
+    ReadResult m_cacheRead;
 };
 } // namespace
 
@@ -149,7 +157,8 @@ void ProfileBox::getProfileList()
     const QStringList files =
         QDir(m_context.profilesFolder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
     for (const QString& file : files) {
-        if (file != QStringView(kBlankProfile) && isFileInFolder(m_context.profilesFolder, file))
+        // Only what can be selected: no template, no name a select would refuse.
+        if (isProfileName(file) && isFileInFolder(m_context.profilesFolder, file))
             names << file;
     }
     store.setItems(kShown, names);
@@ -177,6 +186,12 @@ void ProfileBox::selectProfile(const QString& name)
     // A file we cannot read would load as empty: the settings stay as they are.
     if (!readable(path)) {
         fail(u"Error loading this profile"_s);
+        return;
+    }
+    // Changes the profile in use has not saved are saved, dropped, or the
+    // selection stays.
+    if (!settleSelected()) {
+        setShown(m_selected);
         return;
     }
     loadFile(profilePath(QString::fromUtf16(kBlankProfile)));
@@ -217,6 +232,8 @@ void ProfileBox::addProfile()
         say(u"Can't create a new profile"_s);
         return;
     }
+    if (!settleSelected())
+        return;
     Undo undo(m_context);
     loadFile(profilePath(QString::fromUtf16(kBlankProfile)));
     QString written;
@@ -272,7 +289,8 @@ bool ProfileBox::save(bool report)
     const bool ok = writeProfile(m_context, profilePath(m_selected), report, &text);
     if (ok) {
         m_selectedText = text;
-        m_workingText = text;
+        if (m_selected == QStringView(kWorkingProfile))
+            m_workingText = text;
     }
     refreshChangedMark();
     return ok;
@@ -293,7 +311,8 @@ void ProfileBox::saveProfileAs()
     // Save as over the profile in use is a save of it.
     if (name == m_selected)
         m_selectedText = text;
-    m_workingText = text;
+    if (name == QStringView(kWorkingProfile))
+        m_workingText = text;
     getProfileList();
     refreshChangedMark();
     say(name + u" has been saved!"_s);
@@ -329,8 +348,15 @@ void ProfileBox::deleteProfile()
 
 bool ProfileBox::saveWorkingProfile()
 {
+    const QString working = QString::fromUtf16(kWorkingProfile);
+    if (!isFileInFolder(m_context.profilesFolder, working)) {
+        m_prompter.message(u"Saving bot settings:"_s + u"The file is not a profile of "_s +
+                               m_context.profilesFolder + u": "_s + working,
+                           MsgIcon::Warning, QString());
+        return false;
+    }
     QString text;
-    const bool ok = writeProfile(m_context, profilePath(QString::fromUtf16(kWorkingProfile)), true, &text);
+    const bool ok = writeProfile(m_context, profilePath(working), true, &text);
     if (ok) {
         m_workingText = text;
         if (m_selected == QStringView(kWorkingProfile))
@@ -344,7 +370,8 @@ void ProfileBox::loadStartupProfile(const QString& defaultProfile)
 {
     const QString working = QString::fromUtf16(kWorkingProfile);
     if (isProfileName(defaultProfile) && fileExists(profilePath(defaultProfile)) &&
-        isFileInFolder(m_context.profilesFolder, defaultProfile)) {
+        isFileInFolder(m_context.profilesFolder, defaultProfile) &&
+        readable(profilePath(defaultProfile))) {
         loadFile(profilePath(defaultProfile));
         const QString loaded = currentText();
         m_workingText = loaded;
@@ -353,7 +380,8 @@ void ProfileBox::loadStartupProfile(const QString& defaultProfile)
     }
     // No profile (a fresh folder names none, or "0"), or one that is gone: the
     // settings the engine last ran with, and nothing selected to save into.
-    if (fileExists(profilePath(working)) && isFileInFolder(m_context.profilesFolder, working))
+    if (fileExists(profilePath(working)) && isFileInFolder(m_context.profilesFolder, working) &&
+        readable(profilePath(working)))
         loadFile(profilePath(working));
     m_workingText = currentText();
     setSelected(QString(), QString());
@@ -371,31 +399,51 @@ bool ProfileBox::workingProfileBehind() const
 
 void ProfileBox::refreshChangedMark()
 {
+    if (m_hooks.keepOpenLists)
+        m_hooks.keepOpenLists();
     const QString mark = selectedProfileChanged() ? u"*"_s : QString();
     if (m_context.store.has(kProfileChangedField) &&
         m_context.store.text(kProfileChangedField) != mark)
         m_context.store.setText(kProfileChangedField, mark);
 }
 
+bool ProfileBox::settleSelected()
+{
+    if (m_hooks.keepOpenLists)
+        m_hooks.keepOpenLists();
+    if (!selectedProfileChanged())
+        return true;
+    switch (m_prompter.message(u"The profile "_s + m_selected +
+                                   u" has changes that are not saved. Save them?"_s,
+                               MsgIcon::Question, u"Profile"_s, MsgButtons::SaveDiscardCancel)) {
+    case MsgAnswer::Yes:
+        return saveProfile();
+    case MsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool ProfileBox::settleBeforeClose()
 {
-    if (!m_selected.isEmpty()) {
-        if (!selectedProfileChanged())
-            return true;
-        switch (m_prompter.message(u"The profile "_s + m_selected +
-                                       u" has changes that are not saved. Save them?"_s,
-                                   MsgIcon::Question, u"Profile"_s, MsgButtons::SaveDiscardCancel)) {
-        case MsgAnswer::Yes:
-            return saveProfile();
-        case MsgAnswer::No:
-            return true;
-        default:
-            return false;
-        }
-    }
+    if (!m_selected.isEmpty())
+        return settleSelected();
+    if (m_hooks.keepOpenLists)
+        m_hooks.keepOpenLists();
     if (workingProfileBehind())
         saveWorkingProfile();
     return true;
+}
+
+void ProfileBox::settleWithoutAsking()
+{
+    if (!m_selected.isEmpty())
+        return;
+    if (m_hooks.keepOpenLists)
+        m_hooks.keepOpenLists();
+    if (workingProfileBehind())
+        saveWorkingProfile();
 }
 
 } // namespace velto

@@ -29,6 +29,8 @@ struct ProfileBoxHooks {
     std::function<bool()> writeProgramSettings;
     // Brings the collect section into view (after New).
     std::function<void()> showCollectSection;
+    // Open windows hand the lists they keep until their close to the profile.
+    std::function<void()> keepOpenLists;
 };
 
 inline constexpr auto kBlankProfile = u"blank_Profile.json";
@@ -74,6 +76,9 @@ public:
     // (Save / Discard / Cancel); without a selected profile, changes reach the
     // working profile. False when the close is to stop.
     bool settleBeforeClose();
+    // The tool ends without a question (a signal): with no profile selected the
+    // working profile takes the changes; a selected profile is left as it is.
+    void settleWithoutAsking();
 
     QString profilePath(const QString& name) const;
     // A name that can be a profile of the box: a plain file name, not hidden, not
@@ -93,6 +98,10 @@ private:
     // Asks before a new or saved-as profile replaces an existing file; false when
     // the name cannot be used.
     bool mayWriteNew(const QString& name, const QString& title);
+    // Before the settings are replaced: asks whether to save the selected
+    // profile's unsaved changes (Save / Discard / Cancel); false on Cancel or a
+    // failed save.
+    bool settleSelected();
     // The profile text the store would be saved as; empty when it cannot be built.
     QString currentText() const;
     void loadFile(const QString& path);

@@ -22,6 +22,11 @@ struct AppPaths {
     QString data(QStringView relative) const;
     QString logs(QStringView relative) const;
     QString dailyToolLog() const { return logs(dailyToolLogName); }
+    // The companion programs: the engine and the proxy in the data folder, the bot
+    // browser beside the tool.
+    QString engineProgram() const { return data(u"Do5DedizoVera"); }
+    QString proxyProgram() const { return data(u"Du5Vizav"); }
+    QString browserProgram() const { return applicationFolder + QStringLiteral("/ZarnikBrowser"); }
 };
 
 // "tool-log " + day + "_" + month + ".log", both without leading zeros.

@@ -46,17 +46,17 @@ RunController::RunController(AppState& state, EngineLinks& links, Platform& plat
 
 QString RunController::engineExecutable() const
 {
-    return m_paths.data(u"Do5DedizoVera");
+    return m_paths.engineProgram();
 }
 
 QString RunController::browserExecutable() const
 {
-    return m_paths.applicationFolder + QStringLiteral("/ZarnikBrowser");
+    return m_paths.browserProgram();
 }
 
 QString RunController::proxyExecutable() const
 {
-    return m_paths.data(u"Du5Vizav");
+    return m_paths.proxyProgram();
 }
 
 QString RunController::pidFile() const

@@ -7,27 +7,84 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace velto {
 
-namespace {
-// The tool's files are small; anything larger is not one of them.
-constexpr qint64 kMaxTextFileSize = qint64(256) * 1024 * 1024;
-} // namespace
-
-QString readTextFile(const QString& path)
+ReadResult readFileBytes(const QString& path, qint64 limit, QByteArray& bytes)
 {
-    // Only plain files: a pipe or a device would block or never end.
-    const QFileInfo info(path);
-    if (!info.isFile())
+    bytes.clear();
+    if (path.isEmpty())
+        return ReadResult::Missing;
+    // Opened without blocking (a pipe would wait for a writer) and then asked what
+    // it is: only a regular file is read, and never more than its kind may hold.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
+    struct stat st {};
+    ReadResult result = ReadResult::Ok;
+    if (::fstat(fd, &st) != 0) {
+        result = ReadResult::Unreadable;
+    } else if (!S_ISREG(st.st_mode)) {
+        result = ReadResult::NotAFile;
+    } else if (st.st_size > limit) {
+        result = ReadResult::TooLarge;
+    } else {
+        // One byte more than allowed tells a file that grew past the limit.
+        bytes.resize(qsizetype(st.st_size));
+        qsizetype done = 0;
+        for (;;) {
+            if (done == bytes.size()) {
+                if (done > limit)
+                    break;
+                bytes.resize(std::min<qsizetype>(qsizetype(limit) + 1, done + 4096));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                result = ReadResult::Unreadable;
+                break;
+            }
+            if (n == 0)
+                break;
+            done += n;
+        }
+        bytes.resize(done);
+        if (result == ReadResult::Ok && done > limit)
+            result = ReadResult::TooLarge;
+    }
+    ::close(fd);
+    if (result != ReadResult::Ok)
+        bytes.clear();
+    return result;
+}
+
+QString readFailureText(ReadResult result, const QString& path)
+{
+    switch (result) {
+    case ReadResult::Ok:
         return {};
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const qint64 size = f.size();
-    if (size < 0 || size > kMaxTextFileSize)
-        return {};
-    const QByteArray bytes = f.read(size);
-    if (f.error() != QFileDevice::NoError)
+    case ReadResult::Missing:
+        return QStringLiteral("The file is missing: ") + path;
+    case ReadResult::NotAFile:
+        return QStringLiteral("This is not a regular file: ") + path;
+    case ReadResult::TooLarge:
+        return QStringLiteral("The file is larger than a file of its kind can be: ") + path;
+    case ReadResult::Unreadable:
+        break;
+    }
+    return QStringLiteral("The file cannot be read: ") + path;
+}
+
+QString readTextFile(const QString& path, qint64 limit)
+{
+    QByteArray bytes;
+    if (readFileBytes(path, limit, bytes) != ReadResult::Ok)
         return {};
     return cp1252::decode(bytes);
 }

@@ -1,13 +1,26 @@
 #pragma once
 // Whole-file text I/O in Windows-1252 with CR LF line ends, and Base64.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 namespace velto {
 
-// The whole file as text; empty on any failure (missing, a folder, unreadable).
-QString readTextFile(const QString& path);
+// Size limits by the kind of file: what is larger is no file of that kind.
+inline constexpr qint64 kMaxTextFileSize = qint64(64) * 1024 * 1024; // profiles and the rest
+inline constexpr qint64 kMaxSmallFileSize = qint64(1024) * 1024;     // records, pid and choice files
+inline constexpr qint64 kMaxStatisticsFileSize = qint64(16) * 1024 * 1024;
+
+enum class ReadResult { Ok, Missing, NotAFile, TooLarge, Unreadable };
+// The whole file's bytes, read only from a regular file (a pipe, a device or a
+// folder is never opened for long, nor read) and only up to limit bytes.
+ReadResult readFileBytes(const QString& path, qint64 limit, QByteArray& bytes);
+// Why a read failed, with the path, for a message.
+QString readFailureText(ReadResult result, const QString& path);
+// The whole file as text; empty on any failure (missing, a folder, a special
+// file, larger than the limit, unreadable).
+QString readTextFile(const QString& path, qint64 limit = kMaxTextFileSize);
 // Replaces the file with text + CR LF, atomically: the old file stays whole until
 // the new one is complete. False on any failure.
 bool writeTextFile(const QString& path, QStringView text);

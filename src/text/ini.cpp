@@ -1,5 +1,6 @@
 #include "ini.h"
 
+#include "cp1252.h"
 #include "files.h"
 
 #include <QFile>
@@ -135,31 +136,26 @@ QString IniDocument::text() const
 QString readIniValue(QStringView section, QStringView key, const QString& file,
                      QString* error)
 {
-    const QFileInfo info(file);
-    if (!info.exists())
+    QByteArray bytes;
+    const ReadResult read = readFileBytes(file, kMaxTextFileSize, bytes);
+    if (read == ReadResult::Missing)
         return QStringLiteral("0");
-    QFile f(file);
-    if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
+    if (read != ReadResult::Ok) {
         if (error)
-            *error = info.isDir() ? QStringLiteral("the path is a folder") : f.errorString();
+            *error = readFailureText(read, file);
         return QStringLiteral("0");
     }
-    f.close();
-    return IniDocument(readTextFile(file)).value(section, key);
+    return IniDocument(cp1252::decode(bytes)).value(section, key);
 }
 
 bool writeIniValue(const QString& file, QStringView section, QStringView key, QStringView value)
 {
-    const QFileInfo info(file);
-    if (info.isDir())
+    // Never replace a file we could not read: its other keys would be lost.
+    QByteArray bytes;
+    const ReadResult read = readFileBytes(file, kMaxTextFileSize, bytes);
+    if (read != ReadResult::Ok && read != ReadResult::Missing)
         return false;
-    if (info.exists()) {
-        // Never replace a file we could not read: its other keys would be lost.
-        QFile probe(file);
-        if (!info.isFile() || !probe.open(QIODevice::ReadOnly))
-            return false;
-    }
-    IniDocument doc(readTextFile(file));
+    IniDocument doc(cp1252::decode(bytes));
     doc.set(section, key, value);
     return writeTextFile(file, doc.text());
 }

@@ -555,10 +555,17 @@ void TstE2ePlay::unsavedChangesAskAtClose()
     freshFolder(dir, true);
     const QString farm = dir.filePath(u"Data/Profiles/farm.json"_s);
     QVERIFY(QFile::copy(dir.filePath(u"Data/Profiles/autolock.json"_s), farm));
+    const QString gone = dir.filePath(u"Data/Profiles/gone.json"_s);
+    QVERIFY(QFile::copy(farm, gone));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
     QVERIFY(say(tool, "menu GeneralSettingsMM"));
     QTRY_VERIFY(ask(tool, "query frmSettings").startsWith(u"ok visible=1"));
+    // Removed between listing and choosing: the box still shows the profile in use.
+    QVERIFY(QFile::remove(gone));
+    QVERIFY(say(tool, "choose ComboProfileList gone.json"));
+    QCOMPARE(ask(tool, "query LabelProfileEventLog"), u"ok visible=1 text=Profile error"_s);
+    QCOMPARE(ask(tool, "query ComboProfileList"), u"ok visible=1 text=autolock.json"_s);
     QVERIFY(say(tool, "choose ComboProfileList farm.json"));
     QCOMPARE(ask(tool, "query LabelProfileChanged"), u"ok visible=1 text="_s);
     QVERIFY(say(tool, "clickat CheckUseJumpCPU 6 8"));

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void onlyTheMeantFileChanges();
     void failedNewPutsSettingsBack();
     void changesAreMarkedAndSettledAtClose();
+    void selectingAnotherAsksFirst();
 };
 
 void TstProfileBox::listLeavesTheTemplateOut()
@@ -381,9 +382,11 @@ void TstProfileBox::failedNewPutsSettingsBack()
         b.box->addProfile();
     }
     QCOMPARE(b.messages, QStringList{"Can't create a new profile"});
-    // The name's prompt, then the one report of the failed write.
-    QCOMPARE(b.rig.prompter.texts().size(), 2);
-    QVERIFY(b.rig.prompter.texts().at(1).startsWith(u"Saving bot settings:"));
+    // The name's prompt, the question about farm's unsaved change (kept in the
+    // store), then the one report of the failed write.
+    QCOMPARE(b.rig.prompter.texts().size(), 3);
+    QCOMPARE(b.rig.prompter.shown.at(1).buttons, MsgButtons::SaveDiscardCancel);
+    QVERIFY(b.rig.prompter.texts().at(2).startsWith(u"Saving bot settings:"));
     QCOMPARE(b.selected(), u"farm.json"_s);
     QCOMPARE(b.rig.store.text(u"frmSettings.CboMainMap"), u"5-5"_s);
     QCOMPARE(filesOf(b.rig), before);
@@ -435,6 +438,26 @@ void TstProfileBox::changesAreMarkedAndSettledAtClose()
     QVERIFY(b.box->settleBeforeClose());
     QVERIFY(b.rig.prompter.shown.isEmpty());
     QVERIFY(readTextFile(b.rig.profile("autolock.json")).contains(u"\r\nMainMap=6-6\r\n"));
+}
+
+void TstProfileBox::selectingAnotherAsksFirst()
+{
+    Box b;
+    b.select(u"farm.json"_s);
+    b.rig.store.setText(u"frmSettings.CboMainMap", u"7-7"_s);
+    // Cancel: still farm, with its change, and the box says so.
+    b.rig.prompter.answers << MsgAnswer::Cancel;
+    b.show(u"autolock.json"_s);
+    b.box->selectProfile(u"autolock.json"_s);
+    QCOMPARE(b.selected(), u"farm.json"_s);
+    QCOMPARE(b.rig.store.text(u"frmSettings.CboMainMap"), u"7-7"_s);
+    // Save: farm keeps the change, then autolock is loaded.
+    b.rig.prompter.answers << MsgAnswer::Yes;
+    b.box->selectProfile(u"autolock.json"_s);
+    QVERIFY(readTextFile(b.rig.profile("farm.json")).contains(u"\r\nMainMap=7-7\r\n"));
+    QCOMPARE(b.selected(), u"autolock.json"_s);
+    QCOMPARE(b.rig.store.text(u"frmSettings.CboMainMap"), u"2-1"_s);
+    QCOMPARE(b.rig.prompter.shown.size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TstProfileBox)

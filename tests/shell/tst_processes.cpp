@@ -12,6 +12,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace velto;
@@ -87,7 +89,7 @@ int helper(const QString& program, bool detached)
 int adoptingHelper(const QString& program, const QString& record, const QString& childFile)
 {
     LinuxPlatform platform;
-    platform.keepStartedRecord(record);
+    platform.keepStartedRecord(record, {});
     const qint64 pid = platform.startProgram(program, {}, false);
     qint64 child = 0;
     for (int i = 0; i < 100 && child <= 0; ++i) {
@@ -119,7 +121,69 @@ private Q_SLOTS:
     void leftoversOfACrashedRun();
     void adoptedChildThatLeftTheGroup();
     void failedStart();
+    void recordBelievedOnlyForCompanions();
+    void leftoverAskedToEndFirst_data();
+    void leftoverAskedToEndFirst();
 };
+
+namespace {
+QByteArray startTimeOf(qint64 pid)
+{
+    QFile f(u"/proc/%1/stat"_s.arg(pid));
+    f.open(QIODevice::ReadOnly);
+    const QByteArray line = f.readAll();
+    return line.mid(line.lastIndexOf(')') + 2).split(' ').value(19);
+}
+
+QByteArray recordLine(qint64 pid)
+{
+    return QByteArray::number(pid) + ' ' + startTimeOf(pid) + ' ' +
+           QFile::encodeName(QFileInfo(u"/proc/%1/exe"_s.arg(pid)).symLinkTarget()) + '\n';
+}
+} // namespace
+
+void TstProcesses::recordBelievedOnlyForCompanions()
+{
+    // A line true in every detail, but of a program the tool never starts.
+    QTemporaryDir dir;
+    const QString record = dir.filePath(u"started_programs.dat"_s);
+    QProcess stranger;
+    stranger.start(u"/bin/sleep"_s, {u"300"_s});
+    QVERIFY(stranger.waitForStarted());
+    writeFileBytes(record, recordLine(stranger.processId()));
+    LinuxPlatform platform;
+    platform.keepStartedRecord(record, {dir.filePath(u"Data/Do5DedizoVera"_s), dir.filePath(u"ZarnikBrowser"_s)});
+    QVERIFY(!stranger.waitForFinished(300));
+    QVERIFY(alive(stranger.processId()));
+    stranger.kill();
+    stranger.waitForFinished();
+}
+
+void TstProcesses::leftoverAskedToEndFirst_data()
+{
+    QTest::addColumn<bool>("ignoresTerm");
+    QTest::newRow("ends when asked") << false;
+    QTest::newRow("ignores the request") << true;
+}
+
+void TstProcesses::leftoverAskedToEndFirst()
+{
+    QFETCH(bool, ignoresTerm);
+    QTemporaryDir dir;
+    const QString record = dir.filePath(u"started_programs.dat"_s);
+    const QString told = dir.filePath(u"told"_s);
+    QProcess leftover;
+    leftover.start(QCoreApplication::applicationFilePath(),
+                   {u"--helper-term"_s, told, ignoresTerm ? u"ignore"_s : u"end"_s});
+    QVERIFY(leftover.waitForReadyRead(10000));
+    writeFileBytes(record, recordLine(leftover.processId()));
+    LinuxPlatform platform;
+    platform.keepStartedRecord(record, {QCoreApplication::applicationFilePath()});
+    QVERIFY(leftover.waitForFinished(5000));
+    // Told first in both cases; ended by force only when it would not end.
+    QCOMPARE(readTextFile(told), u"term"_s);
+    QCOMPARE(leftover.exitStatus(), ignoresTerm ? QProcess::CrashExit : QProcess::NormalExit);
+}
 
 void TstProcesses::stoppingEndsTheGroup()
 {
@@ -241,7 +305,7 @@ void TstProcesses::leftoversOfACrashedRun()
                                QByteArray::number(stranger.processId()) + ' ' +
                                startTime(stranger.processId()) + " /bin/other\n");
     LinuxPlatform platform;
-    platform.keepStartedRecord(record);
+    platform.keepStartedRecord(record, {QFile::decodeName(exe)});
     QVERIFY(leftover.waitForFinished(5000));
     QVERIFY(alive(stranger.processId()));
     // The record now names what this run started: nothing yet.
@@ -284,7 +348,7 @@ void TstProcesses::adoptedChildThatLeftTheGroup()
     QTest::qWait(200);
     QVERIFY(alive(child));
     LinuxPlatform next;
-    next.keepStartedRecord(record);
+    next.keepStartedRecord(record, {QFileInfo(u"/proc/%1/exe"_s.arg(child)).symLinkTarget()});
     QTRY_VERIFY_WITH_TIMEOUT(!alive(child), 5000);
 }
 
@@ -294,8 +358,38 @@ void TstProcesses::failedStart()
     QCOMPARE(platform.startProgram(u"/no/such/program"_s, {}, false), qint64(0));
 }
 
+namespace {
+const char* g_toldFile = nullptr;
+bool g_endOnTerm = true;
+
+void onTerm(int)
+{
+    const int fd = ::open(g_toldFile, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t n = ::write(fd, "term", 4);
+        ::close(fd);
+    }
+    if (g_endOnTerm)
+        ::_exit(0);
+}
+
+// Helper mode: a leftover companion that notes SIGTERM, and ends on it or not.
+int termHelper(const char* toldFile, bool endOnTerm)
+{
+    g_toldFile = toldFile;
+    g_endOnTerm = endOnTerm;
+    std::signal(SIGTERM, onTerm);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    for (;;)
+        ::pause();
+}
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc == 4 && qstrcmp(argv[1], "--helper-term") == 0)
+        return termHelper(argv[2], qstrcmp(argv[3], "end") == 0);
     if (argc == 3 && qstrcmp(argv[1], "--helper") == 0)
         return helper(QString::fromLocal8Bit(argv[2]), false);
     if (argc == 5 && qstrcmp(argv[1], "--helper-adopt") == 0)

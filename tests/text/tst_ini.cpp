@@ -65,7 +65,7 @@ void TstIni::readMissingFileAndFolder()
     QCOMPARE(readIniValue(u"s", u"k", m_dir.filePath("none.ini"), &error), QStringLiteral("0"));
     QVERIFY(error.isEmpty());
     QCOMPARE(readIniValue(u"s", u"k", m_dir.path(), &error), QStringLiteral("0"));
-    QCOMPARE(error, QStringLiteral("the path is a folder"));
+    QCOMPARE(error, QStringLiteral("This is not a regular file: ") + m_dir.path());
 }
 
 void TstIni::write_data()

@@ -3,6 +3,7 @@
 #include "platform/prompter.h"
 #include "extra_rows.h"
 #include "general_group.h"
+#include "text/cp1252.h"
 #include "text/files.h"
 #include "text/text.h"
 
@@ -123,9 +124,10 @@ void loadQuestFile(SettingsStore& store, const QString& catalogue)
 bool loadQuestCatalogue(SettingsStore& store, const QString& dataFolder)
 {
     const QString path = dataFolder + u"/Templates/quests_data.ini"_s;
-    loadQuestFile(store, readTextFile(path));
-    QFile file(path);
-    return !file.exists() || file.open(QIODevice::ReadOnly);
+    QByteArray bytes;
+    const ReadResult read = readFileBytes(path, kMaxTextFileSize, bytes);
+    loadQuestFile(store, cp1252::decode(bytes));
+    return read == ReadResult::Ok || read == ReadResult::Missing;
 }
 
 void showQuestId(SettingsStore& store, int row)

@@ -270,11 +270,16 @@ bool GateSettingsWindow::eventFilter(QObject* watched, QEvent* event)
 
 void GateSettingsWindow::closing()
 {
-    windows().storeSection(m_gate.section, m_list);
-    if (m_gate.form == kEternal) {
-        windows().storeSection(u"ETERNAL_BOOSTERS_SETTINGS", QString(m_gate.form + u".ListEternalBoosters"_s));
+    keepLists();
+    if (m_gate.form == kEternal)
         windows().show(u"frmSettings"_s);
-    }
+}
+
+void GateSettingsWindow::keepLists()
+{
+    windows().storeSection(m_gate.section, m_list);
+    if (m_gate.form == kEternal)
+        windows().storeSection(u"ETERNAL_BOOSTERS_SETTINGS", QString(m_gate.form + u".ListEternalBoosters"_s));
 }
 
 SpinnerWindow::SpinnerWindow(SettingsWindows& windows) : SettingsWindow(windows, u"frmGGSpinner"_s)

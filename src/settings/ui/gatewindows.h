@@ -32,6 +32,7 @@ public:
 
     void modifyAmmo(const QString& ammo) override;
     void modifyFormation(const QString& formation) override;
+    void keepLists() override;
 
 protected:
     void closing() override;

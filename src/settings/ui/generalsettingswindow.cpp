@@ -137,6 +137,13 @@ GeneralSettingsWindow::GeneralSettingsWindow(SettingsWindows& windows)
 
     wireKeys();
     bindForm();
+    // After the binder's own handler: the name is in the store when the box acts,
+    // so a refused selection is put back and stays back.
+    auto* profiles = findChild<QComboBox*>(u"ComboProfileList"_s);
+    connect(profiles, &QComboBox::activated, this, [this, profiles](int index) {
+        if (env().profiles)
+            env().profiles->selectProfile(profiles->itemText(index));
+    });
     binder().bindEnabled(m_pages.value(u"fPET"_s)->findChild<QWidget*>(u"FrameKamikazeOptions"_s),
                          u"FrameKamikazeOptions"_s);
     binder().bindVisible(m_pages.value(u"fPET"_s)->findChild<QWidget*>(u"FramePETLocator"_s),
@@ -661,10 +668,6 @@ QWidget* GeneralSettingsWindow::buildProfileBox()
     connect(save, &ImageButton::clicked, this, withBox(&ProfileBox::saveProfile));
     connect(saveAs, &ImageButton::clicked, this, withBox(&ProfileBox::saveProfileAs));
     connect(remove, &ImageButton::clicked, this, withBox(&ProfileBox::deleteProfile));
-    connect(profiles, &QComboBox::activated, this, [this, profiles](int index) {
-        if (env().profiles)
-            env().profiles->selectProfile(profiles->itemText(index));
-    });
     return box;
 }
 

@@ -79,6 +79,7 @@ ProfileBoxHooks profileBoxHooks(SettingsWindows& windows)
         return !windows.env().saveProgramSettings || windows.env().saveProgramSettings();
     };
     hooks.showCollectSection = [general] { general()->showSection(u"fCollection"_s); };
+    hooks.keepOpenLists = [&windows] { windows.keepOpenLists(); };
     return hooks;
 }
 

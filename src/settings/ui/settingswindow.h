@@ -32,6 +32,9 @@ public:
     // What the ammunition and formation pickers deliver to a visible window.
     virtual void modifyAmmo(const QString&) {}
     virtual void modifyFormation(const QString&) {}
+    // Hands the lists this window gives the profile at its close to it now, so a
+    // save or the tool's close while it is open loses none of them.
+    virtual void keepLists() {}
 
 protected:
     // Binds every named child; call once the widgets are built.

@@ -145,4 +145,12 @@ void SettingsWindows::storeSection(QStringView tag, QStringView listField)
     storeListBody(m_env.sections, m_env.store, tag, listField);
 }
 
+void SettingsWindows::keepOpenLists()
+{
+    for (const QPointer<SettingsWindow>& w : std::as_const(m_windows)) {
+        if (w && w->isVisible())
+            w->keepLists();
+    }
+}
+
 } // namespace velto

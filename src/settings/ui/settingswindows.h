@@ -78,6 +78,8 @@ public:
 
     // A list handed to the profile as its section's body.
     void storeSection(QStringView tag, QStringView listField);
+    // Every open window hands its lists to the profile (keepLists).
+    void keepOpenLists();
 
 Q_SIGNALS:
     void windowCreated(const QString& form, SettingsWindow* window);

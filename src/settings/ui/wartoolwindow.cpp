@@ -392,8 +392,13 @@ void WarToolSettingsWindow::eventsChanged()
 
 bool WarToolSettingsWindow::closeAllowed()
 {
-    windows().storeSection(u"AUTOLOCKNPC_SETTINGS", kLockList);
+    keepLists();
     return true;
+}
+
+void WarToolSettingsWindow::keepLists()
+{
+    windows().storeSection(u"AUTOLOCKNPC_SETTINGS", kLockList);
 }
 
 void WarToolSettingsWindow::closing()

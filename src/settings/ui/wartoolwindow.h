@@ -20,6 +20,7 @@ public:
 
     QScrollArea* scrollArea() const { return m_scroll; }
     QFrame* lockPanel() const { return m_lockPanel; }
+    void keepLists() override;
 
 protected:
     bool closeAllowed() override;
