@@ -221,6 +221,8 @@ void Application::mainWindowLoad()
     applyLanguage(readChosenLanguage(m_startup.paths.dataFolder));
     // 6.-7.
     shell.writeFirstLogLine();
+    for (const QString& warning : std::as_const(m_deployment.warnings))
+        shell.botLog().logInfo(warning);
     shell.state().gameClientInfo.clear();
 
     // Wiring of the main window.
@@ -251,6 +253,7 @@ void Application::mainWindowLoad()
     run.mainWindowInnerWidth = [this] { return m_main->width(); };
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
     run.statisticsTick = [this] { m_stats->tick(); };
+    m_stats->log = [this](const QString& line) { m_shell->botLog().logInfo(line); };
     m_run->setHooks(run);
     connect(&w, &MainWindow::playClicked, this, [this] {
         m_main->playButton()->setEnabled(false);
@@ -348,9 +351,16 @@ void Application::buildSettingsWindows()
         m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile));
     SettingsEnv env{*m_store, *m_sections, *m_prompter, nullptr, m_startup.paths.dataFolder, {},
                     {}, {}};
+    // False only when no profile is selected; a file that cannot be written is
+    // reported and the close or the save goes on with the profile selected.
     env.saveProgramSettings = [this, programSettings] {
-        return saveProgramSettings(*m_store, programSettings,
-                                   m_windows->isVisible(QStringLiteral("frmSettings")));
+        const ProgramSettingsSave saved = saveProgramSettings(
+            *m_store, programSettings, m_windows->isVisible(QStringLiteral("frmSettings")));
+        if (saved == ProgramSettingsSave::Failed)
+            m_prompter->message(QStringLiteral("Settings file error:") +
+                                    QStringLiteral("The file cannot be written: ") + programSettings,
+                                MsgIcon::Warning, QStringLiteral("Error ini"));
+        return saved != ProgramSettingsSave::NoProfile;
     };
     env.launchProxy = [this](const QStringList& arguments) { m_run->launchProxyProgram(arguments); };
     env.gameReady = [this] { return !m_status.MAPW.isEmpty() && !m_status.MAPH.isEmpty(); };
@@ -467,8 +477,12 @@ void Application::updateMinimapBackground()
 
 void Application::loadStartupSettings()
 {
-    applyProgramSettings(*m_store,
-                         readProgramSettings(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile))));
+    const QString file = m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile));
+    QString error;
+    applyProgramSettings(*m_store, readProgramSettings(file, &error));
+    if (!error.isEmpty())
+        m_prompter->message(QStringLiteral("Settings file error:") + error, MsgIcon::Warning,
+                            QStringLiteral("Error ini"));
     // A name from the settings file never leaves the profiles folder; a missing
     // key ("0") or a profile that is gone selects none.
     m_profileBox->loadStartupProfile(m_store->text(u"frmSettings.ComboProfileList"));

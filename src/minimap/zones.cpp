@@ -97,6 +97,9 @@ bool ZonesEditorState::save(const QString& dataFolder) const
     if (file.isEmpty())
         return false;
     QDir().mkpath(dataFolder + u"/Zones"_s);
+    // A zone file is a file of the zones folder, never a way out of it.
+    if (!isFileInFolder(dataFolder + u"/Zones"_s, m_map + u".ndb"_s))
+        return false;
     return writeTextFile(file, zoneFileText(m_texts));
 }
 

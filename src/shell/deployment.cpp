@@ -24,7 +24,7 @@ QString withoutTrailingSlash(QString s)
 
 DeploymentSettings DeploymentSettings::load(const QString& dataFolder)
 {
-    const IniDocument doc(readTextFile(dataFolder + u'/' + QLatin1String(kFileName)));
+    const IniDocument doc(readTextFile(dataFolder + u'/' + QLatin1String(kFileName), kMaxSmallFileSize));
     DeploymentSettings s;
     s.serviceAddress = withoutTrailingSlash(
         pick(doc, "ServiceAddress", "VELTO_SERVICE_ADDRESS", QStringLiteral("http://127.0.0.1:47800")));
@@ -33,10 +33,20 @@ DeploymentSettings DeploymentSettings::load(const QString& dataFolder)
     s.supportChatLink = pick(doc, "SupportChatLink", "VELTO_SUPPORT_LINK", QString());
     s.clearBrowsingDataCommand =
         pick(doc, "ClearBrowsingDataCommand", "VELTO_CLEAR_BROWSING_DATA", QString());
+    // A number from a file is believed only within its range.
+    const QString raw = pick(doc, "HttpTimeoutMs", "VELTO_HTTP_TIMEOUT_MS", QString()).trimmed();
     bool ok = false;
-    const int timeout = pick(doc, "HttpTimeoutMs", "VELTO_HTTP_TIMEOUT_MS", QString()).toInt(&ok);
-    if (ok && timeout > 0)
-        s.httpTimeoutMs = timeout;
+    const qlonglong timeout = raw.toLongLong(&ok);
+    if (ok && timeout >= kMinHttpTimeoutMs && timeout <= kMaxHttpTimeoutMs) {
+        s.httpTimeoutMs = int(timeout);
+    } else if (!raw.isEmpty()) {
+        s.warnings << QStringLiteral("deployment.ini: HttpTimeoutMs=%1 is not a number from %2 to %3; "
+                                     "%4 is used")
+                          .arg(raw.left(40))
+                          .arg(kMinHttpTimeoutMs)
+                          .arg(kMaxHttpTimeoutMs)
+                          .arg(kDefaultHttpTimeoutMs);
+    }
     return s;
 }
 

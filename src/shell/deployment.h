@@ -5,6 +5,7 @@
 // data folder; environment variables override them (for tests and demos).
 
 #include <QString>
+#include <QStringList>
 
 namespace velto {
 
@@ -13,7 +14,13 @@ struct DeploymentSettings {
     QString clientHost;               // e.g. "http://host", no trailing slash
     QString supportChatLink;
     QString clearBrowsingDataCommand; // empty: do nothing
-    int httpTimeoutMs = 2000;
+    int httpTimeoutMs = kDefaultHttpTimeoutMs;
+    // Lines for the tool's log: values out of their range, which were replaced.
+    QStringList warnings;
+
+    static constexpr int kDefaultHttpTimeoutMs = 2000;
+    static constexpr int kMinHttpTimeoutMs = 100;
+    static constexpr int kMaxHttpTimeoutMs = 120000;
 
     static constexpr const char* kFileName = "deployment.ini";
     static DeploymentSettings load(const QString& dataFolder);

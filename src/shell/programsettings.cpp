@@ -1,5 +1,6 @@
 #include "programsettings.h"
 
+#include "text/cp1252.h"
 #include "text/files.h"
 #include "text/ini.h"
 
@@ -7,9 +8,13 @@
 
 namespace velto {
 
-ProgramSettingsValues readProgramSettings(const QString& file)
+ProgramSettingsValues readProgramSettings(const QString& file, QString* error)
 {
-    const IniDocument doc(readTextFile(file));
+    QByteArray bytes;
+    const ReadResult read = readFileBytes(file, kMaxSmallFileSize, bytes);
+    if (error && read != ReadResult::Ok && read != ReadResult::Missing)
+        *error = readFailureText(read, file);
+    const IniDocument doc(cp1252::decode(bytes));
     ProgramSettingsValues v;
     v.taskMode = iniNumber(doc.value(u"settings", u"UseTaskSystem")) == 1;
     v.defaultProfile = doc.value(u"settings", u"DefaultBotProfile");

@@ -17,7 +17,9 @@ inline constexpr const char* kProgramSettingsFile = "Rorodivar.ini";
 inline constexpr const char* kMapViewSection = "ZarnikMapRender";
 
 // Missing keys read "0", so a missing profile name gives "0".
-ProgramSettingsValues readProgramSettings(const QString& file);
+// A file that is there but cannot be read (a folder, a special file, no right)
+// reads the same, and error (if given) gets why.
+ProgramSettingsValues readProgramSettings(const QString& file, QString* error = nullptr);
 // The section "settings" as written, lines joined by CR LF, no final line end.
 QString programSettingsText(const ProgramSettingsValues& values);
 // Writes the whole file. Refuses (false, nothing written) when the settings window

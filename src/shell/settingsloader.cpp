@@ -30,10 +30,15 @@ void applyProgramSettings(SettingsStore& store, const ProgramSettingsValues& val
         store.setText(kTaskList, tasks);
 }
 
-bool saveProgramSettings(SettingsStore& store, const QString& file, bool settingsWindowVisible)
+ProgramSettingsSave saveProgramSettings(SettingsStore& store, const QString& file,
+                                        bool settingsWindowVisible)
 {
     store.setText(kTaskRows, store.text(kTaskList));
-    return writeProgramSettings(file, programSettingsFromStore(store), settingsWindowVisible);
+    const ProgramSettingsValues values = programSettingsFromStore(store);
+    if (settingsWindowVisible && values.defaultProfile.isEmpty())
+        return ProgramSettingsSave::NoProfile;
+    return writeProgramSettings(file, values, settingsWindowVisible) ? ProgramSettingsSave::Written
+                                                                     : ProgramSettingsSave::Failed;
 }
 
 } // namespace velto

@@ -13,8 +13,11 @@ ProgramSettingsValues programSettingsFromStore(const SettingsStore& store);
 // Puts the values into their boxes and refills the task list from the task text
 // kept in memory.
 void applyProgramSettings(SettingsStore& store, const ProgramSettingsValues& values);
-// Keeps the task rows in memory as one text, then writes the file; false (nothing
-// written) when the settings window is visible and no profile is selected.
-bool saveProgramSettings(SettingsStore& store, const QString& file, bool settingsWindowVisible);
+enum class ProgramSettingsSave { Written, NoProfile, Failed };
+// Keeps the task rows in memory as one text, then writes the file; NoProfile
+// (nothing written) when the settings window is visible and no profile is
+// selected, Failed when the file could not be written (the old one stays).
+ProgramSettingsSave saveProgramSettings(SettingsStore& store, const QString& file,
+                                        bool settingsWindowVisible);
 
 } // namespace velto

@@ -94,8 +94,20 @@ const QStringList& SessionStatistics::rateKeys()
 }
 
 SessionStatistics::SessionStatistics(QString dataFolder, const Clock& clock)
-    : m_data(std::move(dataFolder)), m_clock(clock)
+    : m_data(std::move(dataFolder)), m_clock(clock),
+      m_account(m_data + QStringLiteral("/account_statistics.json"), kMaxStatisticsFileSize),
+      m_bot(m_data + QStringLiteral("/BOT_STATS.json"), kMaxStatisticsFileSize),
+      m_gates(m_data + QStringLiteral("/bot_statistics.json"), kMaxStatisticsFileSize)
 {
+}
+
+bool SessionStatistics::refresh(WatchedFile& file, bool& reported)
+{
+    const bool changed = file.refresh();
+    if (file.tooLarge() && !reported && log)
+        log(QStringLiteral("Statistics file too large, not read: ") + file.path());
+    reported = file.tooLarge();
+    return changed;
 }
 
 void SessionStatistics::setNumber(const QString& key, const QString& text, bool whole)
@@ -112,10 +124,25 @@ void SessionStatistics::setNumber(const QString& key, const QString& text, bool 
 
 void SessionStatistics::readStatistics()
 {
-    const QString account = readTextFile(m_data + QStringLiteral("/account_statistics.json"));
-    const QString bot = readTextFile(m_data + QStringLiteral("/BOT_STATS.json"));
+    const bool accountChanged = refresh(m_account, m_accountTooLarge);
+    const bool botChanged = refresh(m_bot, m_botTooLarge);
+    const QString& account = m_account.text();
+    const QString& bot = m_bot.text();
     if (account.isEmpty() || bot.isEmpty())
         return;
+    // The rates follow the clock; the values only the files.
+    if (accountChanged || botChanged)
+        readValues(account, bot);
+    if (m_minutes > 0) {
+        for (const char* key : kRates) {
+            const QString k = QString::fromLatin1(key);
+            m_rates[k] = formatThousands(m_values.value(k).toDouble() / double(m_minutes) * 60.0);
+        }
+    }
+}
+
+void SessionStatistics::readValues(const QString& account, const QString& bot)
+{
     for (const char* tag : kAccountTags) {
         const QString key = QString::fromLatin1(tag);
         const QString v = tagValue(account, key);
@@ -133,17 +160,13 @@ void SessionStatistics::readStatistics()
             continue;
         setNumber(k, bracketValue(bot, k));
     }
-    if (m_minutes > 0) {
-        for (const char* key : kRates) {
-            const QString k = QString::fromLatin1(key);
-            m_rates[k] = formatThousands(m_values.value(k).toDouble() / double(m_minutes) * 60.0);
-        }
-    }
 }
 
 void SessionStatistics::readGateCounters()
 {
-    const QString gates = readTextFile(m_data + QStringLiteral("/bot_statistics.json"));
+    if (!refresh(m_gates, m_gatesTooLarge))
+        return;
+    const QString& gates = m_gates.text();
     for (const char* tag : kGateNumbers)
         setNumber(QString::fromLatin1(tag), tagValue(gates, QString::fromLatin1(tag)), true);
     for (const char* tag : kGateTexts)

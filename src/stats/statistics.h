@@ -6,6 +6,9 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+#include "text/files.h"
 
 namespace velto {
 
@@ -46,10 +49,16 @@ public:
     static const QStringList& numberKeys();
     static const QStringList& rateKeys();
 
+    // The tool's log: a statistics file too large to read is said once.
+    std::function<void(const QString&)> log;
+
 private:
     void readStatistics();
+    void readValues(const QString& account, const QString& bot);
     void readGateCounters();
     void setNumber(const QString& key, const QString& text, bool whole = false);
+    // Reads the file if it changed; true when it did. Says once when it is too large.
+    bool refresh(WatchedFile& file, bool& reported);
 
     QString m_data;
     const Clock& m_clock;
@@ -60,6 +69,11 @@ private:
     qint64 m_minutes = 0;
     QHash<QString, QString> m_values;
     QHash<QString, QString> m_rates;
+    // The engine rewrites these every second; they are read only when they change.
+    WatchedFile m_account;
+    WatchedFile m_bot;
+    WatchedFile m_gates;
+    bool m_accountTooLarge = false, m_botTooLarge = false, m_gatesTooLarge = false;
 };
 
 } // namespace velto

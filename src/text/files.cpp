@@ -81,6 +81,30 @@ QString readFailureText(ReadResult result, const QString& path)
     return QStringLiteral("The file cannot be read: ") + path;
 }
 
+bool WatchedFile::refresh()
+{
+    struct stat st {};
+    const bool there = ::stat(QFile::encodeName(m_path).constData(), &st) == 0;
+    const qint64 mtime = there ? qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : -1;
+    if (m_seen && (there ? (quint64(st.st_dev) == m_device && quint64(st.st_ino) == m_inode &&
+                            qint64(st.st_size) == m_size && mtime == m_mtimeNs)
+                         : m_size == -1))
+        return false;
+    m_seen = true;
+    m_device = there ? quint64(st.st_dev) : 0;
+    m_inode = there ? quint64(st.st_ino) : 0;
+    m_size = there ? qint64(st.st_size) : -1;
+    m_mtimeNs = mtime;
+    QByteArray bytes;
+    const ReadResult read = there ? readFileBytes(m_path, m_limit, bytes) : ReadResult::Missing;
+    m_tooLarge = read == ReadResult::TooLarge;
+    QString text = cp1252::decode(bytes);
+    if (text == m_text)
+        return false;
+    m_text = std::move(text);
+    return true;
+}
+
 QString readTextFile(const QString& path, qint64 limit)
 {
     QByteArray bytes;
@@ -91,7 +115,10 @@ QString readTextFile(const QString& path, qint64 limit)
 
 bool writeFileBytes(const QString& path, const QByteArray& bytes)
 {
-    if (path.isEmpty() || QFileInfo(path).isDir())
+    // Only a regular file is replaced: never a folder, a pipe or a device (a link
+    // to one included), and never through a link that leads nowhere yet.
+    const QFileInfo info(path);
+    if (path.isEmpty() || (info.exists() && !info.isFile()) || (info.isSymLink() && !info.exists()))
         return false;
     QSaveFile f(path);
     // Unbuffered: a buffered write reports every byte as written, and a full disk

@@ -29,6 +29,29 @@ void appendTextLine(const QString& path, QStringView line);
 // Replaces the file with exactly these bytes, atomically.
 bool writeFileBytes(const QString& path, const QByteArray& bytes);
 
+// A file that another program rewrites, read again only when it changed (another
+// file in its place, another size or time), and only up to its kind's limit.
+class WatchedFile {
+public:
+    WatchedFile(QString path, qint64 limit) : m_path(std::move(path)), m_limit(limit) {}
+    // Reads the file if it changed; true when its text changed. A file over the
+    // limit reads as empty, and tooLarge() turns true until it is small again.
+    bool refresh();
+    const QString& text() const { return m_text; }
+    bool tooLarge() const { return m_tooLarge; }
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    qint64 m_limit;
+    QString m_text;
+    bool m_tooLarge = false;
+    bool m_seen = false;
+    // What the file was when last read: device, inode, size, change time in ns.
+    quint64 m_device = 0, m_inode = 0;
+    qint64 m_size = -1, m_mtimeNs = -1;
+};
+
 // Standard Base64 of the text's Windows-1252 bytes.
 QString base64Encode(QStringView text);
 

@@ -16,6 +16,7 @@ private Q_SLOTS:
     void thousands();
     void tickReadsFilesAndRates();
     void nothingReadWithoutBothFiles();
+    void filesReadOnlyWhenChanged();
 };
 
 void TstStatistics::runtime_data()
@@ -113,6 +114,37 @@ void TstStatistics::nothingReadWithoutBothFiles()
     writeTextFile(dir.filePath("BOT_STATS.json"), u"[uridium:1500]");
     stats.tick();
     QCOMPARE(stats.value("uridium"), QString());
+}
+
+void TstStatistics::filesReadOnlyWhenChanged()
+{
+    QTemporaryDir dir;
+    test::FakeClock clock;
+    SessionStatistics stats(dir.path(), clock);
+    QStringList logged;
+    stats.log = [&logged](const QString& line) { logged << line; };
+    writeTextFile(dir.filePath("account_statistics.json"), u"<RN>Pilot</RN>");
+    writeTextFile(dir.filePath("BOT_STATS.json"), u"[uridium:1500]");
+    stats.tick();
+    QCOMPARE(stats.value("uridium"), QStringLiteral("1500"));
+    // Rewritten by the engine: read again.
+    writeTextFile(dir.filePath("BOT_STATS.json"), u"[uridium:1600]");
+    stats.tick();
+    QCOMPARE(stats.value("uridium"), QStringLiteral("1600"));
+
+    // Larger than a statistics file can be: not read, said once, values kept.
+    QFile big(dir.filePath("BOT_STATS.json"));
+    QVERIFY(big.open(QIODevice::WriteOnly | QIODevice::Append));
+    QVERIFY(big.resize(kMaxStatisticsFileSize + 1));
+    big.close();
+    for (int i = 0; i < 3; ++i)
+        stats.tick();
+    QCOMPARE(stats.value("uridium"), QStringLiteral("1600"));
+    QCOMPARE(logged.size(), 1);
+    QVERIFY(logged.first().contains(u"BOT_STATS.json"));
+    writeTextFile(dir.filePath("BOT_STATS.json"), u"[uridium:1700]");
+    stats.tick();
+    QCOMPARE(stats.value("uridium"), QStringLiteral("1700"));
 }
 
 QTEST_GUILESS_MAIN(TstStatistics)

@@ -247,7 +247,8 @@ void acceptGroupCategory(SettingsStore& store, const QString& groupFolder)
         const ListModel& members = store.list(u"frmGroupCategory.ListPlayersToInvite");
         for (qsizetype i = 0; i < members.size(); ++i) {
             const QString file = members.row(i) + QStringLiteral(".dat");
-            if (members.row(i).size() <= 1 || !isPlainFileName(file))
+            if (members.row(i).size() <= 1 || !isPlainFileName(file) ||
+                !isFileInFolder(groupFolder, file))
                 continue;
             QFile::remove(folder + u'/' + file);
             QFile::copy(groupFolder + u'/' + file, folder + u'/' + file);

@@ -8,6 +8,7 @@
 #include "text/text.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace velto {
 
@@ -27,7 +28,11 @@ QString categoryFolder(const SettingsStore& store, const QString& groupFolder)
     const QString name = store.text(kCategories);
     if (!isPlainFileName(name))
         return {};
-    return groupFolder + u'/' + name;
+    // A category is a folder of the group folder; a link could lead a delete out of it.
+    const QString folder = groupFolder + u'/' + name;
+    if (QFileInfo(folder).isSymLink())
+        return {};
+    return folder;
 }
 
 void refuse(Prompter& prompter, const QString& text)

@@ -13,7 +13,10 @@ void getSavedPlayersList(SettingsStore& store, const QString& groupFolder)
     QStringList names;
     const QStringList files = QDir(groupFolder).entryList(QDir::Files, QDir::Name);
     for (const QString& file : files) {
-        const QString name = tagValue(readTextFile(groupFolder + u'/' + file), u"NAME");
+        // Saved players are files of the group folder, not links out of it.
+        if (!isFileInFolder(groupFolder, file))
+            continue;
+        const QString name = tagValue(readTextFile(groupFolder + u'/' + file, kMaxSmallFileSize), u"NAME");
         if (name.size() > 1)
             names << name;
     }
@@ -28,7 +31,8 @@ void getSavedPlayersList(SettingsStore& store, const QString& groupFolder)
 void listGroupCategories(SettingsStore& store, const QString& groupFolder)
 {
     store.setItems(u"frmSettings.cboCategories",
-                   QDir(groupFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name));
+                   QDir(groupFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                                               QDir::Name));
 }
 
 } // namespace velto
