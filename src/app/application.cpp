@@ -144,7 +144,12 @@ bool Application::startProgram()
     hooks.log = [this](const QString& line) { m_shell->botLog().logInfo(line); };
     m_dispatcher = std::make_unique<CommandDispatcher>(
         m_platform, *m_prompter, m_deployment.clearBrowsingDataCommand, hooks);
-    m_statusPass = std::make_unique<StatusPass>(*m_links, *m_dispatcher);
+    m_statusPass = std::make_unique<StatusPass>(*m_links);
+    // Every command the engine sends is acted on, once, in its order; queued, so a
+    // box a command shows never holds up the socket's own handler.
+    connect(m_links.get(), &EngineLinks::commandFrameArrived, this,
+            [this](const QString& text) { m_dispatcher->dispatchCommandFrame(text); },
+            Qt::QueuedConnection);
 
     // The settings of the bot profile, and how profiles move to and from files.
     m_store = std::make_unique<SettingsStore>(allForms());
@@ -233,7 +238,7 @@ void Application::mainWindowLoad()
     };
     hooks.pauseBot = [this] { m_run->pauseBot(); };
     hooks.stopBrowser = [this] { m_run->killBotBrowser(); };
-    hooks.browserRunning = [this] { return m_run->browserRunning(); };
+    hooks.browserRunning = [this] { return m_run->browserProcessId() > 0; };
     hooks.reloadSavedPlayers = [this] {
         getSavedPlayersList(*m_store, m_startup.paths.data(u"Group"));
     };
@@ -254,6 +259,7 @@ void Application::mainWindowLoad()
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
     run.statisticsTick = [this] { m_stats->tick(); };
     m_stats->log = [this](const QString& line) { m_shell->botLog().logInfo(line); };
+    m_links->log = [this](const QString& line) { m_shell->botLog().logInfo(line); };
     m_run->setHooks(run);
     connect(&w, &MainWindow::playClicked, this, [this] {
         m_main->playButton()->setEnabled(false);
@@ -328,7 +334,12 @@ void Application::shutDown()
     m_run->beginShutdown();
     m_shell->closeInstance();
     m_logWindow->close();
-    QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    // The paused engine has its grace before the tool ends (a moment at most).
+    if (m_run->endingEngines())
+        connect(m_run.get(), &RunController::enginesEnded, qApp, [] { QCoreApplication::exit(0); },
+                Qt::QueuedConnection);
+    else
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void Application::applyLanguage(const QString& code)

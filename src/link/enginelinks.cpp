@@ -37,6 +37,18 @@ EngineLinks::EngineLinks(const Ports& ports, Prompter& prompter, QObject* parent
             m_engineAttempt.isValid() && !m_engineAttempt.hasExpired(kEngineAttemptMs))
             m_engineRetry.start();
     });
+    // A browser may write its pid file before it listens: tried as the engine is.
+    m_browserRetry.setSingleShot(true);
+    m_browserRetry.setInterval(kEngineRetryMs);
+    connect(&m_browserRetry, &QTimer::timeout, this, [this] {
+        if (m_browser->state() == QAbstractSocket::UnconnectedState)
+            m_browser->connectToHost(QHostAddress::LocalHost, quint16(m_ports.local.toUInt()));
+    });
+    connect(m_browser, &QTcpSocket::errorOccurred, this, [this] {
+        if (m_browser->state() != QAbstractSocket::ConnectedState &&
+            m_browserAttempt.isValid() && !m_browserAttempt.hasExpired(kBrowserAttemptMs))
+            m_browserRetry.start();
+    });
 }
 
 EngineLinks::~EngineLinks() = default;
@@ -62,13 +74,20 @@ QString EngineLinks::openEngineLinks()
 void EngineLinks::connectBrowserLink()
 {
     m_browser->abort();
+    m_browserRetry.stop();
+    m_browserAttempt.start();
     m_browser->connectToHost(QHostAddress::LocalHost, quint16(m_ports.local.toUInt()));
 }
 
 bool EngineLinks::sendEngineText(const QString& text)
 {
-    if (m_engine->state() != QAbstractSocket::ConnectedState)
+    if (m_engine->state() != QAbstractSocket::ConnectedState) {
+        // Lost while an engine runs and reports: said. With no engine (paused)
+        // there is no one to tell, as always.
+        if (clientConnected() && log)
+            log(QStringLiteral("Not sent, the engine's command link is down: ") + text);
         return false;
+    }
     m_engine->write(cp1252::encode(text));
     // Out of our process now: Pause ends the engine right after telling it.
     m_engine->flush();
@@ -83,8 +102,11 @@ bool EngineLinks::sendEngineCommand(const QString& command, const QString& param
 
 void EngineLinks::sendBrowserText(const QString& text)
 {
-    if (m_browser->state() != QAbstractSocket::ConnectedState)
+    if (m_browser->state() != QAbstractSocket::ConnectedState) {
+        if (log)
+            log(QStringLiteral("Not sent, the bot browser's link is down: ") + text);
         return;
+    }
     m_browser->write(cp1252::encode(text));
     m_browser->flush();
     m_lastBrowserText = text;
@@ -108,6 +130,11 @@ bool EngineLinks::clientConnected() const
 bool EngineLinks::engineConnected() const
 {
     return m_engine->state() == QAbstractSocket::ConnectedState;
+}
+
+qint64 EngineLinks::engineBytesPending() const
+{
+    return m_engine->bytesToWrite();
 }
 
 bool EngineLinks::browserConnected() const
@@ -145,6 +172,8 @@ void EngineLinks::readClient()
         return;
     m_lastClientText = cp1252::decode(bytes);
     ++m_arrivals;
+    if (isCommandFrame(m_lastClientText))
+        Q_EMIT commandFrameArrived(m_lastClientText);
     Q_EMIT clientTextArrived();
 }
 

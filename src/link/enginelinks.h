@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QPointer>
 #include <QString>
+#include <functional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -28,6 +29,8 @@ public:
     // How long after Play the engine command link keeps trying to connect.
     static constexpr int kEngineAttemptMs = 30000;
     static constexpr int kEngineRetryMs = 200;
+    // The browser link is tried as long, from its pid file on.
+    static constexpr int kBrowserAttemptMs = kEngineAttemptMs;
 
     EngineLinks(const Ports& ports, Prompter& prompter, QObject* parent = nullptr);
     ~EngineLinks() override;
@@ -36,6 +39,9 @@ public:
     // port fields of the engine's launch string, or "" when the set-up failed.
     QString openEngineLinks();
     void connectBrowserLink();
+
+    // The tool's log: commands that could not be sent.
+    std::function<void(const QString&)> log;
 
     bool sendEngineText(const QString& text);
     bool sendEngineCommand(const QString& command, const QString& parameters);
@@ -54,10 +60,14 @@ public:
     bool clientConnected() const;
     bool engineConnected() const;
     bool browserConnected() const;
+    // Bytes of sent commands that have not yet left for the engine.
+    qint64 engineBytesPending() const;
     const Ports& ports() const { return m_ports; }
 
 Q_SIGNALS:
     void clientTextArrived();
+    // A command frame arrived (every one, in arrival order).
+    void commandFrameArrived(const QString& text);
     void clientConnectedChanged(bool connected);
 
 private:
@@ -77,6 +87,8 @@ private:
     QTimer m_engineRetry;
     QElapsedTimer m_engineAttempt;
     QString m_lastBrowserText;
+    QTimer m_browserRetry;
+    QElapsedTimer m_browserAttempt;
 };
 
 } // namespace velto

@@ -42,6 +42,14 @@ RunController::RunController(AppState& state, EngineLinks& links, Platform& plat
     m_dockRetry.setSingleShot(true);
     connect(&m_dockRetry, &QTimer::timeout, this, &RunController::dockBrowser);
     connect(&m_pidWait, &QTimer::timeout, this, &RunController::pidWaitTick);
+    m_endingTimer.setInterval(10);
+    connect(&m_endingTimer, &QTimer::timeout, this, &RunController::endingTick);
+}
+
+RunController::~RunController()
+{
+    for (const Ending& e : std::as_const(m_ending))
+        killProcess(e.pid);
 }
 
 QString RunController::engineExecutable() const
@@ -80,6 +88,10 @@ void RunController::play()
 void RunController::startBot()
 {
     const QString ports = m_links.openEngineLinks();
+    // Without the client link the engine could never report: Play ends here (the
+    // links said why).
+    if (ports.isEmpty())
+        return;
     m_lastEngineLaunch =
         engineLaunchString(m_platform.currentProcessId(), m_state.userAgent, ports);
     const QString encoded = base64Encode(m_lastEngineLaunch);
@@ -103,9 +115,44 @@ void RunController::pauseBot()
     m_state.runState = QStringLiteral("PAUSED");
     if (m_hooks.showPlayImage)
         m_hooks.showPlayImage(true);
-    m_links.sendEngineCommand(QStringLiteral("PAUSEBOT"), QStringLiteral("false"));
-    killProcess(m_enginePid);
+    const bool told = m_links.sendEngineCommand(QStringLiteral("PAUSEBOT"), QStringLiteral("false"));
+    // The engine gets its moment to act on it; the window does not wait.
+    endEngineAfterGrace(m_enginePid, told);
     Q_EMIT runStateChanged(false);
+}
+
+void RunController::endEngineAfterGrace(qint64 pid, bool told)
+{
+    if (pid <= 0)
+        return;
+    if (!told) {
+        killProcess(pid);
+        return;
+    }
+    Ending e;
+    e.pid = pid;
+    e.since.start();
+    m_ending.append(e);
+    m_endingTimer.start();
+}
+
+void RunController::endingTick()
+{
+    for (qsizetype i = m_ending.size() - 1; i >= 0; --i) {
+        const Ending& e = m_ending[i];
+        // Once the command has left our socket, an engine that ended or closed its
+        // links has acted on it.
+        const bool acted = m_links.engineBytesPending() == 0 &&
+                           (!m_platform.processRunning(e.pid) || !m_links.engineConnected());
+        if (acted || e.since.hasExpired(kPauseGraceMs)) {
+            killProcess(e.pid); // its group too, and it is reaped
+            m_ending.removeAt(i);
+        }
+    }
+    if (m_ending.isEmpty()) {
+        m_endingTimer.stop();
+        Q_EMIT enginesEnded();
+    }
 }
 
 void RunController::launchBotBrowser()
@@ -163,8 +210,11 @@ qint64 RunController::trustedPid(qint64 fromFile)
 {
     // The file's number counts only when it names a browser we started, or a
     // process one of them started (a launcher's real browser, which then ends
-    // with it); otherwise the newest browser we started is the one we know.
-    if (fromFile > 0) {
+    // with it); otherwise the newest browser we started is the one we know. A
+    // file that names no number names no browser.
+    if (fromFile <= 0)
+        return 0;
+    {
         for (qint64 started : std::as_const(m_browsersStarted)) {
             if (m_platform.descendsFrom(fromFile, started)) {
                 m_platform.adoptDescendant(fromFile, started);

@@ -42,11 +42,15 @@ public:
     // Moves to one place within a second; a window manager that keeps the
     // window elsewhere is not argued with without end.
     static constexpr int kMostDockMoves = 10;
+    // How long a told engine has to act on "PAUSEBOT" before it is ended by force.
+    static constexpr int kPauseGraceMs = 500;
 
     RunController(AppState& state, EngineLinks& links, Platform& platform, Prompter& prompter,
                   const MessageTexts& texts, const AppPaths& paths, BotLog& botLog,
                   WebRequests& web, const DeploymentSettings& deployment,
                   QObject* parent = nullptr);
+    // An engine still in its grace is ended now.
+    ~RunController() override;
 
     void setHooks(RunHooks hooks) { m_hooks = std::move(hooks); }
 
@@ -74,6 +78,8 @@ public:
     void setPidWaitLimit(int ms) { m_pidWaitLimit = ms; }
     // From the close on, nothing new is started.
     void beginShutdown() { m_shuttingDown = true; }
+    // Engines told to pause and not yet ended (their grace runs on the event loop).
+    bool endingEngines() const { return !m_ending.isEmpty(); }
     int pidWaitLimit() const { return m_pidWaitLimit; }
     // The launch strings of the last starts, before encoding.
     QString lastEngineLaunch() const { return m_lastEngineLaunch; }
@@ -93,9 +99,15 @@ public:
 Q_SIGNALS:
     void browserStarted(qint64 pid);
     void runStateChanged(bool active);
+    // The last engine in its grace has been ended.
+    void enginesEnded();
 
 private:
     void pidWaitTick();
+    // Ends pid after its grace: at once when it was not told, else when it ended
+    // or closed its links, or when the grace is over.
+    void endEngineAfterGrace(qint64 pid, bool told);
+    void endingTick();
     void browserWindowChanged();
     // A new browser: its window is looked for afresh.
     void forgetBrowserWindow();
@@ -123,6 +135,12 @@ private:
     QTimer m_timerFiles;
     QTimer m_pidWait;
     QTimer m_dockRetry;
+    struct Ending {
+        qint64 pid = 0;
+        QElapsedTimer since;
+    };
+    QList<Ending> m_ending;
+    QTimer m_endingTimer;
     QElapsedTimer m_pidWaitClock;
     QElapsedTimer m_lookUpSince;
     QElapsedTimer m_dockSince;

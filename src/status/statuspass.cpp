@@ -1,32 +1,23 @@
 #include "statuspass.h"
 
-#include "link/dispatcher.h"
 #include "link/enginelinks.h"
 #include "link/frames.h"
 
 namespace velto {
 
-StatusPass::StatusPass(EngineLinks& links, CommandDispatcher& dispatcher)
-    : m_links(links), m_dispatcher(dispatcher)
+StatusPass::StatusPass(EngineLinks& links) : m_links(links)
 {
 }
 
 void StatusPass::run()
 {
-    processStatusFrame(m_links.lastClientText(), m_links.arrivalCount());
+    processStatusFrame(m_links.lastClientText());
 }
 
-void StatusPass::processStatusFrame(const QString& text, quint64 arrival)
+void StatusPass::processStatusFrame(const QString& text)
 {
-    if (isCommandFrame(text)) {
-        // The same text is handed over at every pass until the next arrival;
-        // a command acts once.
-        if (arrival != m_dispatchedArrival) {
-            m_dispatchedArrival = arrival;
-            m_dispatcher.dispatchCommandFrame(text);
-        }
-        return;
-    }
+    if (isCommandFrame(text))
+        return; // acted on when it arrived
     if (minimised && minimised())
         return;
     if (statusFrame)

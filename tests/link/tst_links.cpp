@@ -30,7 +30,68 @@ private Q_SLOTS:
     void dispatch();
     void listenFailureReported();
     void engineListeningLateIsReached();
+    void browserListeningLateIsReached();
+    void commandThenFrameActsOnTheCommand_data();
+    void commandThenFrameActsOnTheCommand();
 };
+
+void TstLinks::browserListeningLateIsReached()
+{
+    // A browser that writes its pid file before it listens.
+    test::FakePrompter prompter;
+    Ports ports{freePort(), freePort(), freePort()};
+    EngineLinks links(ports, prompter);
+    QStringList logged;
+    links.log = [&logged](const QString& line) { logged << line; };
+    links.connectBrowserLink();
+    QTest::qWait(500);
+    QVERIFY(!links.browserConnected());
+    links.sendBrowserCommand(u"DEACTIVATE_WINDOW_TAPE"_qs, QString());
+    QCOMPARE(logged.size(), 1);
+    QVERIFY(logged.first().contains(u"[command:DEACTIVATE_WINDOW_TAPE][parameters:]"));
+    QTcpServer browser;
+    QVERIFY(browser.listen(QHostAddress::LocalHost, quint16(ports.local.toUInt())));
+    QTRY_VERIFY_WITH_TIMEOUT(links.browserConnected(), 5000);
+    QTRY_VERIFY(browser.hasPendingConnections());
+    QTcpSocket* peer = browser.nextPendingConnection();
+    links.sendBrowserCommand(u"DEACTIVATE_WINDOW_TAPE"_qs, QString());
+    QTRY_VERIFY(peer->bytesAvailable() > 0 || peer->waitForReadyRead(100));
+    QCOMPARE(peer->readAll(), QByteArray("[command:DEACTIVATE_WINDOW_TAPE][parameters:]"));
+    QCOMPARE(logged.size(), 1);
+}
+
+void TstLinks::commandThenFrameActsOnTheCommand_data()
+{
+    // How long after the command the next status frame comes.
+    QTest::addColumn<int>("gapMs");
+    QTest::newRow("0.05 s") << 50;
+    QTest::newRow("0.3 s") << 300;
+}
+
+void TstLinks::commandThenFrameActsOnTheCommand()
+{
+    QFETCH(int, gapMs);
+    test::FakePrompter prompter;
+    Ports ports{freePort(), freePort(), freePort()};
+    EngineLinks links(ports, prompter);
+    QVERIFY(!links.openEngineLinks().isEmpty());
+    QSignalSpy commands(&links, &EngineLinks::commandFrameArrived);
+    QTcpSocket engine;
+    engine.connectToHost(QHostAddress::LocalHost, quint16(ports.client.toUInt()));
+    QVERIFY(engine.waitForConnected(5000));
+    QTRY_VERIFY(links.clientConnected());
+    const QByteArray command = "[bt:-3387673341][command:initializeBrowser][parameters:]";
+    engine.write(command);
+    engine.flush();
+    QTest::qWait(gapMs);
+    engine.write("<MAP>1-1</MAP>");
+    engine.flush();
+    QTRY_VERIFY(links.lastClientText().startsWith(u"<MAP>"));
+    // The status pass, once a second, would see only the frame; the command was
+    // handed over when it came, once.
+    QCOMPARE(commands.size(), 1);
+    QCOMPARE(commands.first().first().toString(), QString::fromLatin1(command));
+}
 
 void TstLinks::engineListeningLateIsReached()
 {

@@ -2,6 +2,7 @@
 #include "link/enginelinks.h"
 #include "link/frames.h"
 #include "link/launch.h"
+#include "platform/linuxplatform.h"
 #include "platform/qthttpclient.h"
 #include "shell/appstate.h"
 #include "shell/botlog.h"
@@ -75,7 +76,78 @@ private Q_SLOTS:
     void launcherChildCountsAsTheBrowser();
     void missingBrowser();
     void proxy();
+    void playWithClientPortTaken();
+    void pauseGivesTheEngineItsMoment_data();
+    void pauseGivesTheEngineItsMoment();
 };
+
+void TstRunController::playWithClientPortTaken()
+{
+    Rig rig;
+    rig.installEngine();
+    rig.state.profileApplied = true;
+    QTcpServer squatter;
+    QVERIFY(squatter.listen(QHostAddress::LocalHost, quint16(rig.links->ports().client.toUInt())));
+    rig.run->play();
+    QCOMPARE(rig.prompter.texts().size(), 1);
+    QVERIFY(rig.prompter.texts().first().startsWith(u"Error in ListenerTCP method -> "));
+    QVERIFY(rig.platform.started.isEmpty());
+    QCOMPARE(rig.state.runState, QStringLiteral("PAUSED"));
+    QVERIFY(rig.images.isEmpty());
+    QVERIFY(!rig.run->timerFiles().isActive());
+}
+
+void TstRunController::pauseGivesTheEngineItsMoment_data()
+{
+    QTest::addColumn<bool>("endsWhenTold");
+    QTest::newRow("engine ends by itself") << true;
+    QTest::newRow("engine ignores it") << false;
+}
+
+void TstRunController::pauseGivesTheEngineItsMoment()
+{
+    // A real engine stand-in: this test program, recording what it receives.
+    QFETCH(bool, endsWhenTold);
+    QTemporaryDir dir;
+    const AppPaths paths = AppPaths::forApplicationFolder(dir.path());
+    QDir().mkpath(paths.logsFolder);
+    AppState state;
+    state.profileApplied = true;
+    LinuxPlatform platform;
+    test::FakePrompter prompter;
+    test::FakeClock clock;
+    test::FakeHttpClient http;
+    MessageTexts texts;
+    DeploymentSettings deployment;
+    BotLog log(paths, clock);
+    WebRequests web(http, paths.logsFolder);
+    Ports ports{drawPort({}, loopbackPortFree), drawPort({}, loopbackPortFree), drawPort({}, loopbackPortFree)};
+    while (ports.server == ports.client)
+        ports.server = drawPort({}, loopbackPortFree);
+    EngineLinks links(ports, prompter);
+    state.gameClientInfo = u"x"_qs;
+    RunController run(state, links, platform, prompter, texts, paths, log, web, deployment);
+    const QString record = dir.filePath(u"received"_qs);
+    writeFileBytes(paths.engineProgram(),
+                   "#!/bin/sh\nexec '" + QFile::encodeName(QCoreApplication::applicationFilePath()) +
+                       "' --engine " + ports.server.toLatin1() + ' ' + (endsWhenTold ? "ends" : "stays") +
+                       " '" + QFile::encodeName(record) + "'\n");
+    QFile::setPermissions(paths.engineProgram(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    run.play();
+    QCOMPARE(state.runState, QStringLiteral("ACTIVE"));
+    const qint64 engine = run.engineProcessId();
+    QVERIFY(engine > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(links.engineConnected(), 10000);
+    run.play(); // Pause: the window does not wait for the engine
+    QCOMPARE(state.runState, QStringLiteral("PAUSED"));
+    QVERIFY(run.endingEngines());
+    QSignalSpy ended(&run, &RunController::enginesEnded);
+    QVERIFY(ended.wait(5000));
+    // It got the command while it still ran, and it is gone now.
+    QCOMPARE(readTextFile(record), u"[command:PAUSEBOT][parameters:false]"_qs);
+    QVERIFY(!platform.processRunning(engine));
+}
 
 void TstRunController::launchStrings()
 {
@@ -228,9 +300,12 @@ void TstRunController::launcherChildCountsAsTheBrowser_data()
     QTest::newRow("its grandchild") << "<PID>960</PID>" << qint64(960);
     QTest::newRow("pid 1") << "<PID>1</PID>" << qint64(900);
     QTest::newRow("a stranger") << "<PID>4321</PID>" << qint64(900);
-    QTest::newRow("negative") << "<PID>-900</PID>" << qint64(900);
-    QTest::newRow("huge") << "<PID>99999999999999999999</PID>" << qint64(900);
-    QTest::newRow("garbage") << "<PID>\x01zz</PID>" << qint64(900);
+    // A file that names no process names no browser: id 0, whoever was started.
+    QTest::newRow("negative") << "<PID>-900</PID>" << qint64(0);
+    QTest::newRow("huge") << "<PID>99999999999999999999</PID>" << qint64(0);
+    QTest::newRow("garbage") << "<PID>\x01zz</PID>" << qint64(0);
+    QTest::newRow("no tags") << "4712" << qint64(0);
+    QTest::newRow("empty tags") << "<PID></PID>" << qint64(0);
 }
 
 void TstRunController::launcherChildCountsAsTheBrowser()
@@ -243,12 +318,12 @@ void TstRunController::launcherChildCountsAsTheBrowser()
     rig.platform.parents = {{950, 900}, {960, 950}, {4321, 1}};
     rig.run->launchBotBrowser();
     writeTextFile(rig.run->pidFile(), file);
-    QTRY_VERIFY(rig.run->browserProcessId() > 0);
+    QTRY_VERIFY(!rig.run->waitingForBrowser());
     rig.run->refreshBrowserPid();
     QCOMPARE(rig.run->browserProcessId(), browser);
     // A descendant is counted as part of the launcher, so it ends with it.
-    QCOMPARE(rig.platform.adopted.value(browser), browser == 900 ? qint64(0) : qint64(900));
-    QCOMPARE(rig.platform.adopted.size(), browser == 900 ? 0 : 1);
+    QCOMPARE(rig.platform.adopted.value(browser), browser == 900 || browser == 0 ? qint64(0) : qint64(900));
+    QCOMPARE(rig.platform.adopted.size(), browser == 900 || browser == 0 ? 0 : 1);
     // Stopping ends only what the tool started.
     rig.run->killBotBrowser();
     QCOMPARE(rig.platform.killed, QList<qint64>{900});
@@ -363,5 +438,39 @@ void TstRunController::proxy()
              (QStringList{QStringLiteral("--command"), QStringLiteral("--opera")}));
 }
 
-QTEST_GUILESS_MAIN(TstRunController)
+namespace {
+// Helper mode: an engine that listens on its port and writes down every command
+// it receives while it runs; it ends on "PAUSEBOT" or keeps running.
+int engineHelper(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const bool ends = qstrcmp(argv[3], "ends") == 0;
+    const QString record = QString::fromLocal8Bit(argv[4]);
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost, quint16(QByteArray(argv[2]).toUInt())))
+        return 1;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* peer = server.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, [peer, ends, record] {
+            const QByteArray text = peer->readAll();
+            QFile f(record);
+            f.open(QIODevice::WriteOnly | QIODevice::Append);
+            f.write(text);
+            f.close();
+            if (ends && text.contains("PAUSEBOT"))
+                QCoreApplication::exit(0);
+        });
+    });
+    return app.exec();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 5 && qstrcmp(argv[1], "--engine") == 0)
+        return engineHelper(argc, argv);
+    QCoreApplication app(argc, argv);
+    TstRunController test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_runcontroller.moc"
