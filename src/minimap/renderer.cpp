@@ -808,7 +808,7 @@ MinimapRenderer::FrameKey MinimapRenderer::currentKey(const QString& text) const
     return key;
 }
 
-bool MinimapRenderer::unchanged(const FrameKey& key, quint32 now)
+bool MinimapRenderer::unchanged(const FrameKey& key, const FrameTags& tags, quint32 now)
 {
     if (!m_last || m_questsInfoRequested || m_zonesCopyPending || !m_layerValid)
         return false;
@@ -821,19 +821,30 @@ bool MinimapRenderer::unchanged(const FrameKey& key, quint32 now)
         return false;
     if (elapsedTicks(now, m_layerRebuildTime) > kLayerLifetime) {
         // The same frame over the same map picture builds the same layer: a still
-        // minimap (the bot paused) is not drawn again every 1.5 s for nothing.
-        if (!m_layerComplete || m_layerPictureTime != mapPictureTime(m_layerMap))
+        // minimap (the bot paused) is not drawn again every 1.5 s for nothing. Only
+        // when the layer was built from this frame's barriers and map, with this
+        // Background switch: a barrier or a switch that came between two rebuilds
+        // is shown at the next one, paused or not.
+        if (!m_layerComplete || m_layerPictureTime != mapPictureTime(m_layerMap) ||
+            !layerBuiltFrom(tags, key))
             return false;
         m_layerRebuildTime = now;
     }
     return true;
 }
 
+bool MinimapRenderer::layerBuiltFrom(const FrameTags& tags, const FrameKey& key) const
+{
+    return ViewSwitches::on(key.switches.background) == m_layerBackground &&
+           tags[FrameTag::BARRIERS_LIST] == QStringView(m_layerBarriers) &&
+           tags[FrameTag::MAP] == QStringView(m_layerMap);
+}
+
 void MinimapRenderer::renderMinimap(const QString& text, const FrameTags& tags)
 {
     const quint32 now = m_clock.tick();
     auto key = std::make_unique<FrameKey>(currentKey(text));
-    if (unchanged(*key, now)) {
+    if (unchanged(*key, tags, now)) {
         // The same inputs give the same picture; only the rewrite of the stored
         // map name has to happen again, as the pass stored the name afresh.
         if (m_lastNormalisedMap)
@@ -1014,6 +1025,7 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
     const int hm = key.mainHeight;
     const bool layerDue = elapsedTicks(now, m_layerRebuildTime) > kLayerLifetime;
     const QString receivedMap = tags[FrameTag::MAP].toString();
+    const bool background = ViewSwitches::on(sw.background);
 
     // 1. Background picture.
     if (!ViewSwitches::on(sw.background)) {
@@ -1045,6 +1057,8 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
         m_layerRebuildTime = now;
         m_layerValid = true;
         m_layerMap = receivedMap;
+        m_layerBarriers = tags[FrameTag::BARRIERS_LIST].toString();
+        m_layerBackground = background;
         m_layerPictureTime = mapPictureTime(receivedMap);
         // Whether a rebuild now would draw the same: the picture was read for it,
         // or no picture is shown.

@@ -165,9 +165,11 @@ private:
     struct FrameKey;
 
     FrameKey currentKey(const QString& text) const;
-    bool unchanged(const FrameKey& key, quint32 now);
+    bool unchanged(const FrameKey& key, const FrameTags& tags, quint32 now);
     bool drawFrame(const FrameTags& tags, FrameKey& key, quint32 now);
     bool rebuildLayer(const FrameTags& tags, const MinimapTransform& t);
+    // The layer was built from this frame's barriers and map, with its Background switch.
+    bool layerBuiltFrom(const FrameTags& tags, const FrameKey& key) const;
     // Puts the layer back under the buffer's next frame.
     void restoreLayer(QImage& back, std::size_t buffer);
     std::optional<QRegion> changeSinceShown(std::size_t buffer) const;
@@ -190,6 +192,8 @@ private:
     quint32 m_layerRebuildTime = 0;
     bool m_layerValid = false;
     QString m_layerMap;           // the map the layer was built for
+    QString m_layerBarriers;      // the barriers it shows
+    bool m_layerBackground = false; // whether it was built with the Background switch on
     QDateTime m_layerPictureTime; // its picture's time on disk then
     bool m_layerComplete = false; // built with its picture (or none is shown)
     std::optional<QRegion> m_change;

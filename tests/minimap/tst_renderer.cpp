@@ -112,6 +112,8 @@ private Q_SLOTS:
     void barriersKeptForOneAndAHalfSeconds();
     void backgroundPicture();
     void unchangedFrameIsNotRedrawn();
+    void layerFollowsItsInputsWhilePaused_data();
+    void layerFollowsItsInputsWhilePaused();
     void movingItemsLeaveNothingBehind_data();
     void movingItemsLeaveNothingBehind();
     void labels();
@@ -510,6 +512,55 @@ void TstRenderer::backgroundPicture()
     r.pass(frame(barrier));
     QCOMPARE(r.shown, shown + 1);
     QVERIFY(isGreen(r.at(700, 400)));
+}
+
+void TstRenderer::layerFollowsItsInputsWhilePaused_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a new barrier") << "barrier";
+    QTest::newRow("Background switched on") << "background";
+    QTest::newRow("the map changed") << "map";
+}
+
+void TstRenderer::layerFollowsItsInputsWhilePaused()
+{
+    // The change comes between two rebuilds, and then the frames stop changing
+    // (Pause): the next rebuild period shows it all the same.
+    QFETCH(QString, change);
+    QTemporaryDir data;
+    QDir(data.path()).mkpath(QStringLiteral("Pictures/Maps"));
+    for (const auto& [file, colour] : {std::pair{"1-1", QColor(0, 0, 255)}, std::pair{"EBL", QColor(0, 255, 0)}}) {
+        QImage image(64, 40, QImage::Format_RGB32);
+        image.fill(colour);
+        QVERIFY(image.save(data.filePath(QStringLiteral("Pictures/Maps/%1.jpg").arg(QLatin1String(file))), "JPG"));
+    }
+    Rig r;
+    r.renderer.dataFolder = data.path();
+    r.switches.background = change == u"background" ? QStringLiteral("0") : QStringLiteral("1");
+    const QString before = frame();
+    r.pass(before);
+    r.clock.advance(1500);
+    r.pass(before); // the layer is built from this frame
+    QString after = before;
+    if (change == u"barrier")
+        after = frame(QStringLiteral("<BARRIERS_LIST><X1>2000</X1><Y1>2000</Y1><X2>1000</X2>"
+                                     "<Y2>1000</Y2>|</BARRIERS_LIST>"));
+    else if (change == u"map")
+        after = frame(QStringLiteral("<MAP>ETERNAL BL</MAP>"));
+    else
+        r.switches.background = QStringLiteral("1");
+    r.clock.advance(500);
+    r.pass(after);
+    for (int i = 0; i < 3; ++i) {
+        r.clock.advance(600);
+        r.pass(after);
+    }
+    if (change == u"barrier")
+        QCOMPARE(r.at(150, 150), rgb(0x001C1C1C));
+    else if (change == u"map")
+        QVERIFY(qGreen(r.at(700, 400)) > 200 && qBlue(r.at(700, 400)) < 60);
+    else
+        QVERIFY(qBlue(r.at(700, 400)) > 200 && qGreen(r.at(700, 400)) < 60);
 }
 
 void TstRenderer::unchangedFrameIsNotRedrawn()
