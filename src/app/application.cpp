@@ -216,18 +216,15 @@ void Application::mainWindowLoad()
     w.move(0, 0);
     shell.state().userAgent = fetchUserAgent(*m_web, m_deployment.clientHost);
     shell.prepareDataFolder();
-    // 4. Map pictures that are not here yet.
-    updateMinimapBackground();
-    // 5. Translation files not here yet, then the chosen language.
-    downloadTranslations(m_startup.paths.dataFolder, m_deployment.serviceAddress,
-                         [this](const QString& url, const QString& path) {
-                             return m_web->downloadToFile(url, path);
-                         });
+    // 4.-5. Map pictures, translation files and the quest catalogue not here
+    // yet, then the chosen language.
+    m_web->log = [this](const QString& line) { m_shell->botLog().logToolLine(line); };
+    fetchMissingFiles();
     applyLanguage(readChosenLanguage(m_startup.paths.dataFolder));
     // 6.-7.
     shell.writeFirstLogLine();
     for (const QString& warning : std::as_const(m_deployment.warnings))
-        shell.botLog().logInfo(warning);
+        shell.botLog().logToolLine(warning);
     shell.state().gameClientInfo.clear();
 
     // Wiring of the main window.
@@ -258,11 +255,14 @@ void Application::mainWindowLoad()
     run.mainWindowInnerWidth = [this] { return m_main->width(); };
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
     run.statisticsTick = [this] { m_stats->tick(); };
-    m_stats->log = [this](const QString& line) { m_shell->botLog().logInfo(line); };
-    m_links->log = [this](const QString& line) { m_shell->botLog().logInfo(line); };
+    m_stats->log = [this](const QString& line) { m_shell->botLog().logToolLine(line); };
+    m_links->log = [this](const QString& line) { m_shell->botLog().logToolLine(line); };
     m_run->setHooks(run);
     connect(&w, &MainWindow::playClicked, this, [this] {
         m_main->playButton()->setEnabled(false);
+        // What a slow or absent service kept from us is asked for again.
+        if (m_web->takeFailures())
+            fetchMissingFiles();
         m_run->play();
         m_main->playButton()->setEnabled(true);
     });
@@ -468,6 +468,15 @@ void Application::steer(QPoint pixel)
         return;
     if (const std::optional<QString> parameters = m_renderer->steeringParameters(pixel))
         m_links->sendEngineCommand(QStringLiteral("MOVE_HERO"), *parameters);
+}
+
+void Application::fetchMissingFiles()
+{
+    updateMinimapBackground();
+    downloadTranslations(m_startup.paths.dataFolder, m_deployment.serviceAddress,
+                         [this](const QString& url, const QString& path) {
+                             return m_web->downloadToFile(url, path);
+                         });
 }
 
 void Application::updateMinimapBackground()

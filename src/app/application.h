@@ -64,6 +64,8 @@ private:
     void showLogWindow();
     void loadStartupSettings();
     void updateMinimapBackground();
+    // Map pictures, translation files and the quest catalogue the data folder lacks.
+    void fetchMissingFiles();
     void buildViewMenu();
     void askMinimapFps();
     void initMinimap();

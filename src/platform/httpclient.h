@@ -14,6 +14,7 @@ struct HttpResult {
     bool ok = false;
     QByteArray body;
     QString error; // description of the failure when !ok
+    QByteArray contentType; // the answer's Content-Type, charset included
 };
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;

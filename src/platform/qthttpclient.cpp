@@ -53,6 +53,7 @@ HttpResult QtHttpClient::run(const QUrl& url, const HttpHeaders& headers)
     if (reply->error() == QNetworkReply::NoError && (status == 0 || status < 400)) {
         result.ok = true;
         result.body = reply->readAll();
+        result.contentType = reply->rawHeader("Content-Type");
     } else {
         result.error = reply->errorString();
         if (reply->error() == QNetworkReply::OperationCanceledError ||

@@ -37,6 +37,12 @@ void BotLog::logInfo(const QString& text)
     appendTextLine(botLogPath(), stamp + QStringLiteral(" [info] ") + text);
 }
 
+void BotLog::logToolLine(const QString& text)
+{
+    const QString stamp = m_clock.now().toString(QStringLiteral("HH:mm:ss:ms"));
+    appendTextLine(toolLogPath(), stamp + QStringLiteral(" [info] ") + text);
+}
+
 void BotLog::refresh()
 {
     // Nothing to do while the bot log is as it was at the last refresh: the copy

@@ -21,6 +21,10 @@ public:
 
     // Appends "HH:mm:ss:ms [info] text" to the bot log.
     void logInfo(const QString& text);
+    // The same line straight into the daily tool log: what went wrong around the
+    // tool (a failed download, a command not sent, a file not read), kept out of
+    // the bot log the engine and the window share.
+    void logToolLine(const QString& text);
     // The 100 ms job: copy, read, archive when large, show.
     void refresh();
     // Appends text and a line break to the daily tool log, empties the live copy

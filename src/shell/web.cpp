@@ -4,6 +4,8 @@
 #include "text/cp1252.h"
 #include "text/files.h"
 
+#include <QStringDecoder>
+
 namespace velto {
 
 WebRequests::WebRequests(HttpClient& http, QString logsFolder)
@@ -16,18 +18,44 @@ QString WebRequests::httpGetText(const QString& url)
     const HttpResult r = m_http.get(QUrl(url), {{"Content-Type", "application/x-www-form-urlencoded"},
                                                  {"User-Agent", "ZarnikClient"}});
     if (!r.ok) {
+        ++m_failures;
         recordFailure(url);
         return {};
     }
     if (r.body.isEmpty())
         return QStringLiteral("ERROR");
-    return cp1252::decode(r.body);
+    return decodeWebText(r.body, r.contentType);
 }
 
 int WebRequests::downloadToFile(const QString& url, const QString& path)
 {
     const HttpResult r = m_http.download(QUrl(url), path);
+    if (!r.ok) {
+        ++m_failures;
+        if (log)
+            log(QStringLiteral("Download failed (tried again at the next Play): ") + url +
+                QStringLiteral(" -> ") + r.error);
+    }
     return r.ok ? 0 : 1;
+}
+
+QString decodeWebText(const QByteArray& body, const QByteArray& contentType)
+{
+    QByteArray charset;
+    for (const QByteArray& part : contentType.split(';')) {
+        const QByteArray p = part.trimmed();
+        if (p.toLower().startsWith("charset="))
+            charset = p.mid(8).trimmed();
+    }
+    if (charset.startsWith('"') && charset.endsWith('"') && charset.size() >= 2)
+        charset = charset.mid(1, charset.size() - 2);
+    const QByteArray name = charset.toLower();
+    if (name.isEmpty() || name == "windows-1252" || name == "cp1252" || name == "x-cp1252")
+        return cp1252::decode(body);
+    QStringDecoder decoder(charset.constData());
+    if (!decoder.isValid())
+        return cp1252::decode(body);
+    return decoder.decode(body);
 }
 
 void WebRequests::recordFailure(const QString& url)

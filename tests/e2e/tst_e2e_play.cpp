@@ -121,6 +121,7 @@ private Q_SLOTS:
     void settingsSurviveRestart_data();
     void settingsSurviveRestart();
     void unsavedChangesAskAtClose();
+    void programSettingsFileInTheWay();
 
 private:
     void copy(const QString& from, const QString& to);
@@ -590,6 +591,32 @@ void TstE2ePlay::unsavedChangesAskAtClose()
     QVERIFY(tool.process().waitForFinished(10000));
     QVERIFY(readTextFile(farm) != before);
     QVERIFY(readTextFile(farm).contains(u"\r\nUseJumpCPU=1\r\n"));
+}
+
+void TstE2ePlay::programSettingsFileInTheWay()
+{
+    // A folder where the program settings file should be: said at the start and
+    // at each write, and neither Save nor the close is refused for it.
+    QTemporaryDir dir;
+    freshFolder(dir, false);
+    QVERIFY(QDir().mkpath(dir.filePath(u"Data/Rorodivar.ini"_s)));
+    const QString working = dir.filePath(u"Data/Profiles/autolock.json"_s);
+    Tool tool(dir.path());
+    QVERIFY(answerBox(tool, "accept").contains(u"Settings file error:"));
+    QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
+    QVERIFY(say(tool, "menu GeneralSettingsMM"));
+    QTRY_VERIFY(ask(tool, "query frmSettings").startsWith(u"ok visible=1"));
+    QVERIFY(say(tool, "choose ComboProfileList autolock.json"));
+    QVERIFY(say(tool, "clickat CheckUseJumpCPU 6 8"));
+    QVERIFY(say(tool, "click cmd_SaveProfile"));
+    QVERIFY(answerBox(tool, "accept").contains(u"Settings file error:The file cannot be written: "));
+    QTRY_VERIFY(readTextFile(working).contains(u"\r\nUseJumpCPU=1\r\n"));
+    QVERIFY(say(tool, "key frmSettings Escape"));
+    QVERIFY(answerBox(tool, "accept").contains(u"Settings file error:"));
+    QTRY_VERIFY(ask(tool, "query frmSettings").startsWith(u"ok visible=0"));
+    tool.send("close");
+    QVERIFY(tool.process().waitForFinished(10000));
+    QVERIFY(QFileInfo(dir.filePath(u"Data/Rorodivar.ini"_s)).isDir());
 }
 
 QTEST_GUILESS_MAIN(TstE2ePlay)

@@ -1,7 +1,11 @@
+#include "settings/settingsstore.h"
 #include "shell/programsettings.h"
+#include "shell/settingsloader.h"
 #include "text/files.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +28,7 @@ private Q_SLOTS:
     void keepsMapViewSection();
     void read_data();
     void read();
+    void folderInThePlace();
 
 private:
     QTemporaryDir m_dir;
@@ -106,6 +111,24 @@ void TstProgramSettings::read()
     const ProgramSettingsValues v = readProgramSettings(file);
     QCOMPARE(v.taskMode, task);
     QCOMPARE(v.defaultProfile, profile);
+}
+
+void TstProgramSettings::folderInThePlace()
+{
+    // A folder where the file should be: read as missing but said, and a save
+    // that fails is told apart from one refused for want of a profile.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Rorodivar.ini");
+    QVERIFY(QDir().mkpath(file));
+    QString error;
+    QCOMPARE(readProgramSettings(file, &error).defaultProfile, QStringLiteral("0"));
+    QVERIFY(error.contains(file));
+    SettingsStore store(allForms());
+    store.setText(u"frmSettings.ComboProfileList", QStringLiteral("farm.json"));
+    QCOMPARE(saveProgramSettings(store, file, true), ProgramSettingsSave::Failed);
+    store.setText(u"frmSettings.ComboProfileList", QString());
+    QCOMPARE(saveProgramSettings(store, file, true), ProgramSettingsSave::NoProfile);
+    QVERIFY(QFileInfo(file).isDir());
 }
 
 QTEST_GUILESS_MAIN(TstProgramSettings)

@@ -16,7 +16,47 @@ private Q_SLOTS:
     void getText();
     void download();
     void silentServerTimesOutOnce();
+    void decodedByDeclaredCharset_data();
+    void decodedByDeclaredCharset();
+    void failedDownloadIsSaidAndRemembered();
 };
+
+void TstWeb::decodedByDeclaredCharset_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentType");
+    const QByteArray utf8 = QStringLiteral("\u00e9\u20ac").toUtf8();
+    QTest::newRow("UTF-8") << utf8 << QByteArray("text/xml; charset=utf-8");
+    QTest::newRow("UTF-8, quoted, upper case") << utf8 << QByteArray("text/html; Charset=\"UTF-8\"");
+    QTest::newRow("none declared") << QByteArray("\xE9\x80") << QByteArray("text/plain");
+    QTest::newRow("no header") << QByteArray("\xE9\x80") << QByteArray();
+    QTest::newRow("Windows-1252") << QByteArray("\xE9\x80") << QByteArray("text/plain;charset=windows-1252");
+    QTest::newRow("unknown here") << QByteArray("\xE9\x80") << QByteArray("text/plain; charset=x-nothing");
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE\xE9\x00\xAC\x20", 6) << QByteArray("text/plain; charset=utf-16");
+}
+
+void TstWeb::decodedByDeclaredCharset()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentType);
+    QCOMPARE(decodeWebText(body, contentType), QStringLiteral("\u00e9\u20ac"));
+}
+
+void TstWeb::failedDownloadIsSaidAndRemembered()
+{
+    test::LocalHttpServer server;
+    QTemporaryDir dir;
+    QtHttpClient http(2000);
+    WebRequests web(http, dir.path());
+    QStringList logged;
+    web.log = [&logged](const QString& line) { logged << line; };
+    QVERIFY(!web.takeFailures());
+    QVERIFY(web.downloadToFile(server.base() + "/lang/DE.xml", dir.filePath("DE.xml")) != 0);
+    QCOMPARE(logged.size(), 1);
+    QVERIFY(logged.first().contains(server.base() + "/lang/DE.xml"));
+    QVERIFY(web.takeFailures());
+    QVERIFY(!web.takeFailures());
+}
 
 void TstWeb::getText_data()
 {
