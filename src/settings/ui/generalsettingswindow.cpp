@@ -644,8 +644,17 @@ QWidget* GeneralSettingsWindow::buildProfileBox()
     ImageButton* save = f.imageButton(u"cmd_SaveProfile"_s, u"save"_s, u"Save"_s);
     ImageButton* saveAs = f.imageButton(u"cmd_SaveProfileAs"_s, u"save_as"_s, u"Save as"_s);
     ImageButton* remove = f.imageButton(u"cmd_DeleteProfile"_s, u"delete"_s, u"Delete profile"_s);
+    // The unsaved-changes mark, in the message line's colour so it is seen.
     QLabel* changed = f.label(u"LabelProfileChanged"_s);
-    changed->setMinimumWidth(changed->fontMetrics().horizontalAdvance(u'*') * 2);
+    QFont bold = changed->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.3);
+    changed->setFont(bold);
+    QPalette markColour = changed->palette();
+    markColour.setColor(QPalette::WindowText, vbColor(kMessageNormal));
+    changed->setPalette(markColour);
+    changed->setAlignment(Qt::AlignCenter);
+    changed->setMinimumWidth(changed->fontMetrics().horizontalAdvance(u'*') * 3);
     l->addWidget(widgetRow(box, {f.label(u"LabelSProfile"_s), profiles, changed, add, save, saveAs,
                                  remove}));
     m_message = f.label(u"LabelProfileEventLog"_s);
