@@ -260,8 +260,9 @@ void Application::mainWindowLoad()
     m_run->setHooks(run);
     connect(&w, &MainWindow::playClicked, this, [this] {
         m_main->playButton()->setEnabled(false);
-        // What a slow or absent service kept from us is asked for again.
-        if (m_web->takeFailures())
+        // What a slow or absent service kept from us is asked for again, on Play
+        // only: Pause never waits for the web.
+        if (m_shell->state().runState == u"PAUSED" && m_web->takeFailures())
             fetchMissingFiles();
         m_run->play();
         m_main->playButton()->setEnabled(true);

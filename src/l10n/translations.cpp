@@ -231,7 +231,8 @@ QString languageChoiceFile(const QString& dataFolder)
 
 QString readChosenLanguage(const QString& dataFolder)
 {
-    const QString code = textBetween(readTextFile(languageChoiceFile(dataFolder)), u"<1>", u"</1>");
+    const QString code =
+        textBetween(readTextFile(languageChoiceFile(dataFolder), kMaxSmallFileSize), u"<1>", u"</1>");
     return isLanguageCode(code) ? code : u"EN"_s;
 }
 

@@ -172,8 +172,13 @@ void EngineLinks::readClient()
         return;
     m_lastClientText = cp1252::decode(bytes);
     ++m_arrivals;
-    if (isCommandFrame(m_lastClientText))
+    if (isCommandFrame(m_lastClientText)) {
+        // One delivery is one frame; a second command joined to it is not acted on.
+        if (m_lastClientText.count(u"[command:") > 1 && log)
+            log(QStringLiteral("Two commands came as one; only the first is acted on: ") +
+                m_lastClientText.left(200));
         Q_EMIT commandFrameArrived(m_lastClientText);
+    }
     Q_EMIT clientTextArrived();
 }
 

@@ -965,6 +965,17 @@ bool MinimapRenderer::rebuildLayer(const FrameTags& tags, const MinimapTransform
     });
 }
 
+namespace {
+// A map picture from the data folder: a regular file, no larger than a picture
+// of a map can be, read without blocking.
+bool loadPicture(const QString& path, QImage& image)
+{
+    constexpr qint64 kMaxPictureSize = qint64(32) * 1024 * 1024;
+    QByteArray bytes;
+    return readFileBytes(path, kMaxPictureSize, bytes) == ReadResult::Ok && image.loadFromData(bytes);
+}
+} // namespace
+
 QString MinimapRenderer::mapPicturePath(const QString& received) const
 {
     const QString name = textContains(received, u"ETERNAL") ? QStringLiteral("EBL") : received;
@@ -994,7 +1005,7 @@ void MinimapRenderer::loadMapPicture(const QString& received)
             pixels == s.pictureSize) {
             // Unchanged on disk since the last read: the same picture.
             stretched = s.picture;
-        } else if (QImage file; modified.isValid() && file.load(path)) {
+        } else if (QImage file; modified.isValid() && loadPicture(path, file)) {
             stretched = QImage(pixels, QImage::Format_RGB32);
             stretched.fill(Qt::black);
             QPainter p(&stretched);

@@ -1,5 +1,6 @@
 #include "viewoptions.h"
 
+#include "text/cp1252.h"
 #include "text/files.h"
 #include "text/ini.h"
 #include "text/text.h"
@@ -94,9 +95,12 @@ void ViewOptions::load(const QString& settingsFile)
 
 bool ViewOptions::save(const QString& settingsFile) const
 {
-    if (QFileInfo(settingsFile).isDir())
+    // Never replace a file we could not read: the program settings in it would go.
+    QByteArray bytes;
+    const ReadResult read = readFileBytes(settingsFile, kMaxSmallFileSize, bytes);
+    if (read != ReadResult::Ok && read != ReadResult::Missing)
         return false;
-    IniDocument doc(readTextFile(settingsFile));
+    IniDocument doc(cp1252::decode(bytes));
     for (const QString& key : viewSwitchKeys())
         doc.set(kSection, key, *remembered(key));
     return writeTextFile(settingsFile, doc.text());

@@ -66,26 +66,28 @@ void BotLog::refresh()
         text = readTextFile(snapshotPath());
         deleteFile(snapshotPath());
     }
-    if (text.size() >= kArchiveSize) {
-        archive(text);
+    if (text.size() >= kArchiveSize && archive(text)) {
         writeTextFile(botLogPath(), u"");
         m_seenValid = false;
     }
     setText(text);
 }
 
-void BotLog::archive(const QString& text)
+bool BotLog::archive(const QString& text)
 {
     m_seenValid = false;
-    appendTextLine(toolLogPath(), text);
+    // The bot log goes only once it is in the tool log (a full disk keeps it).
+    if (!appendTextLine(toolLogPath(), text))
+        return false;
     setText(QString());
     deleteFile(botLogPath());
+    return true;
 }
 
 void BotLog::archiveAtShutdown()
 {
-    archive(m_text);
-    deleteFile(botLogPath());
+    if (archive(m_text))
+        deleteFile(botLogPath());
 }
 
 void BotLog::appendLineBreak()

@@ -28,8 +28,8 @@ public:
     // The 100 ms job: copy, read, archive when large, show.
     void refresh();
     // Appends text and a line break to the daily tool log, empties the live copy
-    // and deletes the bot log.
-    void archive(const QString& text);
+    // and deletes the bot log; false (nothing deleted) when the append failed.
+    bool archive(const QString& text);
     // At shutdown: archive what the window shows, then delete the bot log.
     void archiveAtShutdown();
     // At Play the shown text gets a line break; the next refresh replaces it.

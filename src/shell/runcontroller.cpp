@@ -87,6 +87,17 @@ void RunController::play()
 
 void RunController::startBot()
 {
+    if (m_shuttingDown)
+        return;
+    // An engine still in its grace from a Pause just before has been told; it
+    // ends now, so that two never hold the engine's port at once.
+    for (const Ending& e : std::as_const(m_ending))
+        killProcess(e.pid);
+    if (!m_ending.isEmpty()) {
+        m_ending.clear();
+        m_endingTimer.stop();
+        Q_EMIT enginesEnded();
+    }
     const QString ports = m_links.openEngineLinks();
     // Without the client link the engine could never report: Play ends here (the
     // links said why).
@@ -144,7 +155,7 @@ void RunController::endingTick()
         // links has acted on it.
         const bool acted = m_links.engineBytesPending() == 0 &&
                            (!m_platform.processRunning(e.pid) || !m_links.engineConnected());
-        if (acted || e.since.hasExpired(kPauseGraceMs)) {
+        if (acted || e.since.hasExpired(m_pauseGraceMs)) {
             killProcess(e.pid); // its group too, and it is reaped
             m_ending.removeAt(i);
         }
@@ -242,7 +253,7 @@ qint64 RunController::readBrowserPid() const
 {
     if (!fileExists(pidFile()))
         return 0;
-    return pidFromText(readTextFile(pidFile()));
+    return pidFromText(readTextFile(pidFile(), kMaxSmallFileSize));
 }
 
 void RunController::clearBrowserPid()

@@ -80,6 +80,8 @@ public:
     void beginShutdown() { m_shuttingDown = true; }
     // Engines told to pause and not yet ended (their grace runs on the event loop).
     bool endingEngines() const { return !m_ending.isEmpty(); }
+    // For tests on a slow machine: a longer grace.
+    void setPauseGrace(int ms) { m_pauseGraceMs = ms; }
     int pidWaitLimit() const { return m_pidWaitLimit; }
     // The launch strings of the last starts, before encoding.
     QString lastEngineLaunch() const { return m_lastEngineLaunch; }
@@ -141,6 +143,7 @@ private:
     };
     QList<Ending> m_ending;
     QTimer m_endingTimer;
+    int m_pauseGraceMs = kPauseGraceMs;
     QElapsedTimer m_pidWaitClock;
     QElapsedTimer m_lookUpSince;
     QElapsedTimer m_dockSince;

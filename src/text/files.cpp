@@ -146,16 +146,29 @@ bool writeTextFile(const QString& path, QStringView text)
     return writeFileBytes(path, bytes);
 }
 
-void appendTextLine(const QString& path, QStringView line)
+bool appendTextLine(const QString& path, QStringView line)
 {
-    if (!QFileInfo::exists(path) && !writeTextFile(path, u""))
-        return;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && !writeTextFile(path, u""))
+        return false;
+    // Without blocking, and only to a regular file: a pipe in the log's place must
+    // not hold up the tool.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     QByteArray bytes = cp1252::encode(line);
     bytes += "\r\n";
-    f.write(bytes);
+    qsizetype done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += n > 0 ? n : 0;
+    }
+    ::close(fd);
+    return ok;
 }
 
 QString base64Encode(QStringView text)

@@ -24,8 +24,9 @@ QString readTextFile(const QString& path, qint64 limit = kMaxTextFileSize);
 // Replaces the file with text + CR LF, atomically: the old file stays whole until
 // the new one is complete. False on any failure.
 bool writeTextFile(const QString& path, QStringView text);
-// Appends line + CR LF; a new file begins with one empty line. Fails silently.
-void appendTextLine(const QString& path, QStringView line);
+// Appends line + CR LF to a regular file; a new file begins with one empty line.
+// False when not every byte reached it.
+bool appendTextLine(const QString& path, QStringView line);
 // Replaces the file with exactly these bytes, atomically.
 bool writeFileBytes(const QString& path, const QByteArray& bytes);
 

@@ -9,7 +9,10 @@
 #include "profile/profile.h"
 #include "profile/sections.h"
 #include "settings/settingsstore.h"
+#include "shell/botlog.h"
 #include "shell/deployment.h"
+#include "shell/paths.h"
+#include "support/fakes.h"
 #include "shell/programsettings.h"
 #include "support/filesizelimit.h"
 #include "support/httpserver.h"
@@ -64,13 +67,15 @@ QList<qint64> g_started;
 
 bool saveRecord(const QString& folder, int version)
 {
-    // Version 1: nothing started; version 2: a program started, which the record names.
-    LinuxPlatform platform;
-    platform.keepStartedRecord(folder + u"/started_programs.dat"_s, {});
-    if (version == 1)
-        return true;
-    // Left running until the test ends: stopping it would take it off the record.
-    g_started << platform.startProgram(u"/bin/sleep"_s, {u"30"_s}, false);
+    // One run: version 1 keeps the record and starts a program, each version 2
+    // starts one more. They are left running until the test ends: stopping one
+    // would take it off the record.
+    static std::unique_ptr<LinuxPlatform> platform;
+    if (version == 1) {
+        platform = std::make_unique<LinuxPlatform>();
+        platform->keepStartedRecord(folder + u"/started_programs.dat"_s, {});
+    }
+    g_started << platform->startProgram(u"/bin/sleep"_s, {u"30"_s}, false);
     return true;
 }
 
@@ -138,6 +143,7 @@ void TstHostileFiles::oldFileStaysWhole_data()
             .ok;
     });
     row("process record", u"started_programs.dat"_s, saveRecord);
+    // The statistics files are the engine's: the tool writes none of them.
     row("text file", u"Logs/http_log.log"_s, [](const QString& folder, int v) {
         QDir(folder).mkpath(u"Logs"_s);
         return writeTextFile(folder + u"/Logs/http_log.log"_s,
@@ -203,6 +209,14 @@ void TstHostileFiles::specialFilesReadAsMissing_data()
          }},
         {"browser_pid.json", [](const QString& d) { return readTextFile(d + u"/browser_pid.json"_s, kMaxSmallFileSize); }},
         {"any.ini", [](const QString& d) { return readIniValue(u"s", u"k", d + u"/any.ini"_s); }},
+        {"Logs/Log.tmp", [](const QString& d) {
+             // The bot log, appended to and read: it returns, whatever is there.
+             FakeClock clock;
+             BotLog log(AppPaths::forDataFolder(d, d), clock);
+             log.logInfo(u"a line"_s);
+             log.refresh();
+             return u"done"_s;
+         }},
     };
     for (const auto& [file, read] : readers) {
         for (const char* special : {"pipe", "link to /dev/zero", "folder", "dangling link", "unreadable"})

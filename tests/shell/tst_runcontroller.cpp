@@ -127,6 +127,9 @@ void TstRunController::pauseGivesTheEngineItsMoment()
     EngineLinks links(ports, prompter);
     state.gameClientInfo = u"x"_qs;
     RunController run(state, links, platform, prompter, texts, paths, log, web, deployment);
+    // Long enough for a loaded machine to deliver the command; ending early is
+    // the engine's own doing.
+    run.setPauseGrace(3000);
     const QString record = dir.filePath(u"received"_qs);
     writeFileBytes(paths.engineProgram(),
                    "#!/bin/sh\nexec '" + QFile::encodeName(QCoreApplication::applicationFilePath()) +

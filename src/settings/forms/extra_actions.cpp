@@ -8,6 +8,7 @@
 #include "text/text.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 
 #include <QCoreApplication>
@@ -241,7 +242,8 @@ void addLabyrinthNpcs(SettingsStore& store, Prompter& prompter)
 void acceptGroupCategory(SettingsStore& store, const QString& groupFolder)
 {
     const QString name = store.text(u"frmGroupCategory.txtcategoryName");
-    if (isPlainFileName(name)) {
+    // A category is a folder of the group folder, never a link out of it.
+    if (isPlainFileName(name) && !QFileInfo(groupFolder + u'/' + name).isSymLink()) {
         const QString folder = groupFolder + u'/' + name;
         QDir().mkpath(folder);
         const ListModel& members = store.list(u"frmGroupCategory.ListPlayersToInvite");
@@ -250,8 +252,11 @@ void acceptGroupCategory(SettingsStore& store, const QString& groupFolder)
             if (members.row(i).size() <= 1 || !isPlainFileName(file) ||
                 !isFileInFolder(groupFolder, file))
                 continue;
-            QFile::remove(folder + u'/' + file);
-            QFile::copy(groupFolder + u'/' + file, folder + u'/' + file);
+            // Replaced in one step, so a full disk leaves the old copy whole.
+            QByteArray bytes;
+            if (isFileInFolder(folder, file) &&
+                readFileBytes(groupFolder + u'/' + file, kMaxSmallFileSize, bytes) == ReadResult::Ok)
+                writeFileBytes(folder + u'/' + file, bytes);
         }
     }
     store.setList(u"frmGroupCategory.ListPlayersToInvite", ListModel());
@@ -262,7 +267,8 @@ void acceptGroupCategory(SettingsStore& store, const QString& groupFolder)
 void refreshHangarLists(SettingsStore& store, const QString& dataFolder)
 {
     const std::optional<QStringList> names =
-        hangarNames(readTextFile(dataFolder + QStringLiteral("/account_statistics.json")));
+        hangarNames(readTextFile(dataFolder + QStringLiteral("/account_statistics.json"),
+                                 kMaxStatisticsFileSize));
     if (!names)
         return;
     // The chosen hangars stay chosen: only the lists are renewed.
