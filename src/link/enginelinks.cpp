@@ -61,6 +61,9 @@ QString EngineLinks::openEngineLinks()
         m_prompter.message(QStringLiteral("Error in ListenerTCP method -> ") +
                                m_server->errorString(),
                            MsgIcon::Warning, QStringLiteral("Zarnik"));
+        // Another program holds the port: the next Play listens on a new one.
+        if (m_server->serverError() == QAbstractSocket::AddressInUseError)
+            m_ports.client = drawPort({m_ports.server, m_ports.local}, loopbackPortFree);
         return {};
     }
     m_engine->abort();

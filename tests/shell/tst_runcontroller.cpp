@@ -95,6 +95,12 @@ void TstRunController::playWithClientPortTaken()
     QCOMPARE(rig.state.runState, QStringLiteral("PAUSED"));
     QVERIFY(rig.images.isEmpty());
     QVERIFY(!rig.run->timerFiles().isActive());
+    // The next Play listens on a port of its own.
+    rig.run->play();
+    QCOMPARE(rig.prompter.texts().size(), 1);
+    QCOMPARE(rig.platform.started.size(), 1);
+    QVERIFY(rig.links->ports().client != QString::number(squatter.serverPort()));
+    QCOMPARE(rig.state.runState, QStringLiteral("ACTIVE"));
 }
 
 void TstRunController::pauseGivesTheEngineItsMoment_data()
