@@ -103,7 +103,9 @@ void ProfileBox::setSelected(const QString& name, const QString& profileText)
     m_selected = name;
     m_selectedText = profileText;
     setShown(name);
-    refreshChangedMark();
+    // Just loaded or written: nothing unsaved (the next change asks again).
+    if (m_context.store.has(kProfileChangedField))
+        m_context.store.setText(kProfileChangedField, QString());
 }
 
 void ProfileBox::say(const QString& text, MessageKind kind) const
