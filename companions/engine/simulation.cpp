@@ -77,13 +77,12 @@ void Simulation::setHuntList(const QStringList& npcNames)
 {
     m_hunt = npcNames;
     if (m_hunt.isEmpty())
-        m_hunt = {QStringLiteral("-=[ Streuner ]=-"), QStringLiteral("-=[ Lordakia ]=-"),
-                  QStringLiteral("-=[ Mordon ]=-")};
+        m_hunt = {QStringLiteral("Streuner"), QStringLiteral("Lordakia"), QStringLiteral("Mordon")};
     m_npcs.clear();
     for (int i = 0; i < 10; ++i)
         m_npcs << makeNpc(m_hunt[i % m_hunt.size()]);
     // A few that are not hunted.
-    m_npcs << makeNpc(QStringLiteral("-=[ Kristallin ]=-")) << makeNpc(QStringLiteral("..::{ Boss Sibelon }::.."));
+    m_npcs << makeNpc(QStringLiteral("Kristallin")) << makeNpc(QStringLiteral("Boss Sibelon"));
     m_target = -1;
 }
 

@@ -44,7 +44,7 @@ int main(int argc, char** argv)
     if (argc == 3) {
         // A working profile for the demo: the blank one with a few NPCs to hunt.
         ListModel npcs;
-        for (const char* name : {"-=[ Streuner ]=-", "-=[ Lordakia ]=-", "-=[ Saimon ]=-"}) {
+        for (const char* name : {"Streuner", "Lordakia", "Saimon"}) {
             NpcRowValues row;
             row.name = QString::fromLatin1(name);
             addNpcToList(npcs, row);

@@ -145,7 +145,7 @@ void TstE2ePlay::initTestCase()
     // A working profile: a client is chosen, so loading it lets Play start the engine.
     QVERIFY(writeTextFile(m_dir.filePath(QStringLiteral("Data/Profiles/autolock.json")),
                           u"[settings]\r\nClientName=Official\r\n\r\n<NPC_SETTINGS_2>\r\n"
-                          u"[npc:-=[ Lordakia ]=-] [Distance:600] \r\n</NPC_SETTINGS_2>"));
+                          u"[npc:Lordakia] [Distance:600] \r\n</NPC_SETTINGS_2>"));
 }
 
 void TstE2ePlay::playPauseShutdown()
@@ -324,7 +324,7 @@ void TstE2ePlay::generalSettingsAndProfileBox()
         5000);
     const QString saved = readTextFile(profiles + QStringLiteral("/autolock.json"));
     QVERIFY(saved.contains(u"\r\nReviveMode=Spot\r\n"));
-    QVERIFY(saved.contains(u"[npc:-=[ Lordakia ]=-]"));
+    QVERIFY(saved.contains(u"[npc:Lordakia]"));
 
     // A module dialog through "Modules": its value is in the next save.
     QVERIFY(say("click btn_modules"));

@@ -311,6 +311,9 @@ void TstGeneralActions::lockList_data()
     QTest::newRow("added") << QStringList{} << "Saimon" << "x-2" << QStringList{"[npc:Saimon] [Ammo:x-2]"};
     QTest::newRow("five letters") << QStringList{} << "Sibel" << "x-1" << QStringList{"[npc:Sibel] [Ammo:x-1]"};
     QTest::newRow("too short") << QStringList{} << "Tim" << "x-2" << QStringList{};
+    // The row format ends a value at the first "]".
+    QTest::newRow("closing bracket") << QStringList{} << "Foo]Bar" << "x-2" << QStringList{};
+    QTest::newRow("opening bracket") << QStringList{} << "-=[ Streuner" << "x-2" << QStringList{};
     QTest::newRow("twice") << QStringList{"[npc:Saimon] [Ammo:x-2]"} << "Saimon" << "x-3"
                            << QStringList{"[npc:Saimon] [Ammo:x-2]"};
     QTest::newRow("twice, other case") << QStringList{"[npc:SAIMON] [Ammo:x-2]"} << "saimon" << "x-3"

@@ -848,6 +848,12 @@ void TestGeneralForms::editorAddsNpc()
     s.setText(u"frmSettings_Npc.Combo_npc_name", QStringLiteral("SAIMON"));
     QCOMPARE(addNpcFromEditor(s), NpcAdd::AlreadyListed);
     QCOMPARE(s.rowCount(kNpcList), 2);
+    // Names the row format cannot hold: "Foo]Bar" would be hunted as "Foo".
+    for (const char* bad : {"Foo]Bar", "-=[ Streuner ]=-"}) {
+        s.setText(u"frmSettings_Npc.Combo_npc_name", QString::fromLatin1(bad));
+        QCOMPARE(addNpcFromEditor(s), NpcAdd::BadName);
+    }
+    QCOMPARE(s.rowCount(kNpcList), 2);
 
     // Empty combos fall back to the row defaults; the cargo box follows its check box.
     s.setText(u"frmSettings_Npc.ComboAmmo", QString());

@@ -123,7 +123,8 @@ LockNpc readLockRow(QStringView row)
 
 bool addLockNpc(ListModel& list, const QString& name, const QString& ammo)
 {
-    if (name.size() < 5)
+    // Too short, or a name the row format cannot hold: ignored, as a short one is.
+    if (name.size() < 5 || name.contains(u'[') || name.contains(u']'))
         return false;
     const QString field = bracketField(kNpc, name);
     for (qsizetype i = 0; i < list.size(); ++i) {

@@ -91,6 +91,9 @@ NpcAdd addNpcFromEditor(SettingsStore& store)
     const QString name = store.text(field(u"Combo_npc_name"));
     if (name.isEmpty())
         return NpcAdd::NoName;
+    // A row's value ends at its first "]": the engine would hunt another name.
+    if (name.contains(u'[') || name.contains(u']'))
+        return NpcAdd::BadName;
     if (npcListed(store.list(kList), name))
         return NpcAdd::AlreadyListed;
     NpcRowValues v;

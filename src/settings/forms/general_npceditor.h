@@ -14,7 +14,8 @@ class SettingsStore;
 // Sets the field on every selected row of the NPC list.
 void setNpcFieldOnSelection(SettingsStore& store, QStringView tag, const QString& value);
 
-enum class NpcAdd { NoName, AlreadyListed, Added };
+// BadName: a name the row format cannot hold (it holds "[" or "]").
+enum class NpcAdd { NoName, BadName, AlreadyListed, Added };
 // Adds the NPC named in the name combo with the values of the detail controls.
 NpcAdd addNpcFromEditor(SettingsStore& store);
 

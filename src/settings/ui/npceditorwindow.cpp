@@ -486,6 +486,9 @@ void NpcEditorWindow::addNpc()
     switch (addNpcFromEditor(store())) {
     case NpcAdd::NoName:
         return;
+    case NpcAdd::BadName:
+        showNpcMessage(u"Invalid npc name"_s, false);
+        return;
     case NpcAdd::AlreadyListed:
         showNpcMessage(u"Npc already added"_s, false);
         return;
