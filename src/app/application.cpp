@@ -285,6 +285,7 @@ void Application::mainWindowLoad()
             m_languageChooser = new LanguageChooser(m_main.get());
             connect(m_languageChooser, &LanguageChooser::applied, this, &Application::applyLanguage);
         }
+        m_languageChooser->setCurrentCode(m_language);
         m_languageChooser->show();
         m_languageChooser->raise();
         m_languageChooser->activateWindow();
@@ -345,7 +346,7 @@ void Application::shutDown()
 
 void Application::applyLanguage(const QString& code)
 {
-    // A code that is none of the five reads no file: the designed captions show.
+    // Any code of letters, as typed; one without a file shows the designed captions.
     m_language = isLanguageCode(code) ? code : QStringLiteral("EN");
     m_translation = Translation::load(m_startup.paths.dataFolder, code);
     m_translation.applyMessageTexts(m_texts);

@@ -214,7 +214,15 @@ const QStringList& languageCodes()
 
 bool isLanguageCode(QStringView code)
 {
-    return languageCodes().contains(code.toString());
+    // Used as typed, it only forms a file name: letters only keep that name in
+    // the language folder.
+    if (code.isEmpty() || code.size() > 16)
+        return false;
+    for (const QChar c : code) {
+        if (!((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
 }
 
 QString translationFile(const QString& dataFolder, QStringView code)

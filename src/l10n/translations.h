@@ -30,6 +30,7 @@ QStringList translatedForms();
 
 // "EN", "ES", "TR", "FR", "DE"; "EN" is the default.
 const QStringList& languageCodes();
+// A code as a user may type it ("de", "IT"): letters only, at most 16.
 bool isLanguageCode(QStringView code);
 
 // The translation file of a code; empty for a code that is none of the five, so

@@ -403,6 +403,13 @@ void TstE2ePlay::languageChosenAndKept()
     QVERIFY(again.waitState(QStringLiteral("caption"),
                             [](const QString& v) { return v == u"Velto-Tool_|_v_1.24"; }, 8000));
     QCOMPARE(caption(again), QStringLiteral("ok visible=1 text=Kartenansicht"));
+    // The chooser opens at the language in use.
+    again.send("click ButtonLangs");
+    QVERIFY(!again.waitLine(QStringLiteral("ok")).isEmpty());
+    again.send("query comboLang");
+    QCOMPARE(again.waitLine(QStringLiteral("ok")), QStringLiteral("ok visible=1 text=DE"));
+    again.send("key comboLang Escape");
+    QVERIFY(!again.waitLine(QStringLiteral("ok")).isEmpty());
     again.send("menu GeneralSettingsMM");
     QVERIFY(!again.waitLine(QStringLiteral("ok")).isEmpty());
     again.send("query btn_general");

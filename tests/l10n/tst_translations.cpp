@@ -204,8 +204,11 @@ void TstTranslations::choiceFile_data()
     QTest::newRow("no file") << "-" << "EN";
     QTest::newRow("spanish") << "<1>ES</1>" << "ES";
     QTest::newRow("empty") << "" << "EN";
-    QTest::newRow("unknown code") << "<1>it</1>" << "EN";
+    // A code is used as typed, letters only.
+    QTest::newRow("lower case") << "<1>de</1>" << "de";
+    QTest::newRow("another language") << "<1>it</1>" << "it";
     QTest::newRow("a path") << "<1>../../etc/passwd</1>" << "EN";
+    QTest::newRow("a dot") << "<1>E.N</1>" << "EN";
 }
 
 void TstTranslations::choiceFile()
@@ -220,9 +223,11 @@ void TstTranslations::choiceFile()
     QVERIFY(saveChosenLanguage(dir.path(), u"DE"));
     QCOMPARE(readTextFile(languageChoiceFile(dir.path())), u"<1>DE</1>\r\n"_s);
     QCOMPARE(readChosenLanguage(dir.path()), u"DE"_s);
-    // Only the five codes ever name a file.
-    QVERIFY(translationFile(dir.path(), u"it").isEmpty());
+    // A code of letters names a file of the language folder, as typed; nothing else does.
+    QCOMPARE(translationFile(dir.path(), u"it"), dir.path() + u"/lang/it_translation.xml"_s);
     QVERIFY(translationFile(dir.path(), u"../EN").isEmpty());
+    QVERIFY(translationFile(dir.path(), u"E N").isEmpty());
+    QVERIFY(translationFile(dir.path(), u"").isEmpty());
     QCOMPARE(translationFile(dir.path(), u"TR"), dir.path() + u"/lang/TR_translation.xml"_s);
 }
 

@@ -4,6 +4,8 @@
 #include "shell/ui/buttonlooks.h"
 #include "text/color.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -75,8 +77,8 @@ void LanguageChooser::reject()
 void LanguageChooser::showEvent(QShowEvent* event)
 {
     if (m_fresh) {
-        m_combo->setCurrentIndex(0);
-        m_combo->setEditText(u"EN"_s);
+        m_combo->setCurrentIndex(std::max(0, m_combo->findText(m_current)));
+        m_combo->setEditText(m_current);
         m_fresh = false;
     }
     if (parentWidget()) {

@@ -18,6 +18,8 @@ public:
     QComboBox* combo() const { return m_combo; }
     ImageButton* applyButton() const { return m_apply; }
     void reject() override;
+    // The language in use, shown when the chooser opens fresh.
+    void setCurrentCode(const QString& code) { m_current = code; }
 
 Q_SIGNALS:
     // The user applied this code (as typed).
@@ -28,6 +30,7 @@ protected:
 
 private:
     bool m_fresh = true;
+    QString m_current = QStringLiteral("EN");
     QComboBox* m_combo = nullptr;
     ImageButton* m_apply = nullptr;
 };
