@@ -126,7 +126,9 @@ bool ProfileBox::isTemplate(const QString& name) const
 
 bool ProfileBox::isProfileName(const QString& name) const
 {
+    // A task row names the profile: a bracket would end the name early.
     return isPlainFileName(name) && name != u"0" && !name.startsWith(u'.') &&
+           !name.contains(u'[') && !name.contains(u']') &&
            QFile::encodeName(name).size() <= kMaxNameBytes && !isTemplate(name);
 }
 

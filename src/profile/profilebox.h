@@ -82,7 +82,8 @@ public:
 
     QString profilePath(const QString& name) const;
     // A name that can be a profile of the box: a plain file name, not hidden, not
-    // "0" (a missing default), not the template, short enough for any file system.
+    // "0" (a missing default), no bracket (a task row names it), not the
+    // template, short enough for any file system.
     bool isProfileName(const QString& name) const;
 
 private:

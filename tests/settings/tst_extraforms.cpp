@@ -481,6 +481,13 @@ void TstExtraForms::craftAmounts()
     QCOMPARE(prompter.shown.first().title, QStringLiteral("Assembly"));
     QCOMPARE(s->list(u"frmAssembly.ListCraftItemList").rows(),
              row.isEmpty() ? QStringList() : QStringList{row});
+    // A category typed with a bracket cannot be held by the row: nothing asked, nothing added.
+    const QString category = s->text(u"frmAssembly.cbo_categorys");
+    s->setText(u"frmAssembly.cbo_categorys", category + u']');
+    prompter.inputs.enqueue(QStringLiteral("5"));
+    const qsizetype asked = prompter.shown.size();
+    QVERIFY(!addCraftItem(*s, prompter));
+    QCOMPARE(prompter.shown.size(), asked);
 }
 
 void TstExtraForms::editCraftAmount()

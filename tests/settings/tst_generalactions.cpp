@@ -108,6 +108,8 @@ void TstGeneralActions::tasksAndTimedKeys()
 {
     SettingsStore s(allForms());
     QVERIFY(!addTask(s)); // no profile chosen
+    s.setText(u"frmSettings.ComboProfileList2", "a]b.json"); // a row cannot hold it
+    QVERIFY(!addTask(s));
     s.setText(u"frmSettings.ComboProfileList2", "farm.json");
     QVERIFY(addTask(s));
     QCOMPARE(s.list(u"frmSettings.ListMaps_loop").rows(),
@@ -143,6 +145,11 @@ void TstGeneralActions::eventBuilder_data()
                                     << "" << "Invalid HP Limit";
     QTest::newRow("press no key") << "Press" << "Attacked" << QStringList{""} << false << ""
                                   << "Invalid key";
+    // The row format ends a value at the first "]".
+    QTest::newRow("press bracket key") << "Press" << "Attacked" << QStringList{"]"} << false << ""
+                                       << "Invalid key";
+    QTest::newRow("switch map bracket") << "Switch map" << "on deaths" << QStringList{"x-7]", "2"}
+                                        << false << "" << "";
     QTest::newRow("logout deaths") << "Logout" << "on deaths" << QStringList{"60", "3"} << false
                                    << "[event:Logout][when:every 3 deaths][for:60]*" << "";
     QTest::newRow("logout deaths empty") << "Logout" << "on deaths" << QStringList{"60", ""}
@@ -235,9 +242,12 @@ void TstGeneralActions::eventEdits()
             {"[event:Press][key:1][when:HP lower than 40%][IR:0]*",
              "[event:Press][key:1][when:SHD lower than 40%][IR:0]*"},
             {0, 1});
-    prompter.inputs << QStringLiteral("150") << QStringLiteral("55") << QStringLiteral("q");
+    prompter.inputs << QStringLiteral("150") << QStringLiteral("55") << QStringLiteral("[")
+                    << QStringLiteral("q");
     QVERIFY(!editSelectedEvents(s, prompter, EventPart::HealingCondition)); // out of range
     QVERIFY(editSelectedEvents(s, prompter, EventPart::HealingCondition));
+    QVERIFY(!editSelectedEvents(s, prompter, EventPart::Key)); // a row cannot hold it
+    QCOMPARE(prompter.texts().last(), QStringLiteral("Invalid key"));
     QVERIFY(editSelectedEvents(s, prompter, EventPart::Key));
     QCOMPARE(s.list(u"frmSettings.ListEvents").rows(),
              QStringList({"[event:Press][key:Q][when:HP lower than 55%][IR:0]*",
@@ -262,6 +272,8 @@ void TstGeneralActions::targetDialog_data()
                                         << QStringList{"1"} << "";
     QTest::newRow("empty key") << "frmSettings" << "ATTACKING TO" << "Saim" << 4 << QStringList{""}
                                << "";
+    QTest::newRow("bracket key") << "frmSettings" << "ATTACKING TO" << "Saim" << 4 << QStringList{"]"}
+                                 << "";
     QTest::newRow("cancelled key") << "frmSettings" << "ATTACKING TO" << "Saim" << 4 << QStringList{}
                                    << "";
 }
@@ -298,6 +310,10 @@ void TstGeneralActions::targetDialog()
     QCOMPARE(targetDialogChoice(s, false), npc);
     QCOMPARE(addTargetEvent(s, prompter, npc), !row.isEmpty());
     QCOMPARE(s.list(opener + QStringLiteral(".ListEvents")).rows(), row.isEmpty() ? QStringList() : QStringList{row});
+    // A typed target the row cannot hold is refused with the builder's message.
+    prompter.inputs << QStringLiteral("f5");
+    QVERIFY(!addTargetEvent(s, prompter, QStringLiteral("Foo]Bar")));
+    QCOMPARE(prompter.texts().last(), QStringLiteral("Invalid Target"));
     QCOMPARE(prompter.shown.value(0).text, QStringLiteral("Key:"));
 }
 

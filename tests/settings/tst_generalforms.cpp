@@ -854,6 +854,12 @@ void TestGeneralForms::editorAddsNpc()
         QCOMPARE(addNpcFromEditor(s), NpcAdd::BadName);
     }
     QCOMPARE(s.rowCount(kNpcList), 2);
+    // A distance typed and not confirmed must still be a distance.
+    s.setText(u"frmSettings_Npc.Combo_npc_name", QStringLiteral("Mordon"));
+    s.setText(u"frmSettings_Npc.txtDistance", QStringLiteral("600]"));
+    QCOMPARE(addNpcFromEditor(s), NpcAdd::BadDistance);
+    s.setText(u"frmSettings_Npc.txtDistance", QStringLiteral("600"));
+    QCOMPARE(s.rowCount(kNpcList), 2);
 
     // Empty combos fall back to the row defaults; the cargo box follows its check box.
     s.setText(u"frmSettings_Npc.ComboAmmo", QString());

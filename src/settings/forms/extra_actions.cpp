@@ -2,6 +2,7 @@
 
 #include "platform/prompter.h"
 #include "extra_rows.h"
+#include "general_rows.h"
 #include "general_group.h"
 #include "text/cp1252.h"
 #include "text/files.h"
@@ -200,6 +201,9 @@ void fillQuestToDo(SettingsStore& store, QStringView body, Prompter* prompter)
 
 bool addCraftItem(SettingsStore& store, Prompter& prompter)
 {
+    // A typed category the row cannot hold is refused, silently as a bad amount is.
+    if (!fitsRowValue(store.text(u"frmAssembly.cbo_categorys")))
+        return false;
     const auto answer = prompter.input(u"How many items"_s, u"Assembly"_s, u"1"_s);
     if (!answer || !isCraftAmount(*answer))
         return false;

@@ -1,6 +1,7 @@
 #include "general_actions.h"
 
 #include "general_group.h"
+#include "general_rows.h"
 #include "general_values.h"
 #include "platform/prompter.h"
 #include "settings/settingsstore.h"
@@ -82,7 +83,7 @@ constexpr NumberPrompt kPressNumbers[] = {
 bool askPress(EventInput& in, Prompter& prompter)
 {
     in.key = upperCaseInPage(ask(prompter, u"Key:"_s));
-    if (in.key.isEmpty()) {
+    if (in.key.isEmpty() || !fitsRowValue(in.key)) {
         refuse(prompter, u"Invalid key"_s);
         return false;
     }
@@ -215,7 +216,8 @@ void removeSelectedRows(SettingsStore& store, QStringView field)
 bool addTask(SettingsStore& store)
 {
     const QString profile = store.text(u"frmSettings.ComboProfileList2");
-    if (profile.isEmpty())
+    if (profile.isEmpty() || !fitsRowValue(profile) ||
+        !fitsRowValue(store.text(u"frmSettings.txtMinsPertask")))
         return false;
     const QString row = taskRow({profile, store.text(u"frmSettings.txtMinsPertask"),
                                  store.text(u"frmSettings.ComboMap_Task")});
@@ -257,7 +259,8 @@ EventBuild addCustomEvent(SettingsStore& store, Prompter& prompter, QStringView 
     } else if (in.action == u"Switch map" && in.condition == u"on deaths") {
         in.map = ask(prompter, u"Map to change: Eg x-7 / 1-BL "_s, u"Format"_s).trimmed();
         in.deaths = wholeNumber(ask(prompter, u"Deaths limit"_s), 1, kLargest);
-        if (in.map.isEmpty() || in.deaths.isEmpty())
+        // A map the row cannot hold stops the builder as an empty one does.
+        if (in.map.isEmpty() || !fitsRowValue(in.map) || in.deaths.isEmpty())
             return {};
     }
     const QString row = buildEventRow(in);
@@ -279,7 +282,7 @@ bool editSelectedEvents(SettingsStore& store, Prompter& prompter, EventPart part
     switch (part) {
     case EventPart::Key:
         value = upperCaseInPage(ask(prompter, u"Key:"_s));
-        if (value.isEmpty()) {
+        if (value.isEmpty() || !fitsRowValue(value)) {
             refuse(prompter, u"Invalid key"_s);
             return false;
         }
@@ -295,7 +298,7 @@ bool editSelectedEvents(SettingsStore& store, Prompter& prompter, EventPart part
     }
     case EventPart::Target:
         value = ask(prompter, u"Target Name:"_s);
-        if (value.isEmpty()) {
+        if (value.isEmpty() || !fitsRowValue(value)) {
             refuse(prompter, u"Invalid Target"_s);
             return false;
         }
@@ -349,6 +352,15 @@ bool addTargetEvent(SettingsStore& store, Prompter& prompter, const QString& npc
     const QString key = ask(prompter, u"Key:"_s);
     if (npc.isEmpty() || key.isEmpty())
         return false;
+    // The builder's own refusals for what the rows cannot hold.
+    if (!fitsRowValue(key)) {
+        refuse(prompter, u"Invalid key"_s);
+        return false;
+    }
+    if (!fitsRowValue(npc)) {
+        refuse(prompter, u"Invalid Target"_s);
+        return false;
+    }
     const QString mode = store.text(u"frmSetTargetCustomEvents.mode");
     EventInput in;
     in.action = u"Press"_s;

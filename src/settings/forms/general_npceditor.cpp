@@ -92,8 +92,11 @@ NpcAdd addNpcFromEditor(SettingsStore& store)
     if (name.isEmpty())
         return NpcAdd::NoName;
     // A row's value ends at its first "]": the engine would hunt another name.
-    if (name.contains(u'[') || name.contains(u']'))
+    if (!fitsRowValue(name))
         return NpcAdd::BadName;
+    const QString distance = store.text(field(u"txtDistance"));
+    if (!distance.isEmpty() && !isWholeNumberIn(distance, 0, 99999))
+        return NpcAdd::BadDistance;
     if (npcListed(store.list(kList), name))
         return NpcAdd::AlreadyListed;
     NpcRowValues v;
@@ -191,11 +194,6 @@ bool validDistance(QStringView value)
 {
     return isWholeNumberIn(value.toString(), 0, 99999);
 }
-// A value that cannot end its field early.
-bool plainFieldValue(QStringView value)
-{
-    return !value.contains(u'[') && !value.contains(u']');
-}
 } // namespace
 
 NpcPromptResult askNpcPriority(SettingsStore& store, Prompter& prompter)
@@ -204,7 +202,7 @@ NpcPromptResult askNpcPriority(SettingsStore& store, Prompter& prompter)
     if (!answer)
         return {};
     const QString value = answer->trimmed();
-    if (value.isEmpty() || !plainFieldValue(value))
+    if (value.isEmpty() || !fitsRowValue(value))
         return {false, QStringLiteral("Error in priority")};
     setNpcFieldOnSelection(store, u"Priority", value);
     return {true, {}};
@@ -241,7 +239,7 @@ NpcPromptResult setNpcDistanceFromBox(SettingsStore& store)
 NpcPromptResult setNpcAbilityKeyFromBox(SettingsStore& store)
 {
     const QString key = store.text(u"frmSettings_Npc.txtDefensiveAbilityKey");
-    if (!plainFieldValue(key))
+    if (!fitsRowValue(key))
         return {};
     setNpcFieldOnSelection(store, u"DefensiveAbilityKey", key);
     return {true, {}};

@@ -15,7 +15,8 @@ class SettingsStore;
 void setNpcFieldOnSelection(SettingsStore& store, QStringView tag, const QString& value);
 
 // BadName: a name the row format cannot hold (it holds "[" or "]").
-enum class NpcAdd { NoName, BadName, AlreadyListed, Added };
+// BadDistance: the distance box holds no distance (typed and not confirmed).
+enum class NpcAdd { NoName, BadName, BadDistance, AlreadyListed, Added };
 // Adds the NPC named in the name combo with the values of the detail controls.
 NpcAdd addNpcFromEditor(SettingsStore& store);
 

@@ -374,4 +374,9 @@ TaskRow readTaskRow(QStringView row)
     return {fieldOf(row, u"Profile"), fieldOf(row, u"Duration"), fieldOf(row, u"Map")};
 }
 
+bool fitsRowValue(QStringView value)
+{
+    return !value.contains(u'[') && !value.contains(u']');
+}
+
 } // namespace velto

@@ -110,6 +110,10 @@ struct TaskRow {
     QString map;
     bool operator==(const TaskRow&) const = default;
 };
+// Typed text that a row can hold as one field's value: a "[" or "]" would end
+// the value early (or start another field), and the engine would read another.
+bool fitsRowValue(QStringView value);
+
 QString taskRow(const TaskRow& t);
 TaskRow readTaskRow(QStringView row);
 

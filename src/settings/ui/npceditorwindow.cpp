@@ -471,6 +471,8 @@ void NpcEditorWindow::confirmAbilityKey()
     m_boxImages.value(u"txtDefensiveAbilityKey"_s).second->hide();
     if (setNpcAbilityKeyFromBox(store()).changed)
         saved();
+    else // a key the rows cannot hold: said in the editor's status line
+        showNpcMessage(u"Invalid key"_s, false);
 }
 
 void NpcEditorWindow::cancelBox(const QString& control)
@@ -488,6 +490,9 @@ void NpcEditorWindow::addNpc()
         return;
     case NpcAdd::BadName:
         showNpcMessage(u"Invalid npc name"_s, false);
+        return;
+    case NpcAdd::BadDistance:
+        showNpcMessage(u"Distance Error"_s, false);
         return;
     case NpcAdd::AlreadyListed:
         showNpcMessage(u"Npc already added"_s, false);
