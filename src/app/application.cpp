@@ -216,15 +216,19 @@ void Application::mainWindowLoad()
     w.move(0, 0);
     shell.state().userAgent = fetchUserAgent(*m_web, m_deployment.clientHost);
     shell.prepareDataFolder();
-    // 4.-5. Map pictures, translation files and the quest catalogue not here
-    // yet, then the chosen language.
-    m_web->log = [this](const QString& line) { m_shell->botLog().logToolLine(line); };
+    // What goes wrong around the tool is said in the daily tool log.
+    const auto toolLog = [this](const QString& line) { m_shell->botLog().logToolLine(line); };
+    m_web->log = toolLog;
+    m_stats->log = toolLog;
+    m_links->log = toolLog;
+    // Map pictures, translation files and the quest catalogue not here yet, then
+    // the chosen language.
     fetchMissingFiles();
     applyLanguage(readChosenLanguage(m_startup.paths.dataFolder));
     // 6.-7.
     shell.writeFirstLogLine();
     for (const QString& warning : std::as_const(m_deployment.warnings))
-        shell.botLog().logToolLine(warning);
+        toolLog(warning);
     shell.state().gameClientInfo.clear();
 
     // Wiring of the main window.
@@ -255,8 +259,6 @@ void Application::mainWindowLoad()
     run.mainWindowInnerWidth = [this] { return m_main->width(); };
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
     run.statisticsTick = [this] { m_stats->tick(); };
-    m_stats->log = [this](const QString& line) { m_shell->botLog().logToolLine(line); };
-    m_links->log = [this](const QString& line) { m_shell->botLog().logToolLine(line); };
     m_run->setHooks(run);
     connect(&w, &MainWindow::playClicked, this, [this] {
         m_main->playButton()->setEnabled(false);

@@ -29,17 +29,41 @@ bool readable(const QString& path)
     return readFileBytes(path, kMaxTextFileSize, bytes) == ReadResult::Ok;
 }
 
+// A file's bytes as they were, put back when they changed (or taken away when
+// there was none).
+class FileBackup {
+public:
+    explicit FileBackup(QString path)
+        : m_path(std::move(path)), m_read(readFileBytes(m_path, kMaxTextFileSize, m_bytes))
+    {
+    }
+    void restore() const
+    {
+        QByteArray now;
+        const ReadResult read = readFileBytes(m_path, kMaxTextFileSize, now);
+        if (read == m_read && now == m_bytes)
+            return;
+        if (m_read == ReadResult::Ok)
+            writeFileBytes(m_path, m_bytes);
+        else if (m_read == ReadResult::Missing)
+            deleteFile(m_path);
+    }
+
+private:
+    QString m_path;
+    QByteArray m_bytes;
+    ReadResult m_read;
+};
+
 // What a command that failed half-way puts back: the settings, the sections,
-// the flag and the client selection file a load may have rewritten.
+// the flag, and the two files a load and a save may have rewritten or deleted.
 class Undo {
 public:
     explicit Undo(ProfileContext& c)
         : m_context(c), m_store(c.store.snapshot()), m_sections(c.sections),
           m_applied(c.profileApplied ? *c.profileApplied : false),
-          m_clientFile(c.dataFolder + u"/Templates/client_selection.dat"_s),
-          m_clientExisted(QFileInfo(m_clientFile).isFile()), m_client(readTextFile(m_clientFile)),
-          m_cacheFile(c.dataFolder + u"/Templates/base.dat"_s),
-          m_cacheRead(readFileBytes(m_cacheFile, kMaxTextFileSize, m_cache))
+          m_client(c.dataFolder + u"/Templates/client_selection.dat"_s),
+          m_cache(c.dataFolder + u"/Templates/base.dat"_s)
     {
     }
     void restore()
@@ -48,20 +72,8 @@ public:
         m_context.sections = m_sections;
         if (m_context.profileApplied)
             *m_context.profileApplied = m_applied;
-        // The save deletes the cached game client: it comes back as it was.
-        if (m_cacheRead == ReadResult::Ok && !QFileInfo::exists(m_cacheFile))
-            writeFileBytes(m_cacheFile, m_cache);
-        if (readTextFile(m_clientFile) == m_client)
-            return;
-        // The file is written with a final line end, which the text read back keeps.
-        if (m_clientExisted) {
-            QString text = m_client;
-            if (text.endsWith(u"\r\n"))
-                text.chop(2);
-            writeTextFile(m_clientFile, text);
-        } else {
-            deleteFile(m_clientFile);
-        }
+        m_client.restore();
+        m_cache.restore();
     }
 
 private:
@@ -69,12 +81,8 @@ private:
     SettingsStore::Snapshot m_store;
     SectionBodies m_sections;
     bool m_applied;
-    QString m_clientFile;
-    bool m_clientExisted;
-    QString m_client;
-    QString m_cacheFile;
-    QByteArray m_cache;
-    ReadResult m_cacheRead;
+    FileBackup m_client;
+    FileBackup m_cache;
 };
 } // namespace
 
@@ -124,6 +132,21 @@ bool ProfileBox::isTemplate(const QString& name) const
     return blank.exists() && file.exists() && blank.canonicalFilePath() == file.canonicalFilePath();
 }
 
+bool ProfileBox::loadable(const QString& name) const
+{
+    return isProfileName(name) && fileExists(profilePath(name)) &&
+           isFileInFolder(m_context.profilesFolder, name) && readable(profilePath(name));
+}
+
+bool ProfileBox::refuseOutside(const QString& name, bool report)
+{
+    if (report)
+        m_prompter.message(u"Saving bot settings:"_s + u"The file is not a profile of "_s +
+                               m_context.profilesFolder + u": "_s + name,
+                           MsgIcon::Warning, QString());
+    return false;
+}
+
 bool ProfileBox::isProfileName(const QString& name) const
 {
     // A task row names the profile: a bracket would end the name early.
@@ -147,11 +170,6 @@ QString ProfileBox::currentText() const
     if (!buildProfileText(m_context.store, m_context.sections, text, error))
         return {};
     return text;
-}
-
-void ProfileBox::loadFile(const QString& path)
-{
-    loadProfile(m_context, path);
 }
 
 void ProfileBox::getProfileList()
@@ -198,8 +216,8 @@ void ProfileBox::selectProfile(const QString& name)
         setShown(m_selected);
         return;
     }
-    loadFile(profilePath(QString::fromUtf16(kBlankProfile)));
-    loadFile(path);
+    loadProfile(m_context, profilePath(QString::fromUtf16(kBlankProfile)));
+    loadProfile(m_context, path);
     const QString loaded = currentText();
     m_workingText = loaded;
     setSelected(name, loaded);
@@ -239,7 +257,7 @@ void ProfileBox::addProfile()
     if (!settleSelected())
         return;
     Undo undo(m_context);
-    loadFile(profilePath(QString::fromUtf16(kBlankProfile)));
+    loadProfile(m_context, profilePath(QString::fromUtf16(kBlankProfile)));
     QString written;
     if (!writeProfile(m_context, path, true, &written)) {
         undo.restore();
@@ -283,12 +301,8 @@ bool ProfileBox::save(bool report)
         m_context.store.setText(kMainMap, u"x-1"_s);
     QString text;
     if (!isFileInFolder(m_context.profilesFolder, m_selected)) {
-        if (report)
-            m_prompter.message(u"Saving bot settings:"_s + u"The file is not a profile of "_s +
-                                   m_context.profilesFolder + u": "_s + m_selected,
-                               MsgIcon::Warning, QString());
         refreshChangedMark();
-        return false;
+        return refuseOutside(m_selected, report);
     }
     const bool ok = writeProfile(m_context, profilePath(m_selected), report, &text);
     if (ok) {
@@ -344,7 +358,7 @@ void ProfileBox::deleteProfile()
     m_selected.clear();
     getProfileList();
     say(u"Profile deleted!"_s);
-    loadFile(profilePath(QString::fromUtf16(kBlankProfile)));
+    loadProfile(m_context, profilePath(QString::fromUtf16(kBlankProfile)));
     // The reset is no change of the user's: nothing to save at the close.
     m_workingText = currentText();
     setSelected(QString(), QString());
@@ -353,12 +367,8 @@ void ProfileBox::deleteProfile()
 bool ProfileBox::saveWorkingProfile()
 {
     const QString working = QString::fromUtf16(kWorkingProfile);
-    if (!isFileInFolder(m_context.profilesFolder, working)) {
-        m_prompter.message(u"Saving bot settings:"_s + u"The file is not a profile of "_s +
-                               m_context.profilesFolder + u": "_s + working,
-                           MsgIcon::Warning, QString());
-        return false;
-    }
+    if (!isFileInFolder(m_context.profilesFolder, working))
+        return refuseOutside(working, true);
     QString text;
     const bool ok = writeProfile(m_context, profilePath(working), true, &text);
     if (ok) {
@@ -373,10 +383,8 @@ bool ProfileBox::saveWorkingProfile()
 void ProfileBox::loadStartupProfile(const QString& defaultProfile)
 {
     const QString working = QString::fromUtf16(kWorkingProfile);
-    if (isProfileName(defaultProfile) && fileExists(profilePath(defaultProfile)) &&
-        isFileInFolder(m_context.profilesFolder, defaultProfile) &&
-        readable(profilePath(defaultProfile))) {
-        loadFile(profilePath(defaultProfile));
+    if (loadable(defaultProfile)) {
+        loadProfile(m_context, profilePath(defaultProfile));
         const QString loaded = currentText();
         m_workingText = loaded;
         setSelected(defaultProfile, loaded);
@@ -384,9 +392,8 @@ void ProfileBox::loadStartupProfile(const QString& defaultProfile)
     }
     // No profile (a fresh folder names none, or "0"), or one that is gone: the
     // settings the engine last ran with, and nothing selected to save into.
-    if (fileExists(profilePath(working)) && isFileInFolder(m_context.profilesFolder, working) &&
-        readable(profilePath(working)))
-        loadFile(profilePath(working));
+    if (loadable(working))
+        loadProfile(m_context, profilePath(working));
     m_workingText = currentText();
     setSelected(QString(), QString());
 }

@@ -105,7 +105,10 @@ private:
     bool settleSelected();
     // The profile text the store would be saved as; empty when it cannot be built.
     QString currentText() const;
-    void loadFile(const QString& path);
+    // The name is a profile file of the folder that can be read.
+    bool loadable(const QString& name) const;
+    // Says that name is no file of the profiles folder; false.
+    bool refuseOutside(const QString& name, bool report);
 
     ProfileContext& m_context;
     Prompter& m_prompter;

@@ -83,6 +83,8 @@ void TstLinks::commandThenFrameActsOnTheCommand()
     const QByteArray command = "[bt:-3387673341][command:initializeBrowser][parameters:]";
     engine.write(command);
     engine.flush();
+    // Its own delivery (a busy machine could join the two texts), then the frame.
+    QTRY_COMPARE(links.arrivalCount(), quint64(1));
     QTest::qWait(gapMs);
     engine.write("<MAP>1-1</MAP>");
     engine.flush();
