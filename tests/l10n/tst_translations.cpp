@@ -41,6 +41,7 @@ private Q_SLOTS:
     void applyOverAWindow();
     void shippedFilesHoldEveryKey_data();
     void shippedFilesHoldEveryKey();
+    void englishFileHoldsTheDesignedCaptions();
     void hostileFiles_data();
     void hostileFiles();
     void choiceFile_data();
@@ -166,6 +167,43 @@ void TstTranslations::shippedFilesHoldEveryKey()
     MessageTexts texts;
     t.applyMessageTexts(texts);
     QVERIFY(!texts.clientUpdateText.isEmpty());
+}
+
+// Where a form table gives a control its caption, the English file must hold
+// that caption letter for letter, or English users would read other words. A key
+// that captions controls of different captions holds one of them.
+void TstTranslations::englishFileHoldsTheDesignedCaptions()
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("lang"));
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_LANG_DIR) + u"/EN_translation.xml"_s,
+                        dir.filePath(u"lang/EN_translation.xml"_s)));
+    const Translation english = Translation::load(dir.path(), u"EN");
+    const FormRegistry registry = allForms();
+    QHash<QString, QStringList> captionsOfKey; // "form/key" -> the designed captions
+    for (const TranslationTarget& target : translationTable()) {
+        if (target.toolTip)
+            continue;
+        for (const FormDef& form : registry.forms) {
+            if (form.name != target.form)
+                continue;
+            for (const FieldDef& field : form.fields)
+                if (field.control == target.control && !field.caption.isEmpty())
+                    captionsOfKey[form.name + u'/' + target.key.toString()].append(field.caption);
+        }
+    }
+    QVERIFY(captionsOfKey.size() > 100);
+    QStringList differences;
+    for (auto it = captionsOfKey.cbegin(); it != captionsOfKey.cend(); ++it) {
+        const QString key = it.key().section(u'/', 1);
+        if (!it.value().contains(english.value(key)))
+            differences << u"%1: \"%2\" for \"%3\""_s.arg(it.key(), english.value(key),
+                                                          it.value().join(u"\" or \""_s));
+    }
+    differences.sort();
+    for (const QString& difference : std::as_const(differences))
+        qWarning("%s", qPrintable(difference));
+    QVERIFY2(differences.isEmpty(), "the English file differs from the form tables");
 }
 
 void TstTranslations::hostileFiles_data()
