@@ -139,12 +139,14 @@ void TstZones::badZoneFiles()
 void TstZones::editorWindow()
 {
     QTemporaryDir dir;
-    QString map = u"1-1"_s, mapw = u"21000"_s;
+    QString map = u"5-1"_s, mapw = u"21000"_s;
     ZonesEditorEnv env{dir.path(), [&] { return map; }, [&] { return mapw; }, [] { return u"13100"_s; },
                        [] { return QSize(500, 300); }};
     ZonesEditor editor(env);
-    QVERIFY(!editor.editorShown()); // asking creates it hidden
+    QVERIFY(!editor.editorShown()); // asking creates it hidden, on an older map
+    map = u"1-1"_s;
     editor.open();
+    QCOMPARE(editor.state().map(), u"1-1"_s); // the map on screen when it opens
     QVERIFY(editor.isVisible());
     QCOMPARE(editor.picture()->size(), QSize(500, 300));
     QWidget* picture = editor.picture();
@@ -152,6 +154,12 @@ void TstZones::editorWindow()
     QTest::mouseMove(picture, QPoint(60, 70));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(60, 70));
     QCOMPARE(editor.state().texts().preferred, u"\r\n<X1>420</X1><Y1>873</Y1><X2>2520</X2><Y2>3056</Y2>|"_s);
+    // The stored zone is drawn where it was dragged, not a pixel up and left.
+    const QImage drawn = picture->grab().toImage();
+    QCOMPARE_NE(drawn.pixel(10, 20), qRgb(0, 0, 0));
+    QCOMPARE_NE(drawn.pixel(60, 70), qRgb(0, 0, 0));
+    QCOMPARE(drawn.pixel(9, 19), qRgb(0, 0, 0));
+    QCOMPARE(drawn.pixel(61, 71), qRgb(0, 0, 0));
     QTest::mousePress(picture, Qt::RightButton, {}, QPoint(100, 100));
     QTest::mouseMove(picture, QPoint(150, 150));
     QTest::mouseRelease(picture, Qt::RightButton, {}, QPoint(150, 150));

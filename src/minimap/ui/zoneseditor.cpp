@@ -5,6 +5,7 @@
 #include "text/color.h"
 
 #include <QCloseEvent>
+#include <cmath>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -61,8 +62,12 @@ protected:
             for (const ZoneRect& z : readZoneItems(list)) {
                 const auto x1 = t.x(double(z.x1)), y1 = t.y(double(z.y1));
                 const auto x2 = t.x(double(z.x2)), y2 = t.y(double(z.y2));
+                // Game units are floored from the dragged pixel, so the way back
+                // lands a fraction short of it: round to the pixel it came from.
                 if (x1 && y1 && x2 && y2)
-                    shape(QRectF(QPointF(*x1, *y1), QPointF(*x2, *y2)), border, fill);
+                    shape(QRectF(QPointF(std::round(*x1), std::round(*y1)),
+                                 QPointF(std::round(*x2), std::round(*y2))),
+                          border, fill);
             }
         };
         zones(m_editor.m_state.texts().preferred, kPreferredBorder, kPreferredFill);
@@ -192,6 +197,10 @@ void ZonesEditor::fitToMinimap()
 
 void ZonesEditor::open()
 {
+    // A hidden editor may have been made for an earlier map (the minimap asks for
+    // it every frame); what opens is always the map on screen now.
+    if (!isVisible())
+        m_created = false;
     ensureCreated();
     fitToMinimap();
     show();
