@@ -1,6 +1,11 @@
 #include "testcontrol.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QPointer>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,6 +24,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 // Qt's own entry for a key as the window system delivers it (the one its test
@@ -26,6 +32,11 @@
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
                                     const QString& text = QString(), bool autorep = false,
                                     ushort count = 1);
+// The same for the mouse: the window finds the widget under the pointer and
+// makes a right press a context menu request, as for a real click.
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button,
+                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
 
 namespace velto {
 
@@ -58,10 +69,19 @@ QWidget* widgetNamed(const QString& path)
     return nullptr;
 }
 
-QAction* actionNamed(const QString& name)
+// "name", or "window/name": the gate windows share their menu entries' names.
+QAction* actionNamed(const QString& path)
 {
+    QString name = path;
+    QString window;
+    if (const qsizetype slash = path.indexOf(u'/'); slash > 0) {
+        window = path.left(slash);
+        name = path.mid(slash + 1);
+    }
     const auto tops = QApplication::topLevelWidgets();
     for (QWidget* top : tops) {
+        if (!window.isEmpty() && top->objectName() != window)
+            continue;
         if (auto* a = top->findChild<QAction*>(name))
             return a;
     }
@@ -74,6 +94,9 @@ QString describe(QWidget* w)
     QString text;
     if (auto* c = qobject_cast<QComboBox*>(w))
         text = c->currentText();
+    else if (auto* view = qobject_cast<QAbstractItemView*>(w))
+        text = QStringLiteral("row=%1 ").arg(view->currentIndex().row()) +
+               view->currentIndex().data().toString();
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         text = e->text();
     else if (auto* l = qobject_cast<QLabel*>(w))
@@ -96,12 +119,74 @@ void typeInto(QLineEdit* edit, const QString& text)
 
 void press(QWidget* w, Qt::MouseButton button, QPoint at)
 {
-    const QPointF local(at);
+    QWidget* top = w->window();
+    QWindow* window = top->windowHandle();
     const QPointF global(w->mapToGlobal(at));
-    QMouseEvent down(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
-    QApplication::sendEvent(w, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(w, &up);
+    if (!window || !w->isVisible()) {
+        const QPointF local(at);
+        QMouseEvent down(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
+        QApplication::sendEvent(w, &down);
+        QMouseEvent up(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &up);
+        return;
+    }
+    // Far apart in time, so two clicks never make a double click.
+    static int timestamp = 0;
+    timestamp += 10000;
+    const QPointF local(w->mapTo(top, at));
+    const QPointer<QWidget> guard(w);
+    qt_handleMouseEvent(window, local, global, button, button, QEvent::MouseButtonPress,
+                        Qt::NoModifier, timestamp);
+    // A press that opened a modal box or a menu returns when it closes; the window
+    // may be gone by then.
+    if (guard && window == top->windowHandle())
+        qt_handleMouseEvent(window, local, global, Qt::NoButton, button, QEvent::MouseButtonRelease,
+                            Qt::NoModifier, timestamp + 1);
+}
+
+// Lists take clicks on their rows: "click ListEvents 2" (a row number, from 0)
+// or "click ListNPCs Streuner" (a row's text); without a row, the middle of the
+// rows' area. Returns the widget that takes the click and where.
+bool listTarget(QAbstractItemView* view, const QStringList& row, QWidget** target, QPoint* at)
+{
+    *target = view->viewport();
+    *at = view->viewport()->rect().center();
+    if (row.isEmpty())
+        return true;
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return false;
+    bool isNumber = false;
+    int number = row.size() == 1 ? row.first().toInt(&isNumber) : -1;
+    QModelIndex index;
+    if (isNumber) {
+        index = model->index(number, 0, view->rootIndex());
+    } else {
+        const QString text = row.join(u' ');
+        for (int r = 0; r < model->rowCount(view->rootIndex()) && !index.isValid(); ++r) {
+            const QModelIndex candidate = model->index(r, 0, view->rootIndex());
+            if (candidate.data().toString() == text)
+                index = candidate;
+        }
+    }
+    if (!index.isValid())
+        return false;
+    view->scrollTo(index);
+    *at = view->visualRect(index).center();
+    return true;
+}
+
+// Where a check box or option button takes a click: its indicator, since the
+// box may stretch across its row far beyond its text.
+QPoint indicatorOf(QAbstractButton* button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const bool radio = qobject_cast<QRadioButton*>(button) != nullptr;
+    const QRect r = button->style()->subElementRect(
+        radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, button);
+    return r.isValid() ? r.center() : button->rect().center();
 }
 } // namespace
 
@@ -156,10 +241,44 @@ void TestControl::run(const QString& line)
             return;
         }
         QPoint at = w->rect().center();
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            if (!listTarget(view, verb == u"clickat" ? QStringList() : words.mid(2), &w, &at)) {
+                say(QStringLiteral("error no row ") + words.mid(2).join(u' '));
+                return;
+            }
+        }
         if (verb == u"clickat")
             at = QPoint(words.value(2).toInt(), words.value(3).toInt());
-        say(QStringLiteral("ok ") + line); // before: the click may open a modal box
-        press(w, verb == u"rightclick" ? Qt::RightButton : Qt::LeftButton, at);
+        auto* toggle = qobject_cast<QAbstractButton*>(w);
+        const bool toggles = verb == u"click" && toggle && toggle->isCheckable() &&
+                             (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w));
+        if (!toggles) {
+            say(QStringLiteral("ok ") + line); // before: the click may open a modal box
+            press(w, verb == u"rightclick" ? Qt::RightButton : Qt::LeftButton, at);
+            return;
+        }
+        // A check box must change. It says so as it changes, before what the
+        // change sets off (a box) can keep the click from returning.
+        if (!toggle->isEnabled() || (qobject_cast<QRadioButton*>(w) && toggle->isChecked())) {
+            say(QStringLiteral("ok ") + line + QStringLiteral(" (nothing to change)"));
+            return;
+        }
+        auto said = std::make_shared<bool>(false);
+        const auto changed = [said, line] {
+            if (!*said) {
+                *said = true;
+                say(QStringLiteral("ok ") + line);
+            }
+        };
+        QMetaObject::Connection watch;
+        if (auto* box = qobject_cast<QCheckBox*>(w))
+            watch = connect(box, &QCheckBox::stateChanged, this, changed);
+        else
+            watch = connect(toggle, &QAbstractButton::toggled, this, changed);
+        press(w, Qt::LeftButton, indicatorOf(toggle));
+        disconnect(watch);
+        if (!*said)
+            say(QStringLiteral("error click changed nothing ") + words.value(1));
     } else if (verb == u"accept") {
         // The open modal box answers with its default button.
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -195,7 +314,12 @@ void TestControl::run(const QString& line)
             return;
         }
         say(QStringLiteral("ok ") + line);
+        // As a click in the open list does: the list closes on the choice.
         combo->setCurrentIndex(index);
+        if (combo->view()->isVisible()) {
+            combo->view()->setCurrentIndex(combo->model()->index(index, combo->modelColumn()));
+            combo->hidePopup();
+        }
         Q_EMIT combo->activated(index);
     } else if (verb == u"type") {
         QWidget* w = widgetNamed(words.value(1));

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,7 +112,10 @@ void PickerWindow::showEvent(QShowEvent* event)
 
 bool PickerWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_combo && event->type() == QEvent::FocusIn)
+    // Not when the focus comes back from the list itself: a mouse choice there
+    // would open it again over the hints.
+    if (watched == m_combo && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
         QTimer::singleShot(0, m_combo, [combo = m_combo] {
             if (combo->hasFocus() && !combo->view()->isVisible())
                 combo->showPopup();
