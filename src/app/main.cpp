@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
@@ -36,6 +37,10 @@ void addQtOptions(QCommandLineParser& parser)
 
 int main(int argc, char** argv)
 {
+    // A file that reaches the size limit is a failed write, which the tool reports
+    // and recovers from; by default the kernel ends the tool instead, with the
+    // unsaved settings.
+    ::signal(SIGXFSZ, SIG_IGN);
     // The command line is read before any window: --help, --version and a
     // mistake need no display.
     QStringList arguments;

@@ -92,6 +92,7 @@ qint64 LinuxPlatform::startProgram(const QString& program, const QStringList& ar
         sigset_t none;
         sigemptyset(&none);
         ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGXFSZ, SIG_DFL); // the tool ignores it; a companion keeps its own
         if (::chdir(folder.constData()) == 0)
             ::execv(exe.constData(), argv.data());
         const int error = errno;

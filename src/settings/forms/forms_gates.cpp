@@ -537,6 +537,7 @@ FormDef warToolForm()
                        u"Action:"_s),
             def::combo(u"ComboCondition1"_s, u"Press ENTER to add event"_s, {}, u"Condition:"_s),
             def::list(u"ListEvents"_s),
+            def::label(u"LabelAddEventHint"_s, u"Press ENTER to add event"_s),
             // Shows the general settings window, so every setting is reachable from here.
             def::label(u"cmd_generalSettings"_s, u"General settings"_s),
         }};

@@ -232,6 +232,7 @@ QList<FieldDef> keySection()
         combo("ComboCondition1", "", {}),
         label("LabelConditionTitle", "Condition:"),
         withTip(list("ListEvents", {}, "Custom Events:"), "Press ENTER to add event"),
+        label("LabelAddEventHint", "Press ENTER to add event"),
         label("cmd_shootbackSettings", "Shootback settings"),
     };
 }

@@ -33,6 +33,11 @@ BarFields fieldsOf(HpBar bar)
 
 } // namespace
 
+QString hpBarWidthField(HpBar bar)
+{
+    return fieldsOf(bar).width.toString();
+}
+
 int barWidthAt(double x, int maxWidth, int minWidth)
 {
     const double w = std::nearbyint(x);

@@ -34,5 +34,7 @@ enum class HpBar { HpLimit, RepairUntil, HuntMinimum };
 // One step of a drag over a bar. The repair-until bar never shows less than the
 // HP limit: dragged below it, it snaps just past it and copies its label.
 void dragHpBar(SettingsStore& store, HpBar bar, double x);
+// The store field that keeps the bar image's width in twips.
+QString hpBarWidthField(HpBar bar);
 
 } // namespace velto

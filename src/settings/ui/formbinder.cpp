@@ -15,13 +15,44 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 
 namespace velto {
 
 namespace {
+// A check list row toggles on a click anywhere on it, its text included, not
+// only on the small box.
+class WholeRowCheck : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        const Qt::ItemFlags flags = model->flags(index);
+        if (!(flags & Qt::ItemIsUserCheckable) || !(flags & Qt::ItemIsEnabled))
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            return false; // the row is selected as usual
+        case QEvent::MouseButtonDblClick:
+            return true; // two clicks, two toggles
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
+                return false;
+            const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        }
+        default:
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        }
+    }
+};
 
 const char* const kFieldProperty = "field";
 
@@ -137,6 +168,8 @@ void FormBinder::add(QObject* object, const QString& field, Target target)
             view && (def->kind == FieldKind::List || def->kind == FieldKind::CheckList)) {
             b.model = new StoreListModel(m_store, field, view);
             view->setModel(b.model);
+            if (b.model->isCheckList())
+                view->setItemDelegate(new WholeRowCheck(view));
         }
         if (auto* combo = qobject_cast<QComboBox*>(object)) {
             combo->setInsertPolicy(QComboBox::NoInsert);
@@ -284,6 +317,13 @@ void FormBinder::syncSelection(const Binding& b, const QString& field)
         return;
     m_syncing = true;
     view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    // A row the tool selected (a search, a load) is brought into sight, and the
+    // keys go on from it.
+    if (!selection.isEmpty()) {
+        const QModelIndex first = selection.first().topLeft();
+        view->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        view->scrollTo(first);
+    }
     m_syncing = false;
 }
 

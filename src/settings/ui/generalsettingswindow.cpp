@@ -260,6 +260,19 @@ QWidget* GeneralSettingsWindow::buildGeneral()
         const HpBar which = bars[i].bar;
         connect(bar, &PercentBar::dragged, this,
                 [this, which](double x) { dragHpBar(store(), which, x); });
+        // The fill follows the image width the store keeps, so it ends under
+        // the pointer that set it.
+        const QString width = hpBarWidthField(which);
+        const auto follow = [this, bar, width] {
+            bool known = false;
+            const int twips = store().text(width).toInt(&known);
+            bar->setFillTwips(known ? twips : -1);
+        };
+        follow();
+        connect(&store(), &SettingsStore::changed, bar, [follow, width](const QString& field) {
+            if (field == width)
+                follow();
+        });
         pair(heads[i], bar);
     }
     g->addWidget(f.check(u"CheckFleeEnemyCloser"_s), r++, 0, 1, 2);
@@ -369,10 +382,14 @@ QWidget* GeneralSettingsWindow::buildKeys()
     QComboBox* condition = e.combo(u"ComboCondition1"_s, false);
     condition->setToolTip(u"Press ENTER to add event"_s);
     el->addWidget(condition, 0, 3);
+    ImageButton* addEvent = e.imageButton(u"cmd_addEvent"_s, u"add"_s, u"Add event"_s);
+    connect(addEvent, &ImageButton::clicked, this, &GeneralSettingsWindow::addEvent);
+    el->addWidget(addEvent, 0, 4);
     el->setColumnStretch(3, 1);
     g->addWidget(events, 2, 0, 1, 2);
 
     g->addWidget(e.caption(u"ListEvents"_s), 3, 0);
+    g->addWidget(f.label(u"LabelAddEventHint"_s), 3, 1, Qt::AlignRight);
     QListView* list = f.list(u"ListEvents"_s, true);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* menu = new QMenu(list);
@@ -658,7 +675,12 @@ QWidget* GeneralSettingsWindow::buildProfileBox()
     l->addWidget(widgetRow(box, {f.label(u"LabelSProfile"_s), profiles, changed, add, save, saveAs,
                                  remove}));
     m_message = f.label(u"LabelProfileEventLog"_s);
-    m_message->setMinimumHeight(m_message->fontMetrics().height() + 4);
+    // Its room is kept while it is hidden, so the profile buttons never move
+    // under the pointer as a message comes and goes.
+    m_message->setFixedHeight(m_message->fontMetrics().height() + 4);
+    QSizePolicy keepRoom = m_message->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_message->setSizePolicy(keepRoom);
     m_message->setVisible(false);
     l->addWidget(m_message);
     m_messageTimer = new QTimer(this);
@@ -689,14 +711,7 @@ void GeneralSettingsWindow::wireKeys()
         onKey(named(counter), Qt::Key_Down, [this, field] { stepCounterField(store(), field, -1); });
     }
     onKey(named("ComboProfileList2"), Qt::Key_Return, [this] { addTask(store()); });
-    onKey(named("ComboCondition1"), Qt::Key_Return, [this] {
-        const EventBuild built = addCustomEvent(store(), env().prompter, kForm);
-        if (built.result == EventBuild::Added) {
-            eventsChanged();
-        } else if (built.result == EventBuild::NeedsTarget) {
-            showTargetDialog(windows(), kForm, built.mode);
-        }
-    });
+    onKey(named("ComboCondition1"), Qt::Key_Return, [this] { addEvent(); });
     onKey(named("ListMaps_loop"), Qt::Key_Delete,
           [this] { removeSelectedRows(store(), u"frmSettings.ListMaps_loop"); });
     onKey(named("ListPlayersToInvite"), Qt::Key_Delete,
@@ -751,6 +766,15 @@ void GeneralSettingsWindow::showGridWindow()
 void GeneralSettingsWindow::openChild(const QString& form, QPoint offsetInTwips)
 {
     windows().show(form, pos() + offsetInTwips / kTwips);
+}
+
+void GeneralSettingsWindow::addEvent()
+{
+    const EventBuild built = addCustomEvent(store(), env().prompter, kForm);
+    if (built.result == EventBuild::Added)
+        eventsChanged();
+    else if (built.result == EventBuild::NeedsTarget)
+        showTargetDialog(windows(), kForm, built.mode);
 }
 
 void GeneralSettingsWindow::eventsChanged()

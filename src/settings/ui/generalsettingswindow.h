@@ -49,6 +49,7 @@ private:
     void wireKeys();
     QWidget* page(const QString& frame);
     void openChild(const QString& form, QPoint offsetInTwips = {});
+    void addEvent(); // the event builder, from Enter in the condition box or the add button
     void eventsChanged();
     void timedKeysChanged();
 

@@ -36,6 +36,14 @@ int PercentBar::percent() const
     return n > 100 ? 100 : n;
 }
 
+void PercentBar::setFillTwips(int twips)
+{
+    if (m_fillTwips == twips)
+        return;
+    m_fillTwips = twips;
+    update();
+}
+
 QSize PercentBar::sizeHint() const
 {
     return {200 + kGap + kTextWidth, 18};
@@ -59,7 +67,8 @@ void PercentBar::paintEvent(QPaintEvent*)
     p.setPen(kEdge);
     p.setBrush(kTrack);
     p.drawRoundedRect(track, 3, 3);
-    const double share = percent() / 100.0;
+    const double share = m_fillTwips < 0 ? percent() / 100.0
+                                          : qMin(1.0, double(m_fillTwips) / qMax(1, m_twipsWidth));
     if (share > 0) {
         QRectF fill = track.adjusted(1.5, 1.5, -1.5, -1.5);
         fill.setWidth(fill.width() * share);

@@ -20,6 +20,10 @@ public:
     int twipsWidth() const { return m_twipsWidth; }
     // The percentage the value text starts with, within 0 ... 100.
     int percent() const;
+    // How far the fill reaches, in twips across the bar: where the pointer left
+    // it, which the value (a share of the bar's height) does not tell. Below 0
+    // the fill shows the value.
+    void setFillTwips(int twips);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -39,6 +43,7 @@ private:
 
     QString m_value;
     int m_twipsWidth;
+    int m_fillTwips = -1;
 };
 
 } // namespace velto

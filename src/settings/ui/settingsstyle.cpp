@@ -225,8 +225,11 @@ QComboBox* FieldWidgets::combo(const QString& control, bool editable) const
     w->setObjectName(control);
     w->setEditable(editable);
     w->setMaxVisibleItems(20);
-    w->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    w->setMinimumContentsLength(10);
+    // Wide enough for its longest item, so no choice is cut off; a name the user
+    // typed (a profile of 200 letters) may not stretch the window off the screen.
+    w->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    w->setMinimumContentsLength(6);
+    w->setMaximumWidth(600);
     return w;
 }
 

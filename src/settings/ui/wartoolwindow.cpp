@@ -305,9 +305,13 @@ QWidget* WarToolSettingsWindow::buildEvents(QWidget* panel)
     QComboBox* condition = f.combo(u"ComboCondition1"_s, false);
     condition->setToolTip(u"Press ENTER to add event"_s);
     g->addWidget(condition, 1, 3);
+    ImageButton* addEvent = f.imageButton(u"cmd_addEvent"_s, u"add"_s, u"Add event"_s);
+    connect(addEvent, &ImageButton::clicked, this, &WarToolSettingsWindow::addEvent);
+    g->addWidget(addEvent, 1, 4);
     QListView* events = f.list(u"ListEvents"_s, true);
     events->setMinimumHeight(140);
-    g->addWidget(events, 2, 0, 1, 4);
+    g->addWidget(events, 2, 0, 1, 5);
+    g->addWidget(f.label(u"LabelAddEventHint"_s), 3, 0, 1, 5, Qt::AlignRight);
     g->setColumnStretch(3, 1);
     return w;
 }
@@ -360,17 +364,20 @@ void WarToolSettingsWindow::wireKeys()
           [this] { removeSelectedRows(store(), kLockList); });
     QWidget* condition = named(u"ComboCondition1");
     onKey(named(u"ComboEventType"), Qt::Key_Return, [condition] { condition->setFocus(); });
-    onKey(condition, Qt::Key_Return, [this] {
-        const EventBuild built = addCustomEvent(store(), env().prompter, kForm);
-        if (built.result == EventBuild::Added)
-            eventsChanged();
-        else if (built.result == EventBuild::NeedsTarget)
-            showTargetDialog(this->windows(), kForm, built.mode);
-    });
+    onKey(condition, Qt::Key_Return, [this] { addEvent(); });
     onKey(named(u"ListEvents"), Qt::Key_Delete, [this] {
         removeSelectedRows(store(), kEvents);
         eventsChanged();
     });
+}
+
+void WarToolSettingsWindow::addEvent()
+{
+    const EventBuild built = addCustomEvent(store(), env().prompter, kForm);
+    if (built.result == EventBuild::Added)
+        eventsChanged();
+    else if (built.result == EventBuild::NeedsTarget)
+        showTargetDialog(this->windows(), kForm, built.mode);
 }
 
 void WarToolSettingsWindow::showSpinner()

@@ -37,6 +37,7 @@ private:
     void buildLockPanel();
     void wireKeys();
     void showSpinner();
+    void addEvent();
     void eventsChanged();
 
     QScrollArea* m_scroll = nullptr;
