@@ -68,6 +68,10 @@ void TstGeneralActions::savedPlayersAndCategories()
     deleteGroupCategory(s, group, prompter);
     QVERIFY(!QDir(group + "/raid").exists());
     QVERIFY(s.items(u"frmSettings.cboCategories").isEmpty());
+    QVERIFY(s.text(u"frmSettings.cboCategories").isEmpty()); // not left behind as text
+    const int asked = int(prompter.texts().size());
+    deleteGroupCategory(s, group, prompter); // nothing to delete: no question, no error
+    QCOMPARE(int(prompter.texts().size()), asked);
 
     s.setRowSelected(u"frmSettings.ListSavedMembers", 0, true);
     deleteMemberFromList(s, group);

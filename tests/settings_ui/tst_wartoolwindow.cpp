@@ -180,7 +180,7 @@ void TstWarToolWindow::lockKeysFromTheMouseMenus()
     // A key typed by hand is written as typed (the loader reads it in capitals).
     child<QLineEdit>("txtAL_NPC")->selectAll();
     QTest::keyClicks(child<QLineEdit>("txtAL_NPC"), QStringLiteral("f4"));
-    QCOMPARE(child<ImageButton>("lockNpc_sideMouse")->picture(), QStringLiteral("MouseIcon_MB"));
+    QCOMPARE(child<ImageButton>("lockNpc_sideMouse")->picture(), QStringLiteral("KeyIcon")); // a key, no mouse
     QString text, error;
     QVERIFY(buildProfileText(*m_store, *m_sections, text, error));
     QVERIFY2(text.contains(u"\r\nKeyAutoLockNPC=f4\r\n"_s), qPrintable(text.mid(text.indexOf(u"KeyAutoLockNPC"_s), 40)));

@@ -108,7 +108,7 @@ void TstShellWindows::pictures_data()
          {"img_play_normal", "img_play_pressed", "img_pause_normal", "img_lang_normal",
           "img_lang_pressed", "ButtonDiscord_up", "ButtonDiscord_down", "img_settings_normal",
           "img_settings_pressed", "topmost", "update_game_info", "game_info", "logo", "error",
-          "MouseIcon_MB", "MouseIcon_SB1", "MouseIcon_SB2", "apply", "window_border"})
+          "MouseIcon_MB", "MouseIcon_SB1", "MouseIcon_SB2", "KeyIcon", "apply", "window_border"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 

@@ -30,6 +30,9 @@ void getSavedPlayersList(SettingsStore& store, const QString& groupFolder)
 
 void listGroupCategories(SettingsStore& store, const QString& groupFolder)
 {
+    // Listing anew starts from an empty box: a category just deleted must not
+    // stay there as text.
+    store.setText(u"frmSettings.cboCategories", QString());
     store.setItems(u"frmSettings.cboCategories",
                    QDir(groupFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
                                                QDir::Name));

@@ -25,7 +25,10 @@ QString mouseKeyPicture(QStringView key)
         return u"MouseIcon_SB1"_s;
     if (key.compare(keys[1], Qt::CaseInsensitive) == 0)
         return u"MouseIcon_SB2"_s;
-    return u"MouseIcon_MB"_s;
+    // A keyboard key is no mouse button; an empty box shows the picker's mouse.
+    if (key.compare(keys[2], Qt::CaseInsensitive) == 0 || key.trimmed().isEmpty())
+        return u"MouseIcon_MB"_s;
+    return u"KeyIcon"_s;
 }
 
 } // namespace velto

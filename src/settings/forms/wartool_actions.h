@@ -12,8 +12,8 @@ class SettingsStore;
 // characters, or one a row already holds (any letter case), adds nothing.
 bool addLockNpc(SettingsStore& store);
 
-// The picture beside a lock key box: the mouse button the key names, or the
-// middle button's picture for a keyboard key.
+// The picture beside a lock key box: the mouse button the key names, a key for
+// a keyboard key, the middle button for an empty box.
 QString mouseKeyPicture(QStringView key);
 
 } // namespace velto
