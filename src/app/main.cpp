@@ -3,6 +3,7 @@
 #include "platform/linuxplatform.h"
 #include "shell/appstate.h"
 #include "shell/datafolder.h"
+#include "shell/ui/buttonlooks.h"
 #include "shell/ui/graphics.h"
 
 #include <QApplication>
@@ -90,6 +91,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Velto-tool"));
     QApplication::setQuitOnLastWindowClosed(false);
     velto::initGraphics();
+    velto::applyDarkMenus();
 
     // Beside the program when it may write there, else in the user's data folder.
     const QString programFolder = QCoreApplication::applicationDirPath();

@@ -392,6 +392,10 @@ void TestControl::run(const QString& line)
         QWidget* w = widgetNamed(words.value(1));
         say(w ? QStringLiteral("ok ") + describe(w)
               : QStringLiteral("error no widget ") + words.value(1));
+    } else if (verb == u"size") {
+        QWidget* w = widgetNamed(words.value(1));
+        say(w ? QStringLiteral("ok %1x%2").arg(w->width()).arg(w->height())
+              : QStringLiteral("error no widget ") + words.value(1));
     } else if (verb == u"shot") {
         // A picture of a window as drawn, for looking at it.
         QWidget* w = widgetNamed(words.value(1));

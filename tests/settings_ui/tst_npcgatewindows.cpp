@@ -52,6 +52,7 @@ private Q_SLOTS:
     void editorMenuOnSelectedRows();
     void editorMenuMarksAndPickers();
     void showingRowsChangesNoRow();
+    void editorKeepsItsSizeAcrossTabs();
     void failedSaveReportedOnce();
     void gateDistanceRules_data();
     void gateDistanceRules();
@@ -218,6 +219,20 @@ void TstNpcGateWindows::editorMenuOnSelectedRows()
     for (int i = 0; i < 2; ++i)
         QCOMPARE(readNpcField(m_store->list(kNpcList).row(i), tag), values[i]);
     QVERIFY(profile().contains(m_store->list(kNpcList).row(selected.last())));
+}
+
+// The window is laid out for its widest tab from the start, so it never
+// grows under the pointer when a tab shows for the first time.
+void TstNpcGateWindows::editorKeepsItsSizeAcrossTabs()
+{
+    m_windows->show(u"frmSettings_Npc"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(editor()));
+    const QSize first = editor()->size();
+    for (int tab : {1, 2, 3, 0}) {
+        editor()->showTab(tab);
+        QCoreApplication::processEvents();
+        QCOMPARE(editor()->size(), first);
+    }
 }
 
 void TstNpcGateWindows::editorMenuMarksAndPickers()

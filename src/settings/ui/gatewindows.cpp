@@ -107,7 +107,10 @@ QWidget* GateSettingsWindow::buildList(QWidget* parent)
             [this, list](QPoint at) { openRowMenu(list->viewport()->mapToGlobal(at)); });
     v->addWidget(list, 1);
     QLabel* hint = f.label(u"LabelHint"_s);
-    hint->setEnabled(false);
+    // Muted but readable: a disabled label is too dim on the dark window.
+    QPalette muted = hint->palette();
+    muted.setColor(QPalette::WindowText, QColor(0xB4, 0xB4, 0xB4));
+    hint->setPalette(muted);
     v->addWidget(hint);
     return w;
 }

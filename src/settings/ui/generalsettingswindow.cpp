@@ -176,15 +176,16 @@ QWidget* GeneralSettingsWindow::buildMenu()
     QPalette pal = menu->palette();
     pal.setColor(QPalette::Window, QColor(0x14, 0x14, 0x14));
     menu->setPalette(pal);
-    menu->setFixedWidth(128);
+    // As wide as its widest caption, which a translation may lengthen.
+    menu->setMinimumWidth(128);
+    menu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* l = new QVBoxLayout(menu);
     l->setContentsMargins(6, 8, 6, 8);
     l->setSpacing(4);
     const FieldWidgets f(store(), kForm, menu);
     auto addButton = [&](LabelButton* b, const QString& frame, std::function<void()> action) {
         b->setMinimumHeight(28);
-        // Translated captions may run long: they wrap rather than being cut.
-        b->setWordWrap(true);
+        b->setMargin(5); // a long caption keeps clear of the frame
         l->addWidget(b);
         if (!frame.isEmpty())
             m_menuButtons.insert(frame, b);

@@ -55,8 +55,25 @@ FormDialog::FormDialog(SettingsWindows& windows, const QString& form, const QStr
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(12, 12, 12, 12);
     const QList<FieldDef> fields = fieldsExcept(store(), form, placedByHand);
-    if (!fields.isEmpty())
-        m_body->addWidget(fieldLines(this, store(), form, fields));
+    if (!fields.isEmpty()) {
+        m_lines = fieldLines(this, store(), form, fields);
+        m_body->addWidget(m_lines);
+    }
+}
+
+void FormDialog::placeAfter(const QString& control, QWidget* row)
+{
+    auto* lines = m_lines ? qobject_cast<QVBoxLayout*>(m_lines->layout()) : nullptr;
+    QWidget* anchor = m_lines ? m_lines->findChild<QWidget*>(control) : nullptr;
+    for (int i = 0; lines && anchor && i < lines->count(); ++i) {
+        QLayout* line = lines->itemAt(i)->layout();
+        if (line && line->indexOf(anchor) >= 0) {
+            row->setParent(m_lines);
+            lines->insertWidget(i + 1, row);
+            return;
+        }
+    }
+    m_body->addWidget(row);
 }
 
 ImageButton* FormDialog::pressButton(const QString& name, const QString& picture, const QString& tip)
@@ -191,7 +208,8 @@ GuardianWindow::GuardianWindow(SettingsWindows& windows)
     formation->setCursor(Qt::PointingHandCursor);
     formation->setToolTip(u"Click to choose the collector's formation"_s);
     connect(formation, &LabelButton::clicked, this, [this] { this->windows().show(u"frmSetFormation"_s); });
-    body()->addWidget(widgetRow(this, {f.label(u"LabelCollectorFormation"_s), formation}));
+    placeAfter(u"check_guardianCollector"_s,
+               widgetRow(this, {f.label(u"LabelCollectorFormation"_s), formation}));
     finish({340, 0});
 }
 

@@ -29,9 +29,13 @@ protected:
     ImageButton* pressButton(const QString& name, const QString& picture, const QString& tip);
     // Finishes building: binds the form and sets the size.
     void finish(QSize minimum = {});
+    // Puts a row placed by hand on the line after the table's control it belongs
+    // to, or at the foot when that control is not on a line.
+    void placeAfter(const QString& control, QWidget* row);
 
 private:
     QVBoxLayout* m_body = nullptr;
+    QWidget* m_lines = nullptr;
 };
 
 class PalladiumWindow : public FormDialog {

@@ -155,7 +155,10 @@ NpcEditorWindow::NpcEditorWindow(SettingsWindows& windows) : SettingsWindow(wind
     onKey(list, Qt::Key_Delete, [this] { deleteRows(); });
     setEscapeCloses(true);
     showTab(0);
-    resize(560, 600);
+    // Sized for the widest tab now, polished as it will be shown, so the window
+    // does not grow the first time another tab shows.
+    ensurePolished();
+    resize(QSize(560, 600).expandedTo(minimumSizeHint()));
 }
 
 QWidget* NpcEditorWindow::confirmBox(const QString& control, ImageButton** confirm, ImageButton** cancel)

@@ -3,6 +3,7 @@
 #include "graphics.h"
 #include "text/color.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -259,6 +260,26 @@ void ImageButton::paintEvent(QPaintEvent*)
     const QPixmap pm = Graphics::picture(m_current, area.size(), devicePixelRatioF());
     if (!pm.isNull())
         painter.drawPixmap(area.topLeft(), pm);
+}
+
+void applyDarkMenus()
+{
+    // A menu is a window of its own and takes no colours from its opener.
+    QPalette pal = QApplication::palette("QMenu");
+    const QColor text(0xE6, 0xE6, 0xE6);
+    pal.setColor(QPalette::Window, QColor(0x26, 0x26, 0x26));
+    pal.setColor(QPalette::Base, QColor(0x26, 0x26, 0x26));
+    pal.setColor(QPalette::WindowText, text);
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::ButtonText, text);
+    pal.setColor(QPalette::Highlight, QColor(0x80, 0x00, 0x00));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    pal.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
+    pal.setColor(QPalette::Mid, QColor(0x40, 0x40, 0x40));
+    pal.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        pal.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    QApplication::setPalette(pal, "QMenu");
 }
 
 } // namespace velto

@@ -39,6 +39,9 @@ void releaseButtonLook(QLabel* label);
 
 void setHandCursor(QWidget* widget);
 
+// Every menu of the tool in its dark colours, those made later included.
+void applyDarkMenus();
+
 // Places a top-level window in the middle of the screen it is on.
 void centreOnScreen(QWidget* window);
 // Places a window in the middle of its owner's window, or of the screen
