@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QApplication>
 #include <QMessageBox>
+#include <QMetaProperty>
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QSocketNotifier>
@@ -57,16 +58,20 @@ QWidget* widgetNamed(const QString& path)
         window = path.left(slash);
         name = path.mid(slash + 1);
     }
+    // Hidden windows may share a name with one on the screen (the zones editor's
+    // picture and the minimap): the one on the screen wins.
+    QWidget* hidden = nullptr;
     const auto tops = QApplication::topLevelWidgets();
     for (QWidget* top : tops) {
         if (!window.isEmpty() && top->objectName() != window)
             continue;
-        if (top->objectName() == name)
-            return top;
-        if (auto* w = top->findChild<QWidget*>(name))
+        QWidget* w = top->objectName() == name ? top : top->findChild<QWidget*>(name);
+        if (w && w->isVisible())
             return w;
+        if (w && !hidden)
+            hidden = w;
     }
-    return nullptr;
+    return hidden;
 }
 
 // "name", or "window/name": the gate windows share their menu entries' names.
@@ -95,7 +100,11 @@ QString describe(QWidget* w)
     if (auto* c = qobject_cast<QComboBox*>(w))
         text = c->currentText();
     else if (auto* view = qobject_cast<QAbstractItemView*>(w))
-        text = QStringLiteral("row=%1 ").arg(view->currentIndex().row()) +
+        // The current row, whether it is in sight, and its text.
+        text = QStringLiteral("row=%1 shown=%2 ")
+                   .arg(view->currentIndex().row())
+                   .arg(int(view->currentIndex().isValid() &&
+                            view->viewport()->rect().intersects(view->visualRect(view->currentIndex())))) +
                view->currentIndex().data().toString();
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         text = e->text();
@@ -103,6 +112,8 @@ QString describe(QWidget* w)
         text = l->text();
     else if (auto* b = qobject_cast<QAbstractButton*>(w))
         text = b->text() + (b->isChecked() ? QStringLiteral(" checked") : QString());
+    else if (const QMetaProperty user = w->metaObject()->userProperty(); user.isValid())
+        text = user.read(w).toString(); // a control of the tool's own (a percent bar)
     return QStringLiteral("visible=%1 text=%2").arg(int(w->isVisible())).arg(text);
 }
 
@@ -122,14 +133,8 @@ void press(QWidget* w, Qt::MouseButton button, QPoint at)
     QWidget* top = w->window();
     QWindow* window = top->windowHandle();
     const QPointF global(w->mapToGlobal(at));
-    if (!window || !w->isVisible()) {
-        const QPointF local(at);
-        QMouseEvent down(QEvent::MouseButtonPress, local, global, button, button, Qt::NoModifier);
-        QApplication::sendEvent(w, &down);
-        QMouseEvent up(QEvent::MouseButtonRelease, local, global, button, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(w, &up);
+    if (!window)
         return;
-    }
     // Far apart in time, so two clicks never make a double click.
     static int timestamp = 0;
     timestamp += 10000;
@@ -172,7 +177,8 @@ bool listTarget(QAbstractItemView* view, const QStringList& row, QWidget** targe
     if (!index.isValid())
         return false;
     view->scrollTo(index);
-    *at = view->visualRect(index).center();
+    // The part of the row in sight: a long row reaches past the right edge.
+    *at = view->visualRect(index).intersected(view->viewport()->rect()).center();
     return true;
 }
 
@@ -238,6 +244,10 @@ void TestControl::run(const QString& line)
         QWidget* w = widgetNamed(words.value(1));
         if (!w) {
             say(QStringLiteral("error no widget ") + words.value(1));
+            return;
+        }
+        if (!w->isVisible()) { // no user can click what is not on the screen
+            say(QStringLiteral("error hidden ") + words.value(1));
             return;
         }
         QPoint at = w->rect().center();

@@ -396,18 +396,26 @@ QWidget* GeneralSettingsWindow::buildKeys()
     auto* menu = new QMenu(list);
     menu->setObjectName(u"editEvent_menu"_s);
     QMenu* edit = menu->addMenu(u"Edit"_s);
-    const std::pair<const char*, EventPart> parts[] = {{"Key", EventPart::Key},
-                                                       {"Healing condition", EventPart::HealingCondition},
-                                                       {"Target", EventPart::Target}};
-    for (const auto& [caption, part] : parts) {
-        const EventPart which = part;
-        connect(edit->addAction(QString::fromLatin1(caption)), &QAction::triggered, this,
-                [this, which] {
-                    if (editSelectedEvents(store(), env().prompter, which))
-                        eventsChanged();
-                });
+    edit->setObjectName(u"editEvent_edit"_s);
+    const struct {
+        const char* caption;
+        const char16_t* name;
+        EventPart part;
+    } parts[] = {{"Key", u"editEvent_key", EventPart::Key},
+                 {"Healing condition", u"editEvent_healing", EventPart::HealingCondition},
+                 {"Target", u"editEvent_target", EventPart::Target}};
+    for (const auto& part : parts) {
+        const EventPart which = part.part;
+        QAction* a = edit->addAction(QString::fromLatin1(part.caption));
+        a->setObjectName(s(part.name));
+        connect(a, &QAction::triggered, this, [this, which] {
+            if (editSelectedEvents(store(), env().prompter, which))
+                eventsChanged();
+        });
     }
-    connect(menu->addAction(u"Delete"_s), &QAction::triggered, this, [this] {
+    QAction* remove = menu->addAction(u"Delete"_s);
+    remove->setObjectName(u"editEvent_delete"_s);
+    connect(remove, &QAction::triggered, this, [this] {
         removeSelectedRows(store(), u"frmSettings.ListEvents");
         eventsChanged();
     });

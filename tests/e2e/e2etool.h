@@ -1,0 +1,177 @@
+#pragma once
+// The whole-program harness: the real tool in a folder of its own, driven
+// line by line through its test control on standard input.
+#include "text/files.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+using namespace velto;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool running(qint64 pid)
+{
+    if (pid <= 0 || ::kill(pid_t(pid), 0) != 0)
+        return false;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+class Tool {
+public:
+    // Nothing listens at port 9: every web request fails at once.
+    explicit Tool(const QString& folder, const QString& service = QStringLiteral("http://127.0.0.1:9"),
+                  const QString& clientHost = QStringLiteral("http://127.0.0.1:9"),
+                  qint64 fileSizeLimit = 0)
+    {
+        // A file size limit stands in for a full disk, for the tool alone.
+        if (fileSizeLimit > 0)
+            m_process.setChildProcessModifier([fileSizeLimit] {
+                const rlimit limit{rlim_t(fileSizeLimit), rlim_t(fileSizeLimit)};
+                ::setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("VELTO_TEST_CONTROL"), QStringLiteral("1"));
+        env.insert(QStringLiteral("VELTO_SERVICE_ADDRESS"), service);
+        env.insert(QStringLiteral("VELTO_CLIENT_HOST"), clientHost);
+        m_process.setProcessEnvironment(env);
+        m_process.setWorkingDirectory(folder);
+        m_process.setProgram(folder + QStringLiteral("/velto-tool"));
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start();
+    }
+    ~Tool()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+        // A test that stopped half-way leaves no companion behind.
+        for (qint64 pid : children)
+            if (running(pid))
+                ::kill(pid_t(pid), SIGKILL);
+    }
+    QList<qint64> children;
+    QProcess& process() { return m_process; }
+
+    void send(const QByteArray& line) { m_process.write(line + '\n'); }
+    // The next output line that starts with prefix, within the time limit.
+    QString waitLine(const QString& prefix, int ms = 10000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            while (m_process.canReadLine()) {
+                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+                if (line.startsWith(prefix))
+                    return line;
+            }
+            m_process.waitForReadyRead(100);
+            if (m_process.state() == QProcess::NotRunning && !m_process.canReadLine())
+                break;
+        }
+        return {};
+    }
+    QString state(const QString& key)
+    {
+        send("state");
+        const QString line = waitLine(QStringLiteral("state "));
+        const QString marker = u' ' + key + u'=';
+        const qsizetype at = line.indexOf(marker);
+        if (at < 0)
+            return {};
+        const qsizetype start = at + marker.size();
+        // Values run to the next " key=" (sent texts contain no '=' before their end).
+        qsizetype end = line.indexOf(QRegularExpression(QStringLiteral(" [A-Za-z]+=")), start);
+        return line.mid(start, end < 0 ? -1 : end - start);
+    }
+    bool waitState(const QString& key, const std::function<bool(const QString&)>& ok, int ms = 15000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            if (ok(state(key)))
+                return true;
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+namespace {
+
+// A folder as a first start finds it: the tool, the template and working
+// profiles, and (when seeded) the program settings the demo ships.
+inline void freshFolder(const QTemporaryDir& dir, bool seeded)
+{
+    QDir(dir.path()).mkpath(u"Data/Profiles"_s);
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u"/velto-tool"_s, dir.filePath(u"velto-tool"_s)));
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u"/Data/Profiles/blank_Profile.json"_s,
+                        dir.filePath(u"Data/Profiles/blank_Profile.json"_s)));
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_TEMPLATES) + u"/autolock.json"_s,
+                        dir.filePath(u"Data/Profiles/autolock.json"_s)));
+    if (seeded)
+        QVERIFY(QFile::copy(QStringLiteral(VELTO_SEED_DIR) + u"/Rorodivar.ini"_s,
+                            dir.filePath(u"Data/Rorodivar.ini"_s)));
+}
+
+inline bool say(Tool& tool, const QByteArray& line)
+{
+    tool.send(line);
+    return tool.waitLine(QString(), 5000).startsWith(u"ok");
+}
+
+inline QString ask(Tool& tool, const QByteArray& line)
+{
+    tool.send(line);
+    return tool.waitLine(QStringLiteral("ok"), 5000);
+}
+
+// Answers the box that comes up with the reply given; its text.
+inline QString answerBox(Tool& tool, const QByteArray& reply)
+{
+    for (int i = 0; i < 50; ++i) {
+        tool.send(reply);
+        const QString answer = tool.waitLine(QString(), 2000);
+        if (answer.startsWith(u"ok box"))
+            return answer;
+        QTest::qWait(100);
+    }
+    return {};
+}
+
+// Closes the tool as a user does: a question about unsaved changes is answered
+// "discard", whether to close while the bot runs "yes". False when it does not end.
+inline bool closeTool(Tool& tool)
+{
+    tool.send("close");
+    for (int i = 0; i < 100; ++i) {
+        if (tool.process().waitForFinished(100))
+            return true;
+        if (i % 10 == 9)
+            tool.send(i % 20 == 9 ? "answer discard" : "answer yes");
+    }
+    return tool.process().state() == QProcess::NotRunning;
+}
+
+} // namespace

@@ -1,0 +1,393 @@
+// The windows as a user meets them: every window opened the way a user opens
+// it (a picture of each kept for looking at), list rows, check boxes, pickers
+// and menus driven through the real tool, and a save on a full disk.
+#include "e2etool.h"
+
+#include <QDirIterator>
+#include <QImage>
+
+namespace {
+
+// The demo folder as built (the tool, the stand-ins, the languages and the
+// quests), with the working profile and the program settings a first start finds,
+// whatever a run of the demo left there.
+void demoFolder(const QTemporaryDir& dir)
+{
+    const QString from = QStringLiteral(VELTO_DEMO_DIR);
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString relative = QDir(from).relativeFilePath(file);
+        const bool userData = !relative.startsWith(u"Data/") || relative.startsWith(u"Data/Logs/") ||
+                              relative.startsWith(u"Data/Profiles/") ||
+                              relative.startsWith(u"Data/Zones/") || relative.startsWith(u"Data/Group") ||
+                              relative == u"Data/started_programs.dat" ||
+                              relative == u"Data/Rorodivar.ini" ||
+                              relative == u"Data/lang/lang_global.setting";
+        const bool program = relative == u"velto-tool" || relative == u"ZarnikBrowser";
+        if (userData && !program)
+            continue;
+        QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
+        QVERIFY2(QFile::copy(file, dir.filePath(relative)), qPrintable(relative));
+    }
+    QDir().mkpath(dir.filePath(u"Data/Profiles"_s));
+    QVERIFY(QFile::copy(from + u"/Data/Profiles/blank_Profile.json"_s,
+                        dir.filePath(u"Data/Profiles/blank_Profile.json"_s)));
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_TEMPLATES) + u"/autolock.json"_s,
+                        dir.filePath(u"Data/Profiles/autolock.json"_s)));
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_SEED_DIR) + u"/Rorodivar.ini"_s,
+                        dir.filePath(u"Data/Rorodivar.ini"_s)));
+}
+
+bool shown(Tool& tool, const QString& window)
+{
+    for (int i = 0; i < 50; ++i) {
+        if (ask(tool, "query " + window.toUtf8()).startsWith(u"ok visible=1"))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+// The width and height "size" tells.
+QSize sizeOf(Tool& tool, const QByteArray& name)
+{
+    const QString line = ask(tool, "size " + name).mid(3);
+    return QSize(line.section(u'x', 0, 0).toInt(), line.section(u'x', 1, 1).toInt());
+}
+
+const QString kArtefacts = QStringLiteral(VELTO_ARTEFACT_DIR);
+
+} // namespace
+
+class TstE2eWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void everyWindowOpens();
+    void eventsAddedAndDeletedByMouse();
+    void checkBoxesToggleOrFailLoudly();
+    void pickerChoiceReachesTheRow();
+    void menuEntryOfOneGateWindow();
+    void questSearchBringsTheRowIntoSight();
+    void percentBarFollowsThePointer();
+    void fullDiskSaveReportedOnceAndFileKept();
+};
+
+void TstE2eWindows::everyWindowOpens()
+{
+    QTemporaryDir dir;
+    demoFolder(dir);
+    QDir().mkpath(kArtefacts);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
+    int pictures = 0;
+    // Opens a window by the steps given, checks it shows, keeps its picture.
+    const auto open = [&](const QString& window, const QList<QByteArray>& steps) {
+        for (const QByteArray& step : steps) {
+            tool.send(step);
+            const QString reply = tool.waitLine(QString(), 5000);
+            if (!reply.startsWith(u"ok")) {
+                qWarning("%s: %s", step.constData(), qPrintable(reply));
+                return false;
+            }
+        }
+        if (!shown(tool, window))
+            return false;
+        const QString file = kArtefacts + u'/' + window + u".png"_s;
+        QFile::remove(file);
+        if (!say(tool, "shot " + window.toUtf8() + ' ' + file.toUtf8()))
+            return false;
+        ++pictures;
+        return true;
+    };
+    const auto escape = [&](const QString& window) {
+        return say(tool, "key " + window.toUtf8() + " Escape");
+    };
+
+    QVERIFY(open(u"mainForm"_s, {}));
+    QVERIFY(shown(tool, u"EmmulationMM"_s));
+    QVERIFY(open(u"MainMenu"_s, {"rightclick EmmulationMM"}));
+    QVERIFY(open(u"frmSettings"_s, {"menu GeneralSettingsMM"}));
+    QVERIFY(say(tool, "choose ComboProfileList autolock.json"));
+    const char* sections[] = {"btn_general", "btn_repariHP", "btn_WorkMaps", "btn_keys", "btn_Collector",
+                              "btn_Galaxy",  "btn_GroupSystem", "btn_pet", "btn_modules"};
+    for (const char* section : sections) {
+        QVERIFY(say(tool, QByteArray("click ") + section));
+        const QString file = kArtefacts + u"/frmSettings_"_s + QLatin1String(section) + u".png"_s;
+        QVERIFY(say(tool, "shot frmSettings " + file.toUtf8()));
+    }
+    // Windows the general settings open and that close with Escape.
+    const struct {
+        const char* window;
+        QList<QByteArray> steps;
+    } children[] = {
+        {"frmMiscellaneous", {"click btn_Miscellaneous"}},
+        {"frmPalladiumSellSettings", {"click btn_Collector", "click cmd_PalladiumSettings"}},
+        {"frmGroupCategory", {"click btn_GroupSystem", "click btn_categories"}},
+        {"frm_shootbackSettings", {"click btn_keys", "click cmd_shootbackSettings"}},
+        {"frmGGSpinner", {"click btn_Galaxy", "click cmd_SpinnerSettings"}},
+        {"frmGG_ABG_Settings", {"click cmdSettings_ABG"}},
+        {"frmGG_Z_Settings", {"click cmdSettings_ZETA"}},
+        {"frmGG_Epsilon_Settings", {"click cmdSettings_EPSILON"}},
+        {"frmGG_Delta_Settings", {"click cmdSettings_Delta"}},
+        {"frmGG_Lambda_Settings", {"click cmdSettings_LAMBDA"}},
+        {"frmGG_Kappa_Settings", {"click cmdSettings_KAPPA"}},
+        {"frmGG_Kronos_Settings", {"click cmdSettings_KRONOS"}},
+        {"frmGG_HadesSettings", {"click cmdSettings_Hades"}},
+        {"frmGG_LoW_Settings", {"click LabelSpecialGatesTitle", "click cmdSettings_LoWGate"}},
+        {"frmGG_EternalBL_Settings", {"click cmdSettings_eternal"}},
+        {"frmGG_GoP_Settings", {"click cmd_SettingsGoP"}},
+        {"frmGG_ToT_Settings", {"click cmd_SettingsToT"}},
+        {"frmLabyrinth", {"click btn_modules", "click btn_FrozenLabyrinth"}},
+        {"frmAssembly", {"click btn_modules", "click btn_assembly"}},
+        {"frmGuardianSettings", {"click btn_modules", "click btn_guardian"}},
+        {"frmMimesisGateSettings", {"click btn_modules", "click btn_escortMap"}},
+        {"frmDispatch", {"click btn_modules", "click btn_dispatch"}},
+        {"frmSettings_Cubikon", {"click btn_modules", "click btn_cubikonModule"}},
+    };
+    for (const auto& child : children) {
+        QVERIFY2(open(QString::fromLatin1(child.window), child.steps), child.window);
+        QVERIFY2(escape(QString::fromLatin1(child.window)), child.window);
+        QVERIFY2(shown(tool, u"frmSettings"_s), child.window);
+    }
+    // The event builder's target dialog.
+    QVERIFY(say(tool, "click btn_keys"));
+    QVERIFY(say(tool, "choose ComboEventType Press"));
+    QVERIFY(open(u"frmSetTargetCustomEvents"_s,
+                 {"choose ComboCondition1 When attacking to", "click frmSettings/cmd_addEvent"}));
+    QVERIFY(escape(u"frmSetTargetCustomEvents"_s));
+
+    // The NPC editor takes the general settings' place; its row menu opens the pickers.
+    QVERIFY(open(u"frmSettings_Npc"_s, {"click btn_npc"}));
+    QVERIFY(open(u"frmSetAmmo"_s, {"rightclick frmSettings_Npc/list_npc_details 0", "menu AmmoMunitionMenu"}));
+    QVERIFY(escape(u"frmSetAmmo"_s));
+    QVERIFY(open(u"frmSetFormation"_s,
+                 {"rightclick frmSettings_Npc/list_npc_details 0", "menu normal_formationNpcMenu"}));
+    QVERIFY(escape(u"frmSetFormation"_s));
+    QVERIFY(escape(u"frmSettings_Npc"_s));
+
+    // The quests window, then the main window's own ways.
+    QVERIFY(open(u"frmQuests"_s, {"menu GeneralSettingsMM", "click btn_modules", "click btn_quests"}));
+    QVERIFY(escape(u"frmQuests"_s));
+    QVERIFY(open(u"frmWarToolSettings"_s, {"click cmd_settingsSection"}));
+    QVERIFY(escape(u"frmWarToolSettings"_s));
+    QVERIFY(open(u"frmLangL"_s, {"click ButtonLangs"}));
+    QVERIFY(escape(u"frmLangL"_s));
+    QVERIFY(open(u"frmLog"_s, {"menu LogWindowMM"}));
+
+    // The zones editor needs a map: Play first.
+    QVERIFY(say(tool, "click btn_play"));
+    QVERIFY(tool.waitState(u"statusSeen"_s, [](const QString& v) { return v == u"1"; }, 20000));
+    QVERIFY(open(u"frmZones"_s, {"menu GeneralSettingsMM", "click btn_grid"}));
+    QVERIFY(escape(u"frmZones"_s));
+    QVERIFY(say(tool, "click btn_play"));
+    QVERIFY(tool.waitState(u"runState"_s, [](const QString& v) { return v == u"PAUSED"; }));
+    QVERIFY(closeTool(tool));
+    qInfo("%d window pictures in %s", pictures, qPrintable(kArtefacts));
+}
+
+void TstE2eWindows::eventsAddedAndDeletedByMouse()
+{
+    QTemporaryDir dir;
+    demoFolder(dir);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
+    QVERIFY(say(tool, "menu GeneralSettingsMM"));
+    QVERIFY(shown(tool, u"frmSettings"_s));
+    QVERIFY(say(tool, "click btn_keys"));
+    // The hint is there to read, and the add button runs the builder.
+    QCOMPARE(ask(tool, "query frmSettings/LabelAddEventHint"), u"ok visible=1 text=Press ENTER to add event"_s);
+    QVERIFY(say(tool, "choose ComboEventType Shootback on attacks"));
+    QVERIFY(say(tool, "choose ComboCondition1 Everyone"));
+    QVERIFY(say(tool, "click frmSettings/cmd_addEvent"));
+    QVERIFY(say(tool, "choose ComboCondition1 Enemys"));
+    QVERIFY(say(tool, "key frmSettings/ComboCondition1 Return")); // Enter does the same
+    // A click on a row selects it; a right click opens its menu, which deletes it.
+    QVERIFY(say(tool, "click ListEvents 1"));
+    QVERIFY(ask(tool, "query ListEvents").contains(u"row=1 shown=1 [event:Shootback on attacks] [to:Enemys]"));
+    QVERIFY(say(tool, "clickat ListEvents 4 4")); // the first row, by where it is
+    QVERIFY(ask(tool, "query ListEvents").contains(u"row=0 shown=1 [event:Shootback on attacks] [to:Everyone]"));
+    QVERIFY(say(tool, "rightclick ListEvents 1"));
+    QVERIFY(shown(tool, u"editEvent_menu"_s));
+    QVERIFY(say(tool, "menu editEvent_delete"));
+    QTRY_VERIFY(ask(tool, "query ListEvents").contains(u"row=0 shown=1 [event:Shootback on attacks] [to:Everyone]"));
+    QVERIFY(say(tool, "click ListEvents 0"));
+    QCOMPARE(ask(tool, "click ListEvents 1"), QString()); // no such row
+    QVERIFY(say(tool, "key frmSettings Escape")); // closing writes the working profile
+    QVERIFY(shown(tool, u"mainForm"_s));
+    tool.send("close");
+    QVERIFY(tool.process().waitForFinished(10000));
+    const QString working = readTextFile(dir.filePath(u"Data/Profiles/autolock.json"_s));
+    QVERIFY(working.contains(u"[event:Shootback on attacks] [to:Everyone]"));
+    QVERIFY(!working.contains(u"[to:Enemys]"));
+}
+
+void TstE2eWindows::checkBoxesToggleOrFailLoudly()
+{
+    QTemporaryDir dir;
+    demoFolder(dir);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
+    QVERIFY(say(tool, "menu GeneralSettingsMM"));
+    QVERIFY(shown(tool, u"frmSettings"_s));
+    QVERIFY(say(tool, "choose ComboProfileList autolock.json"));
+    // A check box across its whole row toggles on a plain click, both ways.
+    QCOMPARE(ask(tool, "query CheckUseJumpCPU").endsWith(u" checked"), false);
+    QVERIFY(say(tool, "click CheckUseJumpCPU"));
+    QVERIFY(ask(tool, "query CheckUseJumpCPU").endsWith(u" checked"));
+    QVERIFY(say(tool, "click CheckUseJumpCPU"));
+    QVERIFY(!ask(tool, "query CheckUseJumpCPU").endsWith(u" checked"));
+    // A collect list row toggles on its text.
+    QVERIFY(say(tool, "click btn_Collector"));
+    QVERIFY(say(tool, "click list_Box_collect Cargo Box"));
+    QVERIFY(say(tool, "click cmd_SaveProfile"));
+    QTRY_VERIFY(readTextFile(dir.filePath(u"Data/Profiles/autolock.json"_s)).contains(u"\r\nCollectCargoBoxes=1\r\n"));
+    // Behind a modal window a click changes nothing, and says so.
+    QVERIFY(say(tool, "click cmd_settingsSection"));
+    QVERIFY(shown(tool, u"frmWarToolSettings"_s));
+    QVERIFY(say(tool, "click btn_keys"));
+    QVERIFY(say(tool, "choose frmSettings/ComboEventType Press"));
+    QVERIFY(say(tool, "choose frmSettings/ComboCondition1 When attacking to"));
+    QVERIFY(say(tool, "click frmSettings/cmd_addEvent"));
+    QVERIFY(shown(tool, u"frmSetTargetCustomEvents"_s));
+    tool.send("click frmWarToolSettings/Check_AutoTarget");
+    QCOMPARE(tool.waitLine(QString(), 5000), u"error click changed nothing frmWarToolSettings/Check_AutoTarget"_s);
+    // Nor can a hidden box be clicked.
+    tool.send("click CheckUseJumpCPU");
+    QCOMPARE(tool.waitLine(QString(), 5000), u"error hidden CheckUseJumpCPU"_s);
+    QVERIFY(say(tool, "key frmSetTargetCustomEvents Escape"));
+    tool.send("close");
+    QVERIFY(answerBox(tool, "answer discard").contains(u"has changes that are not saved"));
+    QVERIFY(tool.process().waitForFinished(10000));
+}
+
+void TstE2eWindows::pickerChoiceReachesTheRow()
+{
+    QTemporaryDir dir;
+    demoFolder(dir);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
+    QVERIFY(say(tool, "menu GeneralSettingsMM"));
+    QVERIFY(shown(tool, u"frmSettings"_s));
+    QVERIFY(say(tool, "choose ComboProfileList autolock.json"));
+    QVERIFY(say(tool, "click btn_npc"));
+    QVERIFY(shown(tool, u"frmSettings_Npc"_s));
+    QVERIFY(say(tool, "rightclick frmSettings_Npc/list_npc_details 1"));
+    QVERIFY(say(tool, "menu AmmoMunitionMenu"));
+    QVERIFY(shown(tool, u"frmSetAmmo"_s));
+    QVERIFY(say(tool, "choose cbo_ammoName x-3"));
+    QVERIFY(say(tool, "key cbo_ammoName Return"));
+    QTRY_VERIFY(ask(tool, "query frmSetAmmo").startsWith(u"ok visible=0"));
+    QTRY_VERIFY(ask(tool, "query frmSettings_Npc/list_npc_details").contains(u"[Ammo:x-3]"));
+    QVERIFY(ask(tool, "query frmSettings_Npc/list_npc_details").contains(u"row=1 shown=1 [npc:Lordakia]"));
+    // Written to the selected profile at once.
+    QTRY_VERIFY(readTextFile(dir.filePath(u"Data/Profiles/autolock.json"_s))
+                    .contains(u"[npc:Lordakia] [Distance:600] [Ammo:x-3]"));
+    tool.send("close");
+    QVERIFY(tool.process().waitForFinished(10000));
+}
+
+void TstE2eWindows::menuEntryOfOneGateWindow()
+{
+    QTemporaryDir dir;
+    demoFolder(dir);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
+    QVERIFY(say(tool, "menu GeneralSettingsMM"));
+    QVERIFY(shown(tool, u"frmSettings"_s));
+    QVERIFY(say(tool, "click btn_Galaxy"));
+    QVERIFY(say(tool, "click cmdSettings_Delta"));
+    QVERIFY(say(tool, "click cmdSettings_KAPPA"));
+    QVERIFY(shown(tool, u"frmGG_Kappa_Settings"_s));
+    QVERIFY(say(tool, "click frmGG_Delta_Settings/list_npc_details 0"));
+    QVERIFY(say(tool, "rightclick frmGG_Kappa_Settings/list_npc_details 0"));
+    QVERIFY(say(tool, "menu frmGG_Kappa_Settings/mnuRSBEnable"));
+    QTRY_VERIFY(ask(tool, "query frmGG_Kappa_Settings/list_npc_details").contains(u"[RSB:1]"));
+    QVERIFY(ask(tool, "query frmGG_Delta_Settings/list_npc_details").contains(u"[RSB:0]"));
+    QCOMPARE(ask(tool, "menu frmGG_Nowhere/mnuRSBEnable"), QString());
+    QVERIFY(closeTool(tool));
+}
+
+void TstE2eWindows::questSearchBringsTheRowIntoSight()
+{
+    QTemporaryDir dir;
+    demoFolder(dir);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
+    QVERIFY(say(tool, "menu GeneralSettingsMM"));
+    QVERIFY(shown(tool, u"frmSettings"_s));
+    QVERIFY(say(tool, "click btn_modules"));
+    QVERIFY(say(tool, "click btn_quests"));
+    QVERIFY(shown(tool, u"frmQuests"_s));
+    // The last quest of the catalogue: far below the list's first rows.
+    QVERIFY(say(tool, "type txtSortQuest Ammo Test"));
+    QTRY_VERIFY(ask(tool, "query list_acceptableQuests").contains(u"shown=1 Ammo Test Drive"));
+    tool.send("close");
+    QVERIFY(tool.process().waitForFinished(10000));
+}
+
+void TstE2eWindows::percentBarFollowsThePointer()
+{
+    QTemporaryDir dir;
+    demoFolder(dir);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
+    QVERIFY(say(tool, "menu GeneralSettingsMM"));
+    QVERIFY(shown(tool, u"frmSettings"_s));
+    const QSize bar = sizeOf(tool, "ImageHpKillNpc");
+    QVERIFY(bar.width() > 100);
+    const int trackEnd = bar.width() - 50; // the value is written right of the track
+    const QString picture = dir.filePath(u"bar.png"_s);
+    const QRgb fill = qRgb(0x2E, 0x8B, 0x57);
+    for (const int x : {trackEnd / 2, trackEnd - 2}) {
+        QVERIFY(say(tool, "clickat ImageHpKillNpc " + QByteArray::number(x) + ' ' +
+                              QByteArray::number(bar.height() / 2)));
+        QVERIFY(say(tool, "shot ImageHpKillNpc " + picture.toUtf8()));
+        const QImage drawn = QImage(picture).scaled(bar);
+        const int y = bar.height() / 2;
+        // The fill ends under the pointer.
+        QCOMPARE(drawn.pixel(x - 4, y), fill);
+        if (x + 4 < trackEnd)
+            QVERIFY(drawn.pixel(x + 4, y) != fill);
+    }
+    // At the right end: the value it stores (a share of the bar's height).
+    QCOMPARE(ask(tool, "query ImageHpKillNpc"), u"ok visible=1 text=83%"_s);
+    QVERIFY(closeTool(tool));
+}
+
+void TstE2eWindows::fullDiskSaveReportedOnceAndFileKept()
+{
+    QTemporaryDir dir;
+    demoFolder(dir);
+    const QString working = dir.filePath(u"Data/Profiles/autolock.json"_s);
+    const QByteArray before = [&] {
+        QFile f(working);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    QVERIFY(before.size() > 4096);
+    // Files may grow to 4 KB: the profile no longer fits, as on a full disk.
+    Tool tool(dir.path(), u"http://127.0.0.1:9"_s, u"http://127.0.0.1:9"_s, 4096);
+    QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
+    QVERIFY(say(tool, "menu GeneralSettingsMM"));
+    QVERIFY(shown(tool, u"frmSettings"_s));
+    QVERIFY(say(tool, "choose ComboProfileList autolock.json"));
+    QVERIFY(say(tool, "click CheckUseJumpCPU"));
+    QVERIFY(say(tool, "click cmd_SaveProfile"));
+    QVERIFY(answerBox(tool, "accept").contains(
+        u"Saving bot settings:The file cannot be written: "_s + working));
+    QCOMPARE(tool.waitLine(QString(), 1000), QString()); // nothing more comes
+    QCOMPARE(ask(tool, "accept"), QString());            // no second box
+    QVERIFY(tool.state(u"runState"_s) == u"PAUSED");     // the tool lives on
+    QFile f(working);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+    f.close();
+    tool.send("close");
+    QVERIFY(answerBox(tool, "answer discard").contains(u"has changes that are not saved"));
+    QVERIFY(tool.process().waitForFinished(10000));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
+
+QTEST_GUILESS_MAIN(TstE2eWindows)
+#include "tst_e2e_windows.moc"
