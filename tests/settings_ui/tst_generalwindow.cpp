@@ -170,12 +170,20 @@ void TstGeneralWindow::messageLine()
 {
     GeneralSettingsWindow* w = window();
     m_windows->show(QStringLiteral("frmSettings"));
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QWidget* save = w->findChild<QWidget*>("cmd_SaveProfile");
+    const QPoint buttonsAt = save->mapTo(w, QPoint(0, 0));
     w->showProfileMessage(QStringLiteral("Profile deleted!"), MessageKind::Alert);
     auto* line = w->findChild<QLabel*>("LabelProfileEventLog");
     QVERIFY(line->isVisible());
+    // The buttons stay under the pointer as the message comes and goes.
+    QCoreApplication::processEvents();
+    QCOMPARE(save->mapTo(w, QPoint(0, 0)), buttonsAt);
     QCOMPARE(line->text(), QStringLiteral("Profile deleted!"));
     QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::red));
     QTRY_VERIFY_WITH_TIMEOUT(!line->isVisible(), 3000);
+    QCoreApplication::processEvents();
+    QCOMPARE(save->mapTo(w, QPoint(0, 0)), buttonsAt);
     w->showGridWindow(); // no game yet
     QCOMPARE(line->text(), QStringLiteral("Game not ready -> Press play first"));
 }

@@ -13,6 +13,7 @@
 #include "support/fakes.h"
 #include "text/files.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -213,11 +214,27 @@ void TstModuleDialogs::cubikonMovementFromTheProfile()
 void TstModuleDialogs::guardianFormationFromThePicker()
 {
     SettingsWindow* guardian = m_windows->show(u"frmGuardianSettings"_s);
+    // The formation sits between the collector switch and its config.
+    const auto top = [guardian](const char16_t* name) {
+        QWidget* w = guardian->findChild<QWidget*>(QString::fromUtf16(name));
+        return w->mapTo(guardian, QPoint(0, 0)).y();
+    };
+    QVERIFY(top(u"check_guardianCollector") < top(u"cGuardian_CollectorFormation"));
+    QVERIFY(top(u"cGuardian_CollectorFormation") < top(u"txtGuardian_CollectorConf"));
     QTest::mouseClick(guardian->findChild<QWidget*>(u"cGuardian_CollectorFormation"_s), Qt::LeftButton);
     auto* picker = static_cast<PickerWindow*>(m_windows->existing(u"frmSetFormation"_s));
     QVERIFY(picker && picker->isVisible());
-    picker->combo()->hidePopup();
-    picker->combo()->setCurrentIndex(picker->combo()->findText(u"Turtle"_s));
+    // The list opens with the picker; a mouse choice closes it for good, so
+    // the hints below stay in sight.
+    QAbstractItemView* list = picker->combo()->view();
+    QTRY_VERIFY(list->isVisible());
+    const QModelIndex turtle = list->model()->index(picker->combo()->findText(u"Turtle"_s), 0);
+    list->scrollTo(turtle);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(turtle).center());
+    QTRY_VERIFY(!list->isVisible());
+    QTest::qWait(50);
+    QVERIFY(!list->isVisible());
+    QCOMPARE(picker->combo()->currentText(), u"Turtle"_s);
     picker->confirm();
     QCOMPARE(m_store->text(u"frmGuardianSettings.cGuardian_CollectorFormation"), u"Turtle"_s);
     QString text, error;
