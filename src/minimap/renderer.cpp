@@ -1026,29 +1026,124 @@ void MinimapRenderer::loadMapPicture(const QString& received)
     s.mapEmpty = stretched.isNull();
 }
 
+// One frame's drawing: what the frame says, where it goes, and the few values
+// one layer hands to a later one. Each layer is one function; drawFrame calls
+// them in the order the picture stacks them. A layer that meets a value it
+// cannot read ends the frame (false), which then is not shown.
+struct MinimapRenderer::FrameDraw {
+    MinimapRenderer& r;
+    const FrameTags& tags;
+    FrameKey& key;
+    const ViewSwitches& sw;
+    const MinimapTransform& t;
+    Canvas& c;
+    const Fonts& font;
+    double W;
+    double H;
+    int hm; // the main window's height, which sizes some markers
+
+    // Hero and destination, clamped to the map while the hero has a destination.
+    struct Value {
+        QStringView text;
+        std::optional<double> number; // set once clamped
+    };
+    std::optional<quint32> diplomacy; // of the CBS, for its modules
+    quint32 cbsColour = kBlack;       // of the CBS drawn, for modules of other diplomacy
+    Value heroX, heroY, destX, destY;
+    bool hasDestination = false;
+    QString mapName;       // as the captions show it
+    int npcCount = 0;      // for the gate maps' status line
+    bool dotsDrawn = false; // plutus areas are filled only before any dot
+    int heroPx = 0;
+    int heroPy = 0;
+
+    std::optional<float> toX(const Value& v) const { return v.number ? t.x(*v.number) : t.x(v.text); }
+    std::optional<float> toY(const Value& v) const { return v.number ? t.y(*v.number) : t.y(v.text); }
+
+    bool edges();
+    bool cbs();
+    bool cbsModules();
+    bool basePoints();
+    bool heroValues();
+    bool mapCaption();
+    bool sessionLines();
+    bool counterBlock();
+    bool botAction();
+    bool npcs();
+    bool targetPanel();
+    bool boxes();
+    bool heroCross();
+    bool heroPath();
+    bool bootyAndPalladium();
+    bool plutusGenerators();
+    bool ships();
+    bool gates();
+    bool questProgress();
+    bool minesAndRelays();
+    bool destinationTargetLocator();
+    bool statusLine();
+    bool groupMembers();
+};
+
 bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 now)
 {
-    Surfaces& s = *m_surfaces;
-    const ViewSwitches& sw = key.switches;
     const MinimapTransform t(QSizeF(m_size), tags[FrameTag::MAPW], tags[FrameTag::MAPH]);
-    const double W = m_size.width();
-    const double H = m_size.height();
-    const int hm = key.mainHeight;
     const bool layerDue = elapsedTicks(now, m_layerRebuildTime) > kLayerLifetime;
-    const QString receivedMap = tags[FrameTag::MAP].toString();
-    const bool background = ViewSwitches::on(sw.background);
+    loadBackground(tags[FrameTag::MAP].toString(), key.switches, layerDue);
+    readBoosterCaptions(tags);
+    if (!refreshLayer(tags, key.switches, t, now, layerDue))
+        return false;
 
-    // 1. Background picture.
+    // The layer is the bottom of the picture; copying it covers every pixel the
+    // clearing of the back buffer would.
+    Surfaces& s = *m_surfaces;
+    QImage& back = s.back[std::size_t(s.current)];
+    restoreLayer(back, std::size_t(s.current));
+    {
+        Canvas canvas(back, m_size, &s.texts, &s.drawn[std::size_t(s.current)]);
+        FrameDraw frame{*this, tags, key, key.switches, t, canvas, fonts(),
+                        double(m_size.width()), double(m_size.height()), key.mainHeight};
+        // The picture's legend, from the bottom up.
+        using Layer = bool (FrameDraw::*)();
+        static constexpr Layer kLayers[] = {
+            &FrameDraw::edges,           &FrameDraw::cbs,
+            &FrameDraw::cbsModules,      &FrameDraw::basePoints,
+            &FrameDraw::heroValues,      &FrameDraw::mapCaption,
+            &FrameDraw::sessionLines,    &FrameDraw::counterBlock,
+            &FrameDraw::botAction,       &FrameDraw::npcs,
+            &FrameDraw::targetPanel,     &FrameDraw::boxes,
+            &FrameDraw::heroCross,       &FrameDraw::heroPath,
+            &FrameDraw::bootyAndPalladium, &FrameDraw::plutusGenerators,
+            &FrameDraw::ships,           &FrameDraw::gates,
+            &FrameDraw::questProgress,   &FrameDraw::minesAndRelays,
+            &FrameDraw::destinationTargetLocator, &FrameDraw::statusLine,
+            &FrameDraw::groupMembers,
+        };
+        for (const Layer layer : kLayers) {
+            if (!(frame.*layer)())
+                return false;
+        }
+    }
+    showPicture();
+    return true;
+}
+
+// The background picture: the map's, read again when the layer is due, or black.
+void MinimapRenderer::loadBackground(const QString& map, const ViewSwitches& sw, bool layerDue)
+{
+    Surfaces& s = *m_surfaces;
     if (!ViewSwitches::on(sw.background)) {
         if (!s.mapEmpty) {
             s.map.fill(Qt::black);
             s.mapEmpty = true;
         }
     } else if (layerDue) {
-        loadMapPicture(receivedMap);
+        loadMapPicture(map);
     }
+}
 
-    // 2. Booster captions.
+void MinimapRenderer::readBoosterCaptions(const FrameTags& tags)
+{
     forEachItem(tags[FrameTag::BOOSTERS], u"NAME", [&](QStringView item) {
         static const char16_t* const kNames[] = {u"DAMAGE",        u"SHIELD",
                                                  u"HITPOINTS",     u"ABILITY_COOLDOWN_TIME",
@@ -1060,541 +1155,615 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
                     f[2].toString() + QStringLiteral("% (") + f[1].toString() + u')';
         }
     });
+}
 
-    // 3.-4. The layer cache: map picture and barriers.
-    if (layerDue || !m_layerValid) {
-        if (!rebuildLayer(tags, t))
-            return false;
-        m_layerRebuildTime = now;
-        m_layerValid = true;
-        m_layerMap = receivedMap;
-        m_layerBarriers = tags[FrameTag::BARRIERS_LIST].toString();
-        m_layerBackground = background;
-        m_layerPictureTime = mapPictureTime(receivedMap);
-        // Whether a rebuild now would draw the same: the picture was read for it,
-        // or no picture is shown.
-        m_layerComplete = layerDue || !ViewSwitches::on(sw.background);
-    }
+// The layer cache (map picture and barriers), built again when due or invalid.
+bool MinimapRenderer::refreshLayer(const FrameTags& tags, const ViewSwitches& sw,
+                                   const MinimapTransform& t, quint32 now, bool layerDue)
+{
+    if (!layerDue && m_layerValid)
+        return true;
+    if (!rebuildLayer(tags, t))
+        return false;
+    const QString map = tags[FrameTag::MAP].toString();
+    m_layerRebuildTime = now;
+    m_layerValid = true;
+    m_layerMap = map;
+    m_layerBarriers = tags[FrameTag::BARRIERS_LIST].toString();
+    m_layerBackground = ViewSwitches::on(sw.background);
+    m_layerPictureTime = mapPictureTime(map);
+    // Whether a rebuild now would draw the same: the picture was read for it, or
+    // no picture is shown.
+    m_layerComplete = layerDue || !ViewSwitches::on(sw.background);
+    return true;
+}
 
-    // 5. The layer is the bottom of the picture; copying it covers every pixel
-    // the clearing of the back buffer would.
-    QImage& back = s.back[std::size_t(s.current)];
-    restoreLayer(back, std::size_t(s.current));
-    {
-        Canvas c(back, m_size, &s.texts, &s.drawn[std::size_t(s.current)]);
-        const Fonts& font = fonts();
-
-        // 6. Edges.
-        if (!eachItem(tags[FrameTag::EDGES_LIST], u"X", [&](QStringView item) {
-                const auto f = readItem<2>(xyFields(), item);
-                const std::optional<Point> p = toPoint(t, f[0], f[1]);
-                if (!p)
-                    return false;
-                c.drawDot(p->x, p->y, kMagenta);
-                return true;
-            }))
-            return false;
-
-        // 7. CBS.
-        const std::optional<double> cbsX = parseNumber(tags[FrameTag::CBS_X]);
-        const std::optional<double> cbsY = cbsX ? parseNumber(tags[FrameTag::CBS_Y]) : std::nullopt;
-        if (!cbsY)
-            return false;
-        const QStringView cbsD = tags[FrameTag::CBS_D];
-        std::optional<quint32> diplomacy;
-        if (cbsD == u"Company")
-            diplomacy = 0x00C0FFFF;
-        else if (cbsD == u"Clan")
-            diplomacy = kGreen;
-        else if (cbsD == u"War")
-            diplomacy = kRed;
-        quint32 cbsColour = kBlack; // of the CBS drawn, for modules of other diplomacy
-        if (*cbsX > 0 && *cbsY > 0) {
-            const std::optional<Point> p = toPoint(t, tags[FrameTag::CBS_X], tags[FrameTag::CBS_Y]);
-            if (!p)
-                return false;
-            const QStringView type = tags[FrameTag::CBSTYPE];
-            if (type == u"cbs-construction" || type == u"asteroid") {
-                cbsColour = kDarkGrey;
-                c.circle(p->x, p->y, 13, kDarkGrey, true);
-            } else if (diplomacy) {
-                cbsColour = *diplomacy;
-                c.circle(p->x, p->y, 2, *diplomacy, true);
-            } else {
-                cbsColour = kGrey;
-                c.circle(p->x, p->y, 2, kGrey, false);
-            }
-        }
-
-        // 8. CBS modules.
-        const int moduleRadius = hm >= 800 ? 3 : (hm <= 433 ? 1 : 2);
-        if (!eachItem(tags[FrameTag::CBS_MODULES], u"<X>", [&](QStringView item) {
-                const auto f = readItem<2>(xyFields(), item);
-                const std::optional<Point> p = toPoint(t, f[0], f[1]);
-                if (!p)
-                    return false;
-                if (diplomacy)
-                    c.circle(p->x, p->y, moduleRadius, *diplomacy, true);
-                else
-                    c.circle(p->x, p->y, moduleRadius, cbsColour, false);
-                return true;
-            }))
-            return false;
-
-        // 9. Base points.
-        const QStringView comp = tags[FrameTag::COMP];
-        quint32 zone = 0x00404000;
-        quint32 point = kBlack;
-        if (comp == u"EIC") {
-            point = 0x00D28A1E;
-        } else if (comp == u"VRU") {
-            zone = 0x00042D06;
-            point = 0x00008000;
-        } else if (comp == u"MMO") {
-            zone = 0x00000040;
-            point = 0x000000C0;
-        }
-        if (!eachItem(tags[FrameTag::BASEPOINTS_LIST], u"TYPE", [&](QStringView item) {
-                const auto f = readItem<3>(typeXyFields(), item);
-                if (textContains(f[0], u"company")) {
-                    const std::optional<double> x = coordinate(f[1]);
-                    const std::optional<double> y = x ? coordinate(f[2]) : std::nullopt;
-                    const std::optional<float> x1 = y ? t.x(*x - 1750) : std::nullopt;
-                    const std::optional<float> y1 = x1 ? t.y(*y - 1750) : std::nullopt;
-                    const std::optional<float> x2 = y1 ? t.x(*x + 1750) : std::nullopt;
-                    const std::optional<float> y2 = x2 ? t.y(*y + 1750) : std::nullopt;
-                    if (!y2)
-                        return false;
-                    c.ellipse(px(*x1), px(*y1), px(*x2), px(*y2), zone, true);
-                }
-                if (textContains(f[0], u"turret")) {
-                    const std::optional<Point> p = toPoint(t, f[1], f[2]);
-                    if (!p)
-                        return false;
-                    c.thickPoint(p->x, p->y, 4, point);
-                }
-                return true;
-            }))
-            return false;
-
-        // 10. Hero values, clamped to the map while the hero has a destination.
-        struct Value {
-            QStringView text;
-            std::optional<double> number; // set once clamped
-        };
-        Value heroX{tags[FrameTag::HERO_X], {}};
-        Value heroY{tags[FrameTag::HERO_Y], {}};
-        Value destX{tags[FrameTag::HERO_DX], {}};
-        Value destY{tags[FrameTag::HERO_DY], {}};
-        const bool hasDestination = !destX.text.isEmpty() && !destY.text.isEmpty();
-        if (hasDestination) {
-            const std::optional<double> mapw = parseNumber(tags[FrameTag::MAPW]);
-            const std::optional<double> maph = parseNumber(tags[FrameTag::MAPH]);
-            if (!mapw || !maph)
-                return false;
-            const auto clamp = [&](Value& v, double most, double negative) {
-                if (v.text.isEmpty())
-                    return true;
-                const std::optional<double> n = parseNumber(v.text);
-                if (!n)
-                    return false;
-                v.number = *n > most ? most : (*n < 0 ? negative : *n);
-                return true;
-            };
-            if (!clamp(heroX, *mapw, 0) || !clamp(destX, *mapw, -1) || !clamp(heroY, *maph, 0) ||
-                !clamp(destY, *maph, -1))
-                return false;
-        }
-        const auto convertX = [&](const Value& v) {
-            return v.number ? t.x(*v.number) : t.x(v.text);
-        };
-        const auto convertY = [&](const Value& v) {
-            return v.number ? t.y(*v.number) : t.y(v.text);
-        };
-
-        // The stored name is rewritten before the caption shows it.
-        m_status.MAP = normaliseMapName(m_status.MAP);
-        m_lastNormalisedMap = true;
-        const QString mapName = normaliseMapName(receivedMap);
-
-        // 11. Map caption.
-        if (ViewSwitches::on(sw.showMap)) {
-            c.setFont(font.tahoma50);
-            const double d = receivedMap.size() > 4 ? 55 : 50;
-            c.drawText(px(W / 2 - d), px(H / 2 - 65), mapName, kGrey);
-        }
-
-        // 12. Diminishing rewards, runtime, refresh time.
-        c.setFont(font.reference9);
-        if (ViewSwitches::on(sw.diminishingReturns))
-            c.drawText(px(W / 2 - 90), px(H / 2 + 75),
-                       QStringLiteral("Diminishing rewards: ") +
-                           tags[FrameTag::DREWARDS].toString() + u'%',
-                       kGrey);
-        if (ViewSwitches::on(sw.runTime))
-            c.drawText(px(W / 2 - 65), px(H / 2 + 25),
-                       QStringLiteral("Runtime: ") + key.figures.runtime, kGrey);
-        if (ViewSwitches::on(sw.refreshTime)) {
-            const QString reload = tags[FrameTag::RELOAD].toString();
-            if (textContains(reload, u"MB"))
-                c.drawText(px(W / 2 - 90), px(H / 2 + 50),
-                           QStringLiteral("Refresh: ") + reload + u'/' +
-                               tags[FrameTag::RAM].toString(),
-                           kGrey);
-            else
-                c.drawText(px(W / 2 - 60), px(H / 2 + 50),
-                           QStringLiteral("Refresh: ") + reload + QStringLiteral(" mins"), kGrey);
-        }
-
-        // 13. Counter block.
-        QString counters;
-        const auto addLine = [&](const QString& line) {
-            counters += line + QStringLiteral("\n\n");
-        };
-        if (ViewSwitches::on(sw.showUridiumPH))
-            addLine(QStringLiteral("Uridium: ") + key.figures.uridiumPerHour +
-                    QStringLiteral("/h (") + formatNumberPattern(key.figures.uridium) + u')');
-        if (ViewSwitches::on(sw.deaths))
-            addLine(QStringLiteral("Deaths: ") + key.figures.reviveCounter);
-        if (ViewSwitches::on(sw.showSpeed))
-            addLine(QStringLiteral("Speed: ") + tags[FrameTag::SPEED].toString());
-        if (ViewSwitches::on(sw.cargo))
-            addLine(QStringLiteral("Cargo:") + tags[FrameTag::CARGO].toString() + u'/' +
-                    tags[FrameTag::MAXCARGO].toString());
-        if (ViewSwitches::on(sw.refreshCounter))
-            addLine(QStringLiteral("Refresh counter:") + key.figures.refreshCounter);
-        if (ViewSwitches::on(sw.upgradedLasers))
-            addLine(QStringLiteral("Upgraded Laser:") +
-                    formatNumberPattern(tags[FrameTag::UPGRADED_LASERS]));
-        c.setFont(font.reference9);
-        c.drawText(65, px(H / 4) + 5, counters, kGrey);
-
-        // 14. Bot action.
-        c.setFont(font.tahoma10);
-        if (ViewSwitches::on(sw.idle))
-            c.drawText(px(W / 2 - 80), px(H - 20),
-                       QStringLiteral("Bot Action:") + tags[FrameTag::ACTION].toString(), kGrey);
-
-        // 15. NPCs.
-        int npcCount = 0;
-        if (tags[FrameTag::NPC_LIST].size() > 5) {
-            if (!eachItem(tags[FrameTag::NPC_LIST], u"TYPE", [&](QStringView item) {
-                    const auto f = readItem<3>(typeXyFields(), item);
-                    const std::optional<Point> p = toPoint(t, f[1], f[2]);
-                    if (!p)
-                        return false;
-                    c.drawNpcMarker(p->x, p->y, kNpc);
-                    if (sw.npcNames)
-                        c.drawLabel(p->x, p->y, f[0].toString(), kNpc, font.tahoma7);
-                    ++npcCount;
-                    return true;
-                }))
-                return false;
-        }
-        if (!m_statusSeen) {
-            m_statusSeen = true;
-            if (statusSeenChanged)
-                statusSeenChanged();
-        }
-
-        // 16. Target panel.
-        const QStringView targetName = tags[FrameTag::TARGET_NAME];
-        if (sw.targetInfo && !targetName.isEmpty()) {
-            if (zonesEditor)
-                key.editorShown = zonesEditor->editorShown();
-            if (!key.editorShown.value_or(false)) {
-                const int left = px(W - 250 - 10);
-                const int top = px(H - 50);
-                const QStringView hp = tags[FrameTag::TARGET_HP];
-                const QStringView hpMax = tags[FrameTag::TARGET_HPMAX];
-                const QStringView shd = tags[FrameTag::TARGET_SHD];
-                const QStringView shdMax = tags[FrameTag::TARGET_SHDMAX];
-                const QString hpText =
-                    formatNumberPattern(hp) + QStringLiteral(" / ") + formatNumberPattern(hpMax);
-                const QString shdText =
-                    formatNumberPattern(shd) + QStringLiteral(" / ") + formatNumberPattern(shdMax);
-                const auto whole = [](QStringView v) {
-                    return v == u"0" ? std::optional<qint32>(1) : parseWhole(v);
-                };
-                const std::optional<qint32> nHp = whole(hp), nHpMax = whole(hpMax);
-                const std::optional<qint32> nShd = whole(shd), nShdMax = whole(shdMax);
-                if (!nHp || !nHpMax || !nShd || !nShdMax || *nHpMax == 0 || *nShdMax == 0)
-                    return false;
-                const double hpPercent = std::round(double(*nHp) / *nHpMax * 100);
-                const double shdPercent = std::round(double(*nShd) / *nShdMax * 100);
-                const int hpLength = px(250 * hpPercent / 100);
-                const int shdLength = px(250 * shdPercent / 100);
-                c.setFont(font.tahoma11);
-                c.drawText(left, top - 20, targetName.toString(), kTargetName);
-                c.fillCorners(left, top, left + 250, top + 17, kHpBack);
-                c.fillCorners(left, top, left + hpLength, top + 17, kHpFill);
-                c.drawText(left + 10, top, hpText, kWhite);
-                c.fillCorners(left, top + 21, left + 250, top + 38, kShdBack);
-                c.fillCorners(left, top + 21, left + shdLength, top + 38, kShdFill);
-                c.drawText(left + 10, top + 21, shdText, kShdFigures);
-                c.setFont(font.tahoma8);
-            }
-        }
-
-        // 17. Boxes and remembered boxes.
-        bool dotsDrawn = false; // plutus areas are filled only before any of these
-        if (ViewSwitches::on(sw.showCollectables)) {
-            quint32 colour = kBlack;
-            if (!eachItem(tags[FrameTag::BOXES_LIST], u"TYPE", [&](QStringView item) {
-                    const auto f = readItem<4>(boxFields(), item);
-                    const std::optional<Point> p = toPoint(t, f[2], f[3]);
-                    if (!p)
-                        return false;
-                    if (f[0] == u"normal")
-                        colour = kYellow;
-                    else if (f[0] == u"special")
-                        colour = kMagenta;
-                    else if (f[0] == u"craft_resource")
-                        colour = 0x00FFFF80;
-                    c.drawDot(p->x, p->y, colour);
-                    dotsDrawn = true;
-                    if (sw.boxNames)
-                        c.drawLabel(p->x, p->y, boxCaption(f[1]), kWhite, font.tahoma6);
-                    return true;
-                }))
-                return false;
-            if (!eachItem(tags[FrameTag::MEMORIZED_BOXES], u"TYPE", [&](QStringView item) {
-                    const auto f = readItem<3>(typeXyFields(), item);
-                    const std::optional<Point> p = toPoint(t, f[1], f[2]);
-                    if (!p)
-                        return false;
-                    c.drawDot(p->x, p->y, 0x00348CED);
-                    dotsDrawn = true;
-                    if (sw.boxNames)
-                        c.drawLabel(p->x, p->y, f[0].toString(), kWhite, font.tahoma6);
-                    return true;
-                }))
-                return false;
-        }
-
-        // 18. Hero cross.
-        const std::optional<float> hx = convertX(heroX);
-        const std::optional<float> hy = hx ? convertY(heroY) : std::nullopt;
-        if (!hy)
-            return false;
-        const int heroPx = px(*hx);
-        const int heroPy = px(*hy);
-        c.line(heroPx, 0, heroPx, px(H), kDarkGrey);
-        c.line(0, heroPy, px(W), heroPy, kDarkGrey);
-
-        // 19. Path. When the list's first item is a point the route starts
-        // there, otherwise at the corner.
-        const QStringView path = tags[FrameTag::PATH];
-        const qsizetype firstBar = path.indexOf(u'|');
-        bool fromFirstPoint = containsText(firstBar < 0 ? path : path.first(firstBar), u"<X>");
-        int lastX = 0;
-        int lastY = 0;
-        if (!eachItem(path, u"<X>", [&](QStringView item) {
-                const auto f = readItem<2>(xyFields(), item);
-                const std::optional<Point> p = toPoint(t, f[0], f[1]);
-                if (!p)
-                    return false;
-                const int x = px(p->x);
-                const int y = px(p->y);
-                if (fromFirstPoint) {
-                    lastX = x;
-                    lastY = y;
-                    fromFirstPoint = false;
-                }
-                c.line(lastX, lastY, x, y, kPath);
-                lastX = x;
-                lastY = y;
-                return true;
-            }))
-            return false;
-
-        // 20. Booty and palladium.
-        if (ViewSwitches::on(sw.showCollectables)) {
-            if (!eachItem(tags[FrameTag::BOOTY_LIST], u"TYPE", [&](QStringView item) {
-                    const auto f = readItem<3>(bootyFields(), item);
-                    const std::optional<Point> p = toPoint(t, f[0], f[1]);
-                    if (!p)
-                        return false;
-                    c.drawDot(p->x, p->y, kGreen);
-                    dotsDrawn = true;
-                    if (sw.bootyNames)
-                        c.drawLabel(p->x, p->y, f[2].toString(), kWhite, font.tahoma6);
-                    return true;
-                }))
-                return false;
-            if (!eachItem(tags[FrameTag::PALLADIUM_LIST], u"TYPE", [&](QStringView item) {
-                    const auto f = readItem<2>(xyFields(), item);
-                    const std::optional<Point> p = toPoint(t, f[0], f[1]);
-                    if (!p)
-                        return false;
-                    c.drawDot(p->x, p->y, 0x00FDE8D0);
-                    dotsDrawn = true;
-                    return true;
-                }))
-                return false;
-        }
-
-        // 21. Plutus generators.
-        if (!eachItem(tags[FrameTag::PLUTUS_GENERATORS], u"TYPE", [&](QStringView item) {
-                const auto f = readItem<3>(typeXyFields(), item);
-                const std::optional<double> x = coordinate(f[1]);
-                const std::optional<double> y = x ? coordinate(f[2]) : std::nullopt;
-                const std::optional<float> x1 = y ? t.x(*x - 325) : std::nullopt;
-                const std::optional<float> y1 = x1 ? t.y(*y - 325) : std::nullopt;
-                const std::optional<float> x2 = y1 ? t.x(*x + 325) : std::nullopt;
-                const std::optional<float> y2 = x2 ? t.y(*y + 325) : std::nullopt;
-                if (!y2)
-                    return false;
-                const quint32 colour = f[0] == u"plutus-generator-green" ? 0x00004000 : 0x00000040;
-                c.ellipse(px(*x1), px(*y1), px(*x2), px(*y2), colour, !dotsDrawn);
-                return true;
-            }))
-            return false;
-
-        // 22. Ships.
-        if (!eachItem(tags[FrameTag::SHIPS_LIST], u"TYPE", [&](QStringView item) {
-                const auto f = readItem<4>(shipFields(), item);
-                const std::optional<Point> p = toPoint(t, f[2], f[3]);
-                if (!p)
-                    return false;
-                if (f[1] == u"Pet") {
-                    c.drawShipCore(p->x, p->y, 0x00800080, false);
-                    return true;
-                }
-                const QStringView type = f[0];
-                if (type == u"friend") {
-                    c.drawShipCore(p->x, p->y, 0x00D28A1E, false);
-                } else if (type == u"clan_pna") {
-                    c.drawShipRing(p->x, p->y, kYellow);
-                    c.drawShipCore(p->x, p->y, kShipCore, false);
-                } else if (type == u"clan_mate") {
-                    c.drawShipRing(p->x, p->y, kGreen);
-                    c.drawShipCore(p->x, p->y, kShipCore, false);
-                } else if (type == u"enemy" || type == u"clan_war") {
-                    c.drawShipRing(p->x, p->y, kRed);
-                    c.drawShipCore(p->x + 1, p->y + 1, kShipCore, true);
-                }
-                if (sw.shipType)
-                    c.drawLabel(p->x, p->y, f[1].toString(), kWhite, font.tahoma7);
-                return true;
-            }))
-            return false;
-
-        // 23. Gates.
-        const int gateRadius = hm <= 500 ? 6 : 7;
-        if (!eachItem(tags[FrameTag::GATES_LIST], u"TYPE", [&](QStringView item) {
-                const auto f = readItem<3>(typeXyFields(), item);
-                const std::optional<qint32> type = parseWhole(f[0]);
-                const std::optional<Point> p = type ? toPoint(t, f[1], f[2]) : std::nullopt;
-                if (!p)
-                    return false;
-                if (*type == 1)
-                    c.circle(p->x, p->y, gateRadius, kWhite, false);
-                else if (*type > 1)
-                    c.circle(p->x, p->y, gateRadius, 0x000A852C, false);
-                return true;
-            }))
-            return false;
-
-        // 24. Quest progress, once per request.
-        if (m_questsInfoRequested) {
-            m_questsInfoRequested = false;
-            const QuestsInfo quests = parseQuestsInfo(tags[FrameTag::QUESTSINFO]);
-            if (questTree)
-                questTree->rebuildQuestTree(questTreeNodes(quests));
-            if (!quests.ok)
-                return false;
-        }
-
-        // 25. Mines and relays.
-        if (!eachItem(tags[FrameTag::MINES], u"<X>", [&](QStringView item) {
-                const auto f = readItem<2>(xyFields(), item);
-                const std::optional<Point> p = toPoint(t, f[0], f[1]);
-                if (!p)
-                    return false;
-                c.drawMineMarker(p->x, p->y, kWhite);
-                return true;
-            }))
-            return false;
-        if (!eachItem(tags[FrameTag::RELAYS], u"<X>", [&](QStringView item) {
-                const auto f = readItem<2>(xyFields(), item);
-                const std::optional<Point> p = toPoint(t, f[0], f[1]);
-                if (!p)
-                    return false;
-                c.circle(p->x, p->y, 2, kButtonFace, true);
-                return true;
-            }))
-            return false;
-
-        // 26. Destination, target, locator.
-        if (hasDestination) {
-            const std::optional<float> dx = convertX(destX);
-            const std::optional<float> dy = dx ? convertY(destY) : std::nullopt;
-            if (!dy)
-                return false;
-            c.line(heroPx, heroPy, px(*dx), px(*dy), kWhite);
-        }
-        const std::optional<Point> target =
-            toPoint(t, tags[FrameTag::TARGET_X], tags[FrameTag::TARGET_Y]);
-        if (!target)
-            return false;
-        if (target->x >= 0 && target->y >= 0) {
-            c.drawNpcMarker(target->x, target->y, kTargetMarker);
-            c.line(heroPx, heroPy, px(target->x + 1.0), px(target->y + 2.0), kRed);
-        }
-        {
-            const auto f = readItem<2>(xyFields(), tags[FrameTag::LOCATOR]);
-            if (f[0] != u"-1" && f[1] != u"-1") {
-                const std::optional<Point> p = toPoint(t, f[0], f[1]);
-                if (!p)
-                    return false;
-                c.circle(p->x, p->y, hm >= 800 ? 30 : 20, kGreen, false);
-            }
-        }
-
-        // 27. Status line, labels, sub-action.
-        QString status = QStringLiteral("CFG:") + tags[FrameTag::CFG].toString() + u' ';
-        if (isGateMap(mapName))
-            status += QStringLiteral("NPCs remaining:") + QString::number(npcCount);
-        if (tags[FrameTag::EMERGENCYQUEST] == u"1")
-            status += QStringLiteral(" Urgent Quest Available ");
-        if (mapName == u"EBL")
-            status += QStringLiteral(" | Wave:") + tags[FrameTag::WAVE].toString() + u'/' +
-                      key.suicideWave;
-        m_labels.fps = QStringLiteral("FPS:") + tags[FrameTag::FPS].toString();
-        m_labels.ram = QStringLiteral("RAM:") + tags[FrameTag::RAM].toString();
-        m_labels.ping = QStringLiteral("MS:") + tags[FrameTag::PING].toString();
-        c.setFont(font.tahoma10);
-        c.drawText(1, 1, status, kGrey);
-        m_statusLine = status;
-        const QStringView subAction = tags[FrameTag::SUBACTION];
-        c.drawText(2, 29, subAction.toString(),
-                   textContains(subAction, u"Quest goal:") ? kYellow : kGrey);
-        c.setFont(font.tahoma8);
-
-        // 28. Group members.
-        const std::optional<qint32> members = parseWhole(tags[FrameTag::GROUP_MEMBERS]);
-        if (!members)
-            return false;
-        if (*members >= 1 && *members <= 10)
-            c.drawText(px(W) - 110, 31,
-                       QStringLiteral("Group members:") + QString::number(*members), 0x00E0E0E0);
-    }
-
-    // 29. Show: the finished picture goes out in one piece; the next frame is
-    // drawn into the other buffer.
+// The finished picture goes out in one piece; the next frame is drawn into the
+// other buffer. A zones snapshot asked for takes this picture.
+void MinimapRenderer::showPicture()
+{
+    Surfaces& s = *m_surfaces;
     m_change = changeSinceShown(std::size_t(s.current));
-    m_picture = back;
+    m_picture = s.back[std::size_t(s.current)];
     s.current ^= 1;
     if (pictureReady)
         pictureReady(m_picture);
-
-    // 30. Zones snapshot.
     if (m_zonesCopyPending) {
         if (zonesEditor)
             zonesEditor->zonesSnapshot(m_picture);
         m_zonesCopyPending = false;
     }
+}
+
+// Edges: magenta dots.
+bool MinimapRenderer::FrameDraw::edges()
+{
+    if (!eachItem(tags[FrameTag::EDGES_LIST], u"X", [&](QStringView item) {
+            const auto f = readItem<2>(xyFields(), item);
+            const std::optional<Point> p = toPoint(t, f[0], f[1]);
+            if (!p)
+                return false;
+            c.drawDot(p->x, p->y, kMagenta);
+            return true;
+        }))
+        return false;
+    return true;
+}
+
+// The CBS: its kind and diplomacy give its mark and colour.
+bool MinimapRenderer::FrameDraw::cbs()
+{
+    const std::optional<double> cbsX = parseNumber(tags[FrameTag::CBS_X]);
+    const std::optional<double> cbsY = cbsX ? parseNumber(tags[FrameTag::CBS_Y]) : std::nullopt;
+    if (!cbsY)
+        return false;
+    const QStringView cbsD = tags[FrameTag::CBS_D];
+    if (cbsD == u"Company")
+        diplomacy = 0x00C0FFFF;
+    else if (cbsD == u"Clan")
+        diplomacy = kGreen;
+    else if (cbsD == u"War")
+        diplomacy = kRed;
+    if (*cbsX > 0 && *cbsY > 0) {
+        const std::optional<Point> p = toPoint(t, tags[FrameTag::CBS_X], tags[FrameTag::CBS_Y]);
+        if (!p)
+            return false;
+        const QStringView type = tags[FrameTag::CBSTYPE];
+        if (type == u"cbs-construction" || type == u"asteroid") {
+            cbsColour = kDarkGrey;
+            c.circle(p->x, p->y, 13, kDarkGrey, true);
+        } else if (diplomacy) {
+            cbsColour = *diplomacy;
+            c.circle(p->x, p->y, 2, *diplomacy, true);
+        } else {
+            cbsColour = kGrey;
+            c.circle(p->x, p->y, 2, kGrey, false);
+        }
+    }
+    return true;
+}
+
+// CBS modules, in the colour of their CBS.
+bool MinimapRenderer::FrameDraw::cbsModules()
+{
+    const int moduleRadius = hm >= 800 ? 3 : (hm <= 433 ? 1 : 2);
+    if (!eachItem(tags[FrameTag::CBS_MODULES], u"<X>", [&](QStringView item) {
+            const auto f = readItem<2>(xyFields(), item);
+            const std::optional<Point> p = toPoint(t, f[0], f[1]);
+            if (!p)
+                return false;
+            if (diplomacy)
+                c.circle(p->x, p->y, moduleRadius, *diplomacy, true);
+            else
+                c.circle(p->x, p->y, moduleRadius, cbsColour, false);
+            return true;
+        }))
+        return false;
+    return true;
+}
+
+// Base points: company zones and turrets.
+bool MinimapRenderer::FrameDraw::basePoints()
+{
+    const QStringView comp = tags[FrameTag::COMP];
+    quint32 zone = 0x00404000;
+    quint32 point = kBlack;
+    if (comp == u"EIC") {
+        point = 0x00D28A1E;
+    } else if (comp == u"VRU") {
+        zone = 0x00042D06;
+        point = 0x00008000;
+    } else if (comp == u"MMO") {
+        zone = 0x00000040;
+        point = 0x000000C0;
+    }
+    if (!eachItem(tags[FrameTag::BASEPOINTS_LIST], u"TYPE", [&](QStringView item) {
+            const auto f = readItem<3>(typeXyFields(), item);
+            if (textContains(f[0], u"company")) {
+                const std::optional<double> x = coordinate(f[1]);
+                const std::optional<double> y = x ? coordinate(f[2]) : std::nullopt;
+                const std::optional<float> x1 = y ? t.x(*x - 1750) : std::nullopt;
+                const std::optional<float> y1 = x1 ? t.y(*y - 1750) : std::nullopt;
+                const std::optional<float> x2 = y1 ? t.x(*x + 1750) : std::nullopt;
+                const std::optional<float> y2 = x2 ? t.y(*y + 1750) : std::nullopt;
+                if (!y2)
+                    return false;
+                c.ellipse(px(*x1), px(*y1), px(*x2), px(*y2), zone, true);
+            }
+            if (textContains(f[0], u"turret")) {
+                const std::optional<Point> p = toPoint(t, f[1], f[2]);
+                if (!p)
+                    return false;
+                c.thickPoint(p->x, p->y, 4, point);
+            }
+            return true;
+        }))
+        return false;
+    return true;
+}
+
+// Hero and destination values, clamped to the map while the hero has a destination.
+bool MinimapRenderer::FrameDraw::heroValues()
+{
+    heroX = {tags[FrameTag::HERO_X], {}};
+    heroY = {tags[FrameTag::HERO_Y], {}};
+    destX = {tags[FrameTag::HERO_DX], {}};
+    destY = {tags[FrameTag::HERO_DY], {}};
+    hasDestination = !destX.text.isEmpty() && !destY.text.isEmpty();
+    if (hasDestination) {
+        const std::optional<double> mapw = parseNumber(tags[FrameTag::MAPW]);
+        const std::optional<double> maph = parseNumber(tags[FrameTag::MAPH]);
+        if (!mapw || !maph)
+            return false;
+        const auto clamp = [&](Value& v, double most, double negative) {
+            if (v.text.isEmpty())
+                return true;
+            const std::optional<double> n = parseNumber(v.text);
+            if (!n)
+                return false;
+            v.number = *n > most ? most : (*n < 0 ? negative : *n);
+            return true;
+        };
+        if (!clamp(heroX, *mapw, 0) || !clamp(destX, *mapw, -1) || !clamp(heroY, *maph, 0) ||
+            !clamp(destY, *maph, -1))
+            return false;
+    }
+    return true;
+}
+
+// The stored map name is rewritten before the caption shows it.
+bool MinimapRenderer::FrameDraw::mapCaption()
+{
+    r.m_status.MAP = normaliseMapName(r.m_status.MAP);
+    r.m_lastNormalisedMap = true;
+    const QStringView received = tags[FrameTag::MAP];
+    mapName = normaliseMapName(received.toString());
+    if (ViewSwitches::on(sw.showMap)) {
+        c.setFont(font.tahoma50);
+        const double d = received.size() > 4 ? 55 : 50;
+        c.drawText(px(W / 2 - d), px(H / 2 - 65), mapName, kGrey);
+    }
+    return true;
+}
+
+// Diminishing rewards, runtime and refresh time.
+bool MinimapRenderer::FrameDraw::sessionLines()
+{
+    c.setFont(font.reference9);
+    if (ViewSwitches::on(sw.diminishingReturns))
+        c.drawText(px(W / 2 - 90), px(H / 2 + 75),
+                   QStringLiteral("Diminishing rewards: ") +
+                       tags[FrameTag::DREWARDS].toString() + u'%',
+                   kGrey);
+    if (ViewSwitches::on(sw.runTime))
+        c.drawText(px(W / 2 - 65), px(H / 2 + 25),
+                   QStringLiteral("Runtime: ") + key.figures.runtime, kGrey);
+    if (ViewSwitches::on(sw.refreshTime)) {
+        const QString reload = tags[FrameTag::RELOAD].toString();
+        if (textContains(reload, u"MB"))
+            c.drawText(px(W / 2 - 90), px(H / 2 + 50),
+                       QStringLiteral("Refresh: ") + reload + u'/' +
+                           tags[FrameTag::RAM].toString(),
+                       kGrey);
+        else
+            c.drawText(px(W / 2 - 60), px(H / 2 + 50),
+                       QStringLiteral("Refresh: ") + reload + QStringLiteral(" mins"), kGrey);
+    }
+    return true;
+}
+
+// The counter block.
+bool MinimapRenderer::FrameDraw::counterBlock()
+{
+    QString counters;
+    const auto addLine = [&](const QString& line) {
+        counters += line + QStringLiteral("\n\n");
+    };
+    if (ViewSwitches::on(sw.showUridiumPH))
+        addLine(QStringLiteral("Uridium: ") + key.figures.uridiumPerHour +
+                QStringLiteral("/h (") + formatNumberPattern(key.figures.uridium) + u')');
+    if (ViewSwitches::on(sw.deaths))
+        addLine(QStringLiteral("Deaths: ") + key.figures.reviveCounter);
+    if (ViewSwitches::on(sw.showSpeed))
+        addLine(QStringLiteral("Speed: ") + tags[FrameTag::SPEED].toString());
+    if (ViewSwitches::on(sw.cargo))
+        addLine(QStringLiteral("Cargo:") + tags[FrameTag::CARGO].toString() + u'/' +
+                tags[FrameTag::MAXCARGO].toString());
+    if (ViewSwitches::on(sw.refreshCounter))
+        addLine(QStringLiteral("Refresh counter:") + key.figures.refreshCounter);
+    if (ViewSwitches::on(sw.upgradedLasers))
+        addLine(QStringLiteral("Upgraded Laser:") +
+                formatNumberPattern(tags[FrameTag::UPGRADED_LASERS]));
+    c.setFont(font.reference9);
+    c.drawText(65, px(H / 4) + 5, counters, kGrey);
+    return true;
+}
+
+// The bot action line.
+bool MinimapRenderer::FrameDraw::botAction()
+{
+    c.setFont(font.tahoma10);
+    if (ViewSwitches::on(sw.idle))
+        c.drawText(px(W / 2 - 80), px(H - 20),
+                   QStringLiteral("Bot Action:") + tags[FrameTag::ACTION].toString(), kGrey);
+    return true;
+}
+
+// NPCs, with their names when asked for.
+bool MinimapRenderer::FrameDraw::npcs()
+{
+    if (tags[FrameTag::NPC_LIST].size() > 5) {
+        if (!eachItem(tags[FrameTag::NPC_LIST], u"TYPE", [&](QStringView item) {
+                const auto f = readItem<3>(typeXyFields(), item);
+                const std::optional<Point> p = toPoint(t, f[1], f[2]);
+                if (!p)
+                    return false;
+                c.drawNpcMarker(p->x, p->y, kNpc);
+                if (sw.npcNames)
+                    c.drawLabel(p->x, p->y, f[0].toString(), kNpc, font.tahoma7);
+                ++npcCount;
+                return true;
+            }))
+            return false;
+    }
+    if (!r.m_statusSeen) {
+        r.m_statusSeen = true;
+        if (r.statusSeenChanged)
+            r.statusSeenChanged();
+    }
+    return true;
+}
+
+// The target panel: name, hitpoint and shield bars.
+bool MinimapRenderer::FrameDraw::targetPanel()
+{
+    const QStringView targetName = tags[FrameTag::TARGET_NAME];
+    if (sw.targetInfo && !targetName.isEmpty()) {
+        if (r.zonesEditor)
+            key.editorShown = r.zonesEditor->editorShown();
+        if (!key.editorShown.value_or(false)) {
+            const int left = px(W - 250 - 10);
+            const int top = px(H - 50);
+            const QStringView hp = tags[FrameTag::TARGET_HP];
+            const QStringView hpMax = tags[FrameTag::TARGET_HPMAX];
+            const QStringView shd = tags[FrameTag::TARGET_SHD];
+            const QStringView shdMax = tags[FrameTag::TARGET_SHDMAX];
+            const QString hpText =
+                formatNumberPattern(hp) + QStringLiteral(" / ") + formatNumberPattern(hpMax);
+            const QString shdText =
+                formatNumberPattern(shd) + QStringLiteral(" / ") + formatNumberPattern(shdMax);
+            const auto whole = [](QStringView v) {
+                return v == u"0" ? std::optional<qint32>(1) : parseWhole(v);
+            };
+            const std::optional<qint32> nHp = whole(hp), nHpMax = whole(hpMax);
+            const std::optional<qint32> nShd = whole(shd), nShdMax = whole(shdMax);
+            if (!nHp || !nHpMax || !nShd || !nShdMax || *nHpMax == 0 || *nShdMax == 0)
+                return false;
+            const double hpPercent = std::round(double(*nHp) / *nHpMax * 100);
+            const double shdPercent = std::round(double(*nShd) / *nShdMax * 100);
+            const int hpLength = px(250 * hpPercent / 100);
+            const int shdLength = px(250 * shdPercent / 100);
+            c.setFont(font.tahoma11);
+            c.drawText(left, top - 20, targetName.toString(), kTargetName);
+            c.fillCorners(left, top, left + 250, top + 17, kHpBack);
+            c.fillCorners(left, top, left + hpLength, top + 17, kHpFill);
+            c.drawText(left + 10, top, hpText, kWhite);
+            c.fillCorners(left, top + 21, left + 250, top + 38, kShdBack);
+            c.fillCorners(left, top + 21, left + shdLength, top + 38, kShdFill);
+            c.drawText(left + 10, top + 21, shdText, kShdFigures);
+            c.setFont(font.tahoma8);
+        }
+    }
+    return true;
+}
+
+// Boxes and remembered boxes.
+bool MinimapRenderer::FrameDraw::boxes()
+{
+    if (ViewSwitches::on(sw.showCollectables)) {
+        quint32 colour = kBlack;
+        if (!eachItem(tags[FrameTag::BOXES_LIST], u"TYPE", [&](QStringView item) {
+                const auto f = readItem<4>(boxFields(), item);
+                const std::optional<Point> p = toPoint(t, f[2], f[3]);
+                if (!p)
+                    return false;
+                if (f[0] == u"normal")
+                    colour = kYellow;
+                else if (f[0] == u"special")
+                    colour = kMagenta;
+                else if (f[0] == u"craft_resource")
+                    colour = 0x00FFFF80;
+                c.drawDot(p->x, p->y, colour);
+                dotsDrawn = true;
+                if (sw.boxNames)
+                    c.drawLabel(p->x, p->y, boxCaption(f[1]), kWhite, font.tahoma6);
+                return true;
+            }))
+            return false;
+        if (!eachItem(tags[FrameTag::MEMORIZED_BOXES], u"TYPE", [&](QStringView item) {
+                const auto f = readItem<3>(typeXyFields(), item);
+                const std::optional<Point> p = toPoint(t, f[1], f[2]);
+                if (!p)
+                    return false;
+                c.drawDot(p->x, p->y, 0x00348CED);
+                dotsDrawn = true;
+                if (sw.boxNames)
+                    c.drawLabel(p->x, p->y, f[0].toString(), kWhite, font.tahoma6);
+                return true;
+            }))
+            return false;
+    }
+    return true;
+}
+
+// The hero cross.
+bool MinimapRenderer::FrameDraw::heroCross()
+{
+    const std::optional<float> hx = toX(heroX);
+    const std::optional<float> hy = hx ? toY(heroY) : std::nullopt;
+    if (!hy)
+        return false;
+    heroPx = px(*hx);
+    heroPy = px(*hy);
+    c.line(heroPx, 0, heroPx, px(H), kDarkGrey);
+    c.line(0, heroPy, px(W), heroPy, kDarkGrey);
+    return true;
+}
+
+// The path. When the list's first item is a point the route starts there, otherwise at the corner.
+bool MinimapRenderer::FrameDraw::heroPath()
+{
+    const QStringView path = tags[FrameTag::PATH];
+    const qsizetype firstBar = path.indexOf(u'|');
+    bool fromFirstPoint = containsText(firstBar < 0 ? path : path.first(firstBar), u"<X>");
+    int lastX = 0;
+    int lastY = 0;
+    if (!eachItem(path, u"<X>", [&](QStringView item) {
+            const auto f = readItem<2>(xyFields(), item);
+            const std::optional<Point> p = toPoint(t, f[0], f[1]);
+            if (!p)
+                return false;
+            const int x = px(p->x);
+            const int y = px(p->y);
+            if (fromFirstPoint) {
+                lastX = x;
+                lastY = y;
+                fromFirstPoint = false;
+            }
+            c.line(lastX, lastY, x, y, kPath);
+            lastX = x;
+            lastY = y;
+            return true;
+        }))
+        return false;
+    return true;
+}
+
+// Booty and palladium.
+bool MinimapRenderer::FrameDraw::bootyAndPalladium()
+{
+    if (ViewSwitches::on(sw.showCollectables)) {
+        if (!eachItem(tags[FrameTag::BOOTY_LIST], u"TYPE", [&](QStringView item) {
+                const auto f = readItem<3>(bootyFields(), item);
+                const std::optional<Point> p = toPoint(t, f[0], f[1]);
+                if (!p)
+                    return false;
+                c.drawDot(p->x, p->y, kGreen);
+                dotsDrawn = true;
+                if (sw.bootyNames)
+                    c.drawLabel(p->x, p->y, f[2].toString(), kWhite, font.tahoma6);
+                return true;
+            }))
+            return false;
+        if (!eachItem(tags[FrameTag::PALLADIUM_LIST], u"TYPE", [&](QStringView item) {
+                const auto f = readItem<2>(xyFields(), item);
+                const std::optional<Point> p = toPoint(t, f[0], f[1]);
+                if (!p)
+                    return false;
+                c.drawDot(p->x, p->y, 0x00FDE8D0);
+                dotsDrawn = true;
+                return true;
+            }))
+            return false;
+    }
+    return true;
+}
+
+// Plutus generators.
+bool MinimapRenderer::FrameDraw::plutusGenerators()
+{
+    if (!eachItem(tags[FrameTag::PLUTUS_GENERATORS], u"TYPE", [&](QStringView item) {
+            const auto f = readItem<3>(typeXyFields(), item);
+            const std::optional<double> x = coordinate(f[1]);
+            const std::optional<double> y = x ? coordinate(f[2]) : std::nullopt;
+            const std::optional<float> x1 = y ? t.x(*x - 325) : std::nullopt;
+            const std::optional<float> y1 = x1 ? t.y(*y - 325) : std::nullopt;
+            const std::optional<float> x2 = y1 ? t.x(*x + 325) : std::nullopt;
+            const std::optional<float> y2 = x2 ? t.y(*y + 325) : std::nullopt;
+            if (!y2)
+                return false;
+            const quint32 colour = f[0] == u"plutus-generator-green" ? 0x00004000 : 0x00000040;
+            c.ellipse(px(*x1), px(*y1), px(*x2), px(*y2), colour, !dotsDrawn);
+            return true;
+        }))
+        return false;
+    return true;
+}
+
+// Ships.
+bool MinimapRenderer::FrameDraw::ships()
+{
+    if (!eachItem(tags[FrameTag::SHIPS_LIST], u"TYPE", [&](QStringView item) {
+            const auto f = readItem<4>(shipFields(), item);
+            const std::optional<Point> p = toPoint(t, f[2], f[3]);
+            if (!p)
+                return false;
+            if (f[1] == u"Pet") {
+                c.drawShipCore(p->x, p->y, 0x00800080, false);
+                return true;
+            }
+            const QStringView type = f[0];
+            if (type == u"friend") {
+                c.drawShipCore(p->x, p->y, 0x00D28A1E, false);
+            } else if (type == u"clan_pna") {
+                c.drawShipRing(p->x, p->y, kYellow);
+                c.drawShipCore(p->x, p->y, kShipCore, false);
+            } else if (type == u"clan_mate") {
+                c.drawShipRing(p->x, p->y, kGreen);
+                c.drawShipCore(p->x, p->y, kShipCore, false);
+            } else if (type == u"enemy" || type == u"clan_war") {
+                c.drawShipRing(p->x, p->y, kRed);
+                c.drawShipCore(p->x + 1, p->y + 1, kShipCore, true);
+            }
+            if (sw.shipType)
+                c.drawLabel(p->x, p->y, f[1].toString(), kWhite, font.tahoma7);
+            return true;
+        }))
+        return false;
+    return true;
+}
+
+// Gates.
+bool MinimapRenderer::FrameDraw::gates()
+{
+    const int gateRadius = hm <= 500 ? 6 : 7;
+    if (!eachItem(tags[FrameTag::GATES_LIST], u"TYPE", [&](QStringView item) {
+            const auto f = readItem<3>(typeXyFields(), item);
+            const std::optional<qint32> type = parseWhole(f[0]);
+            const std::optional<Point> p = type ? toPoint(t, f[1], f[2]) : std::nullopt;
+            if (!p)
+                return false;
+            if (*type == 1)
+                c.circle(p->x, p->y, gateRadius, kWhite, false);
+            else if (*type > 1)
+                c.circle(p->x, p->y, gateRadius, 0x000A852C, false);
+            return true;
+        }))
+        return false;
+    return true;
+}
+
+// Quest progress, once per request.
+bool MinimapRenderer::FrameDraw::questProgress()
+{
+    if (r.m_questsInfoRequested) {
+        r.m_questsInfoRequested = false;
+        const QuestsInfo quests = parseQuestsInfo(tags[FrameTag::QUESTSINFO]);
+        if (r.questTree)
+            r.questTree->rebuildQuestTree(questTreeNodes(quests));
+        if (!quests.ok)
+            return false;
+    }
+    return true;
+}
+
+// Mines and relays.
+bool MinimapRenderer::FrameDraw::minesAndRelays()
+{
+    if (!eachItem(tags[FrameTag::MINES], u"<X>", [&](QStringView item) {
+            const auto f = readItem<2>(xyFields(), item);
+            const std::optional<Point> p = toPoint(t, f[0], f[1]);
+            if (!p)
+                return false;
+            c.drawMineMarker(p->x, p->y, kWhite);
+            return true;
+        }))
+        return false;
+    if (!eachItem(tags[FrameTag::RELAYS], u"<X>", [&](QStringView item) {
+            const auto f = readItem<2>(xyFields(), item);
+            const std::optional<Point> p = toPoint(t, f[0], f[1]);
+            if (!p)
+                return false;
+            c.circle(p->x, p->y, 2, kButtonFace, true);
+            return true;
+        }))
+        return false;
+    return true;
+}
+
+// Destination, target and locator.
+bool MinimapRenderer::FrameDraw::destinationTargetLocator()
+{
+    if (hasDestination) {
+        const std::optional<float> dx = toX(destX);
+        const std::optional<float> dy = dx ? toY(destY) : std::nullopt;
+        if (!dy)
+            return false;
+        c.line(heroPx, heroPy, px(*dx), px(*dy), kWhite);
+    }
+    const std::optional<Point> target =
+        toPoint(t, tags[FrameTag::TARGET_X], tags[FrameTag::TARGET_Y]);
+    if (!target)
+        return false;
+    if (target->x >= 0 && target->y >= 0) {
+        c.drawNpcMarker(target->x, target->y, kTargetMarker);
+        c.line(heroPx, heroPy, px(target->x + 1.0), px(target->y + 2.0), kRed);
+    }
+    {
+        const auto f = readItem<2>(xyFields(), tags[FrameTag::LOCATOR]);
+        if (f[0] != u"-1" && f[1] != u"-1") {
+            const std::optional<Point> p = toPoint(t, f[0], f[1]);
+            if (!p)
+                return false;
+            c.circle(p->x, p->y, hm >= 800 ? 30 : 20, kGreen, false);
+        }
+    }
+    return true;
+}
+
+// Status line, labels and sub-action.
+bool MinimapRenderer::FrameDraw::statusLine()
+{
+    QString status = QStringLiteral("CFG:") + tags[FrameTag::CFG].toString() + u' ';
+    if (isGateMap(mapName))
+        status += QStringLiteral("NPCs remaining:") + QString::number(npcCount);
+    if (tags[FrameTag::EMERGENCYQUEST] == u"1")
+        status += QStringLiteral(" Urgent Quest Available ");
+    if (mapName == u"EBL")
+        status += QStringLiteral(" | Wave:") + tags[FrameTag::WAVE].toString() + u'/' +
+                  key.suicideWave;
+    r.m_labels.fps = QStringLiteral("FPS:") + tags[FrameTag::FPS].toString();
+    r.m_labels.ram = QStringLiteral("RAM:") + tags[FrameTag::RAM].toString();
+    r.m_labels.ping = QStringLiteral("MS:") + tags[FrameTag::PING].toString();
+    c.setFont(font.tahoma10);
+    c.drawText(1, 1, status, kGrey);
+    r.m_statusLine = status;
+    const QStringView subAction = tags[FrameTag::SUBACTION];
+    c.drawText(2, 29, subAction.toString(),
+               textContains(subAction, u"Quest goal:") ? kYellow : kGrey);
+    c.setFont(font.tahoma8);
+    return true;
+}
+
+// Group members.
+bool MinimapRenderer::FrameDraw::groupMembers()
+{
+    const std::optional<qint32> members = parseWhole(tags[FrameTag::GROUP_MEMBERS]);
+    if (!members)
+        return false;
+    if (*members >= 1 && *members <= 10)
+        c.drawText(px(W) - 110, 31,
+                   QStringLiteral("Group members:") + QString::number(*members), 0x00E0E0E0);
     return true;
 }
 

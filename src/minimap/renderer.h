@@ -163,10 +163,16 @@ public:
 private:
     struct Surfaces;
     struct FrameKey;
+    struct FrameDraw;
 
     FrameKey currentKey(const QString& text) const;
     bool unchanged(const FrameKey& key, const FrameTags& tags, quint32 now);
     bool drawFrame(const FrameTags& tags, FrameKey& key, quint32 now);
+    void loadBackground(const QString& map, const ViewSwitches& sw, bool layerDue);
+    void readBoosterCaptions(const FrameTags& tags);
+    bool refreshLayer(const FrameTags& tags, const ViewSwitches& sw, const MinimapTransform& t,
+                      quint32 now, bool layerDue);
+    void showPicture();
     bool rebuildLayer(const FrameTags& tags, const MinimapTransform& t);
     // The layer was built from this frame's barriers and map, with its Background switch.
     bool layerBuiltFrom(const FrameTags& tags, const FrameKey& key) const;
