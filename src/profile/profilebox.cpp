@@ -149,18 +149,25 @@ bool ProfileBox::refuseOutside(const QString& name, bool report)
 
 bool ProfileBox::isProfileName(const QString& name) const
 {
-    // A task row names the profile: a bracket would end the name early.
     return isPlainFileName(name) && name != u"0" && !name.startsWith(u'.') &&
-           !name.contains(u'[') && !name.contains(u']') &&
            QFile::encodeName(name).size() <= kMaxNameBytes && !isTemplate(name);
 }
+
+namespace {
+// A task row names its profile: a bracket would end the name early.
+bool fitsTaskRow(const QString& name)
+{
+    return !name.contains(u'[') && !name.contains(u']');
+}
+} // namespace
 
 QString ProfileBox::newProfileName(const std::optional<QString>& answer) const
 {
     if (!answer || answer->trimmed().isEmpty())
         return {};
+    // A profile the tool makes can be the profile of a task too.
     const QString name = *answer + u".json"_s;
-    return isProfileName(name) ? name : QString();
+    return isProfileName(name) && fitsTaskRow(name) ? name : QString();
 }
 
 QString ProfileBox::currentText() const
@@ -184,7 +191,9 @@ void ProfileBox::getProfileList()
             names << file;
     }
     store.setItems(kShown, names);
-    store.setItems(kTaskProfiles, names);
+    QStringList taskNames = names;
+    taskNames.removeIf([](const QString& name) { return !fitsTaskRow(name); });
+    store.setItems(kTaskProfiles, taskNames);
     if (!names.contains(store.text(kTaskProfiles)))
         store.setText(kTaskProfiles, QString());
     // The box shows the profile in use, whether or not its file is still listed.

@@ -3,6 +3,7 @@
 #include "l10n/translations.h"
 #include "l10n/ui/languagechooser.h"
 #include "l10n/ui/translationapplier.h"
+#include "minimap/viewoptions.h"
 #include "profile/profile.h"
 #include "profile/profilebox.h"
 #include "profile/sections.h"
@@ -184,13 +185,29 @@ void TstTranslations::englishFileHoldsTheDesignedCaptions()
     for (const TranslationTarget& target : translationTable()) {
         if (target.toolTip)
             continue;
+        const QString entry = target.form.toString() + u'/' + target.key.toString();
+        bool tabled = false;
         for (const FormDef& form : registry.forms) {
             if (form.name != target.form)
                 continue;
+            tabled = true;
             for (const FieldDef& field : form.fields)
                 if (field.control == target.control && !field.caption.isEmpty())
-                    captionsOfKey[form.name + u'/' + target.key.toString()].append(field.caption);
+                    captionsOfKey[entry].append(field.caption);
         }
+        if (tabled)
+            continue;
+        // A window without a form table (the main window): the caption it is
+        // built with, or the view menu's own table.
+        QString designed;
+        for (const ViewMenuItem& item : viewMenuItems())
+            if (target.control == QLatin1String(item.menu))
+                designed = QString::fromLatin1(item.caption);
+        if (designed.isEmpty())
+            if (QObject* o = this->target(target))
+                designed = captionOf(o);
+        if (!designed.isEmpty())
+            captionsOfKey[entry].append(designed);
     }
     QVERIFY(captionsOfKey.size() > 100);
     QStringList differences;

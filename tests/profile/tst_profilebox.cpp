@@ -76,12 +76,17 @@ void TstProfileBox::listLeavesTheTemplateOut()
     writeTextFile(b.rig.dataFile("outside.json"), u"[settings]");
     QFile::link(b.rig.dataFile("outside.json"), b.rig.profile("out.json"));
     QFile::link(b.rig.profile("farm.json"), b.rig.profile("in.json"));
+    // A user's file with brackets is a profile, but no task can name it.
+    writeTextFile(b.rig.profile("farm[2].json"), u"[settings]");
     b.box->getProfileList();
-    const QStringList expected{"autolock.json", "farm.json", "in.json"};
+    const QStringList expected{"autolock.json", "farm.json", "farm[2].json", "in.json"};
     QCOMPARE(b.rig.store.items(u"frmSettings.ComboProfileList"), expected);
-    QCOMPARE(b.rig.store.items(u"frmSettings.ComboProfileList2"), expected);
+    QCOMPARE(b.rig.store.items(u"frmSettings.ComboProfileList2"),
+             QStringList({"autolock.json", "farm.json", "in.json"}));
     // Still the profile in use, listed or not.
     QCOMPARE(b.selected(), QStringLiteral("kept.json"));
+    b.box->selectProfile(QStringLiteral("farm[2].json"));
+    QCOMPARE(b.selected(), QStringLiteral("farm[2].json"));
 }
 
 void TstProfileBox::selectLoadsBlankThenProfile()
@@ -134,6 +139,8 @@ void TstProfileBox::badNamesRefused_data()
     QTest::newRow("template") << std::optional<QString>(QStringLiteral("blank_Profile"));
     // Made, but never listed nor loadable.
     QTest::newRow("leading dot") << std::optional<QString>(QStringLiteral(".hidden"));
+    // A name a task row could not hold.
+    QTest::newRow("brackets") << std::optional<QString>(QStringLiteral("farm[2]"));
     // Longer than a file name may be.
     QTest::newRow("300 letters") << std::optional<QString>(QString(300, u'n'));
 }
