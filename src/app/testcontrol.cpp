@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QAction>
@@ -250,6 +251,10 @@ void TestControl::run(const QString& line)
             say(QStringLiteral("error hidden ") + words.value(1));
             return;
         }
+        // A user scrolls a window's panel until the control is in sight.
+        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (auto* area = qobject_cast<QScrollArea*>(p))
+                area->ensureWidgetVisible(w);
         QPoint at = w->rect().center();
         if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
             if (!listTarget(view, verb == u"clickat" ? QStringList() : words.mid(2), &w, &at)) {
@@ -307,6 +312,10 @@ void TestControl::run(const QString& line)
             say(QStringLiteral("error no action ") + words.value(1));
             return;
         }
+        if (!a->isEnabled()) {
+            say(QStringLiteral("error disabled ") + words.value(1));
+            return;
+        }
         say(QStringLiteral("ok ") + line);
         // As a click on the item does, the open menu closes first.
         for (QObject* o : a->associatedObjects()) {
@@ -317,6 +326,10 @@ void TestControl::run(const QString& line)
     } else if (verb == u"choose") {
         // Picks an item of a combo box as the user does from its list.
         auto* combo = qobject_cast<QComboBox*>(widgetNamed(words.value(1)));
+        if (combo && (!combo->isVisible() || !combo->isEnabled())) {
+            say(QStringLiteral("error out of reach ") + words.value(1));
+            return;
+        }
         const QString item = words.mid(2).join(u' ');
         const int index = combo ? combo->findText(item) : -1;
         if (index < 0) {
@@ -338,6 +351,10 @@ void TestControl::run(const QString& line)
             edit = combo->lineEdit();
         if (!edit) {
             say(QStringLiteral("error no edit ") + words.value(1));
+            return;
+        }
+        if (!edit->isVisible() || !edit->isEnabled()) {
+            say(QStringLiteral("error out of reach ") + words.value(1));
             return;
         }
         say(QStringLiteral("ok ") + line);
@@ -387,7 +404,7 @@ void TestControl::run(const QString& line)
         w->window()->activateWindow();
         QElapsedTimer waited;
         waited.start();
-        while (!w->window()->isActiveWindow() && waited.elapsed() < 1000)
+        while (!w->window()->isActiveWindow() && waited.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         w->setFocus(Qt::OtherFocusReason);
         const QKeyCombination combination = sequence[0];

@@ -170,6 +170,12 @@ void TstE2eWindows::everyWindowOpens()
     QVERIFY(open(u"frmQuests"_s, {"menu GeneralSettingsMM", "click btn_modules", "click btn_quests"}));
     QVERIFY(escape(u"frmQuests"_s));
     QVERIFY(open(u"frmWarToolSettings"_s, {"click cmd_settingsSection"}));
+    // Its "General settings" button, and back through Modules, Autolock.
+    QVERIFY(say(tool, "click frmWarToolSettings/cmd_generalSettings"));
+    QVERIFY(shown(tool, u"frmSettings"_s));
+    QVERIFY(say(tool, "click btn_modules"));
+    QVERIFY(say(tool, "click btn_autolock"));
+    QVERIFY(shown(tool, u"frmWarToolSettings"_s));
     QVERIFY(escape(u"frmWarToolSettings"_s));
     QVERIFY(open(u"frmLangL"_s, {"click ButtonLangs"}));
     QVERIFY(escape(u"frmLangL"_s));
@@ -242,9 +248,12 @@ void TstE2eWindows::checkBoxesToggleOrFailLoudly()
     QVERIFY(say(tool, "click list_Box_collect Cargo Box"));
     QVERIFY(say(tool, "click cmd_SaveProfile"));
     QTRY_VERIFY(readTextFile(dir.filePath(u"Data/Profiles/autolock.json"_s)).contains(u"\r\nCollectCargoBoxes=1\r\n"));
-    // Behind a modal window a click changes nothing, and says so.
+    // A box low in the war tool's panel is scrolled into sight and clicked.
     QVERIFY(say(tool, "click cmd_settingsSection"));
     QVERIFY(shown(tool, u"frmWarToolSettings"_s));
+    QVERIFY(say(tool, "click Check_lockNpcInListOnly"));
+    QVERIFY(ask(tool, "query Check_lockNpcInListOnly").endsWith(u" checked"));
+    // Behind a modal window a click changes nothing, and says so.
     QVERIFY(say(tool, "click btn_keys"));
     QVERIFY(say(tool, "choose frmSettings/ComboEventType Press"));
     QVERIFY(say(tool, "choose frmSettings/ComboCondition1 When attacking to"));
@@ -350,8 +359,11 @@ void TstE2eWindows::percentBarFollowsThePointer()
         if (x + 4 < trackEnd)
             QVERIFY(drawn.pixel(x + 4, y) != fill);
     }
-    // At the right end: the value it stores (a share of the bar's height).
-    QCOMPARE(ask(tool, "query ImageHpKillNpc"), u"ok visible=1 text=83%"_s);
+    // The track is the bar's whole range: its right end, or the value written
+    // beside it, is 100%.
+    QVERIFY(say(tool, "clickat ImageHpKillNpc " + QByteArray::number(bar.width() - 10) + ' ' +
+                          QByteArray::number(bar.height() / 2)));
+    QCOMPARE(ask(tool, "query ImageHpKillNpc"), u"ok visible=1 text=100%"_s);
     QVERIFY(closeTool(tool));
 }
 

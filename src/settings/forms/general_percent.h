@@ -17,7 +17,9 @@ constexpr int kHeight = 240;      // their height
 constexpr int kImageHeight = 210; // the hunt bar's and the SAB bar's inner image
 constexpr int kMinWidth = 195;
 constexpr int kWideMax = 4900; // hunt and SAB bars may reach 100%
-constexpr int kSabWidth = 4275;
+// The track of the hunt and SAB bars on screen: an image of 210 reaches 100% at
+// its right end, so the fill ends under the pointer at every value.
+constexpr int kWideTrack = 4762;
 } // namespace percentbar
 
 // The image width for a pointer at x: rounded, kept within minWidth ... maxWidth.

@@ -250,7 +250,7 @@ QWidget* GeneralSettingsWindow::buildGeneral()
         HpBar bar;
         int twips;
     };
-    const Bar bars[] = {{u"ImageHpKillNpc", HpBar::HuntMinimum, percentbar::kWidth},
+    const Bar bars[] = {{u"ImageHpKillNpc", HpBar::HuntMinimum, percentbar::kWideTrack},
                         {u"ImageHp", HpBar::HpLimit, percentbar::kWidth},
                         {u"ImageHpUntil", HpBar::RepairUntil, percentbar::kWidth}};
     QWidget* heads[] = {f.check(u"CheckMinHpKillNpc"_s), f.check(u"CheckEscape"_s),
@@ -261,19 +261,11 @@ QWidget* GeneralSettingsWindow::buildGeneral()
         const HpBar which = bars[i].bar;
         connect(bar, &PercentBar::dragged, this,
                 [this, which](double x) { dragHpBar(store(), which, x); });
-        // The fill follows the image width the store keeps, so it ends under
-        // the pointer that set it.
-        const QString width = hpBarWidthField(which);
-        const auto follow = [this, bar, width] {
-            bool known = false;
-            const int twips = store().text(width).toInt(&known);
-            bar->setFillTwips(known ? twips : -1);
-        };
-        follow();
-        connect(&store(), &SettingsStore::changed, bar, [follow, width](const QString& field) {
-            if (field == width)
-                follow();
-        });
+        // The fill of the HP bars follows the image width the store keeps, so it
+        // ends under the pointer that set it (their values stop at 95%). The
+        // hunt bar's track is its whole range: its value is where its fill ends.
+        if (which != HpBar::HuntMinimum)
+            fillFollowsWidth(bar, hpBarWidthField(which));
         pair(heads[i], bar);
     }
     g->addWidget(f.check(u"CheckFleeEnemyCloser"_s), r++, 0, 1, 2);
@@ -282,6 +274,20 @@ QWidget* GeneralSettingsWindow::buildGeneral()
     g->setRowStretch(r, 1);
     g->setColumnStretch(1, 1);
     return p;
+}
+
+void GeneralSettingsWindow::fillFollowsWidth(PercentBar* bar, const QString& widthField)
+{
+    const auto follow = [this, bar, widthField] {
+        bool known = false;
+        const int twips = store().text(widthField).toInt(&known);
+        bar->setFillTwips(known ? twips : -1);
+    };
+    follow();
+    connect(&store(), &SettingsStore::changed, bar, [follow, widthField](const QString& field) {
+        if (field == widthField)
+            follow();
+    });
 }
 
 QWidget* GeneralSettingsWindow::buildShip()

@@ -13,6 +13,8 @@ class QTimer;
 
 namespace velto {
 
+class PercentBar;
+
 class LabelButton;
 enum class MessageKind;
 
@@ -49,6 +51,7 @@ private:
     void wireKeys();
     QWidget* page(const QString& frame);
     void openChild(const QString& form, QPoint offsetInTwips = {});
+    void fillFollowsWidth(PercentBar* bar, const QString& widthField);
     void addEvent(); // the event builder, from Enter in the condition box or the add button
     void eventsChanged();
     void timedKeysChanged();

@@ -250,7 +250,7 @@ QWidget* NpcEditorWindow::buildAmmo()
     g->addWidget(f.label(u"LabelAmmo"_s), 0, 0);
     g->addWidget(widgetRow(p, {f.combo(u"ComboAmmo"_s, false)}), 0, 1);
     g->addWidget(f.check(u"CheckSab"_s), 1, 0);
-    PercentBar* sab = f.percent(u"NpcSabControl"_s, percentbar::kSabWidth);
+    PercentBar* sab = f.percent(u"NpcSabControl"_s, percentbar::kWideTrack);
     sab->setMaximumWidth(300);
     connect(sab, &PercentBar::dragged, this, [this](double x) {
         dragSabBar(store(), x);

@@ -83,8 +83,11 @@ void PercentBar::paintEvent(QPaintEvent*)
 
 void PercentBar::report(const QPointF& pos)
 {
+    // The value written beside the track is no part of it: a pointer there is
+    // at the track's end.
     const QRectF track = trackRect();
-    Q_EMIT dragged((pos.x() - track.left()) / track.width() * m_twipsWidth);
+    const double along = qBound(0.0, (pos.x() - track.left()) / track.width(), 1.0);
+    Q_EMIT dragged(along * m_twipsWidth);
 }
 
 void PercentBar::mousePressEvent(QMouseEvent* event)
