@@ -78,7 +78,18 @@ Application::~Application() = default;
 
 bool Application::startProgram()
 {
-    // 1. One running copy per folder.
+    if (!holdFolderLock() || !companionComponentsPresent() || !networkUp() || !loadFolders())
+        return false;
+    buildRunParts();
+    buildProfileParts();
+    showStartProgress();
+    showSplash();
+    return true;
+}
+
+// One running copy per folder.
+bool Application::holdFolderLock()
+{
     m_lock = std::make_unique<QLockFile>(m_applicationFolder + QStringLiteral("/velto-tool.lock"));
     m_lock->setStaleLockTime(0);
     if (!m_lock->tryLock(100)) {
@@ -93,44 +104,57 @@ bool Application::startProgram()
                             MsgIcon::Information, QStringLiteral("Zarnik"));
         return false;
     }
+    return true;
+}
 
-    // 2. Companion components.
+bool Application::companionComponentsPresent()
+{
     const QStringList missing = missingComponents(m_platform);
-    if (!missing.isEmpty()) {
-        const auto isMissing = [&](const char* name) {
-            for (const QString& m : missing)
-                if (m.endsWith(QLatin1String(name)))
-                    return true;
-            return false;
-        };
-        const DeploymentSettings deployment = DeploymentSettings::load(m_dataFolder);
-        ControlInstallDialog dialog(m_platform, deployment.serviceAddress,
-                                    isMissing("Flash.ocx"), isMissing("mswinsck.ocx"));
-        dialog.exec();
+    if (missing.isEmpty())
+        return true;
+    const auto isMissing = [&](const char* name) {
+        for (const QString& m : missing)
+            if (m.endsWith(QLatin1String(name)))
+                return true;
         return false;
-    }
+    };
+    const DeploymentSettings deployment = DeploymentSettings::load(m_dataFolder);
+    ControlInstallDialog dialog(m_platform, deployment.serviceAddress, isMissing("Flash.ocx"),
+                                isMissing("mswinsck.ocx"));
+    dialog.exec();
+    return false;
+}
 
-    // 3. Network.
+bool Application::networkUp()
+{
     if (!m_platform.networkUp()) {
         m_prompter->message(QStringLiteral("Connection error[1]"), MsgIcon::Critical,
                             QStringLiteral("Server connection"));
         return false;
     }
+    return true;
+}
 
-    // 4. Folders, stale files, ports.
+// Folders, stale files and ports; what a crashed run left playing ends now.
+bool Application::loadFolders()
+{
     m_startup = loadProgramSettings(m_applicationFolder, m_platform, *m_prompter, m_clock,
                                     loopbackPortFree, m_dataFolder);
     if (!m_startup.ok)
         return false;
-    // What a crashed run left playing ends now; what this run starts is recorded.
+    // What this run starts is recorded.
     const AppPaths& paths = m_startup.paths;
     m_platform.keepStartedRecord(paths.data(u"started_programs.dat"),
                                  {paths.engineProgram(), paths.proxyProgram(), paths.browserProgram()});
     m_deployment = DeploymentSettings::load(m_startup.paths.dataFolder);
     m_http = std::make_unique<QtHttpClient>(m_deployment.httpTimeoutMs);
     m_web = std::make_unique<WebRequests>(*m_http, m_startup.paths.logsFolder);
+    return true;
+}
 
-    // The parts of the run.
+// The parts of the run: shell, links, run controller, dispatcher, status pass.
+void Application::buildRunParts()
+{
     m_shell = std::make_unique<ShellController>(m_startup.paths, m_clock, *m_prompter, m_texts);
     m_links = std::make_unique<EngineLinks>(m_startup.ports, *m_prompter);
     m_run = std::make_unique<RunController>(m_shell->state(), *m_links, m_platform, *m_prompter,
@@ -150,8 +174,12 @@ bool Application::startProgram()
     connect(m_links.get(), &EngineLinks::commandFrameArrived, this,
             [this](const QString& text) { m_dispatcher->dispatchCommandFrame(text); },
             Qt::QueuedConnection);
+}
 
-    // The settings of the bot profile, and how profiles move to and from files.
+// The settings of the bot profile, how profiles move to and from files, and the
+// parts that read the frames.
+void Application::buildProfileParts()
+{
     m_store = std::make_unique<SettingsStore>(allForms());
     m_sections = std::make_unique<SectionBodies>();
     m_engineSink = std::make_unique<LinkSink>(*m_links);
@@ -166,8 +194,11 @@ bool Application::startProgram()
     m_stats = std::make_unique<SessionStatistics>(m_startup.paths.dataFolder, m_clock);
     m_renderer = std::make_unique<MinimapRenderer>(m_status, m_view.switches, m_clock);
     m_processor = std::make_unique<StatusProcessor>(m_status, m_renderer.get());
+}
 
-    // 6.-9. The start window and its progress lines.
+// The start window and its progress lines.
+void Application::showStartProgress()
+{
     m_startWindow = std::make_unique<StartWindow>();
     m_startWindow->show();
     m_startWindow->addLine(QStringLiteral("Loading settings..."));
@@ -182,8 +213,11 @@ bool Application::startProgram()
     m_startWindow->appendToLastLine(QStringLiteral("Done!"));
     m_startWindow->addLine(QStringLiteral("Checking bot installation..."));
     m_startWindow->appendToLastLine(QStringLiteral("Done! "));
+}
 
-    // 10. The splash, which brings up the main window.
+// The splash, which brings up the main window.
+void Application::showSplash()
+{
     m_splash = std::make_unique<SplashWindow>();
     // exit, not quit: quit asks every window to close first, and settings windows
     // only hide.
@@ -199,21 +233,34 @@ bool Application::startProgram()
     m_startWindow->hide();
     if (TestControl::enabled())
         m_testControl = std::make_unique<TestControl>([this] { return describeState(); });
-    return true;
 }
 
 void Application::mainWindowLoad()
 {
-    MainWindow& w = *m_main;
-    ShellController& shell = *m_shell;
+    resetRunState();
+    prepareWindowAndData();
+    wireShell();
+    wireRun();
+    wireMainWindow();
+    addGeneralSettingsEntry();
+    loadViewAndSettings();
+    startScheduler();
+}
 
-    // 1.-2. Stamps, flags, run state.
-    shell.resetBotGraphicsSettings();
-    shell.state().runState = QStringLiteral("PAUSED");
+// Stamps, flags and the run state as a fresh start has them.
+void Application::resetRunState()
+{
+    m_shell->resetBotGraphicsSettings();
+    m_shell->state().runState = QStringLiteral("PAUSED");
     m_store->setText(u"frmSetTargetCustomEvents.mode", QStringLiteral("ATTACKING TO"));
-    // 3. Minimap, window place, user agent, data folder.
+}
+
+// Minimap, window place, user agent, data folder, missing files, language, logs.
+void Application::prepareWindowAndData()
+{
+    ShellController& shell = *m_shell;
     initMinimap();
-    w.move(0, 0);
+    m_main->move(0, 0);
     shell.state().userAgent = fetchUserAgent(*m_web, m_deployment.clientHost);
     shell.prepareDataFolder();
     // What goes wrong around the tool is said in the daily tool log.
@@ -225,13 +272,15 @@ void Application::mainWindowLoad()
     // the chosen language.
     fetchMissingFiles();
     applyLanguage(readChosenLanguage(m_startup.paths.dataFolder));
-    // 6.-7.
+    // The run log starts; the deployment's warnings go to the tool log.
     shell.writeFirstLogLine();
     for (const QString& warning : std::as_const(m_deployment.warnings))
         toolLog(warning);
     shell.state().gameClientInfo.clear();
+}
 
-    // Wiring of the main window.
+void Application::wireShell()
+{
     ShellHooks hooks;
     hooks.statusPass = [this] { m_statusPass->run(); };
     m_statusPass->statusFrame = [this](const QString& text) {
@@ -248,7 +297,10 @@ void Application::mainWindowLoad()
         m_view.save(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile)));
     };
     m_shell->setHooks(hooks);
+}
 
+void Application::wireRun()
+{
     RunHooks run;
     run.showPlayImage = [this](bool paused) { m_main->showPlayImage(paused); };
     run.clearMinimap = [this] {
@@ -260,6 +312,14 @@ void Application::mainWindowLoad()
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
     run.statisticsTick = [this] { m_stats->tick(); };
     m_run->setHooks(run);
+    m_run->timer3().start();
+    m_run->timer4().start();
+}
+
+void Application::wireMainWindow()
+{
+    MainWindow& w = *m_main;
+    ShellController& shell = *m_shell;
     connect(&w, &MainWindow::playClicked, this, [this] {
         m_main->playButton()->setEnabled(false);
         // What a slow or absent service kept from us is asked for again, on Play
@@ -269,8 +329,6 @@ void Application::mainWindowLoad()
         m_run->play();
         m_main->playButton()->setEnabled(true);
     });
-    m_run->timer3().start();
-    m_run->timer4().start();
     connect(&w, &MainWindow::geometryChanged, m_run.get(), &RunController::dockBrowser);
     m_statusPass->minimised = [this] { return m_main->isMinimized(); };
     connect(&shell, &ShellController::captionChanged, &w, &QWidget::setWindowTitle);
@@ -299,25 +357,36 @@ void Application::mainWindowLoad()
     connect(&w, &MainWindow::updateGameInfoClicked, this, &Application::updateGameInfo);
     connect(&w, &MainWindow::settingsSectionClicked, this,
             [this] { m_windows->show(QStringLiteral("frmWarToolSettings")); });
+}
 
-    // The general settings, two clicks away: the minimap's menu, then this entry.
+// The general settings, two clicks away: the minimap's menu, then this entry.
+void Application::addGeneralSettingsEntry()
+{
     QAction* general = new QAction(QStringLiteral("General settings"), m_main->mainMenu());
     general->setObjectName(QStringLiteral("GeneralSettingsMM"));
     m_main->mainMenu()->insertAction(m_main->mainMenu()->actions().value(0), general);
     connect(general, &QAction::triggered, this,
             [this] { m_windows->show(QStringLiteral("frmSettings")); });
     m_profileBox->getProfileList();
+}
 
-    // 8. The map view switches, then the settings loader 100 ms later.
+// The map view switches, the view menu in the language in use, then the settings
+// loader 100 ms later.
+void Application::loadViewAndSettings()
+{
     m_view.load(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile)));
     buildViewMenu();
     // The view menu's items are there now; they take the language too.
     applyTranslationTo(m_main.get(), u"mainForm", m_translation);
     m_stats->requestClockReset();
     QTimer::singleShot(100, this, &Application::loadStartupSettings);
+}
 
-    // The status pass follows the frames: it runs when one arrives, not 100 times a
-    // second to find nothing new.
+// The status pass follows the frames: it runs when one arrives, not 100 times a
+// second to find nothing new.
+void Application::startScheduler()
+{
+    ShellController& shell = *m_shell;
     shell.scheduler().setWaitForData(Scheduler::StatusPass, true, 250);
     shell.watchFiles();
     connect(m_links.get(), &EngineLinks::clientTextArrived, &shell.scheduler(), &Scheduler::dataArrived);

@@ -56,7 +56,25 @@ public:
     QString describeState() const;
 
 private:
+    // The start-up, step by step.
+    bool holdFolderLock();
+    bool companionComponentsPresent();
+    bool networkUp();
+    bool loadFolders();
+    void buildRunParts();
+    void buildProfileParts();
+    void showStartProgress();
+    void showSplash();
+    // The main window's load, step by step.
     void mainWindowLoad();
+    void resetRunState();
+    void prepareWindowAndData();
+    void wireShell();
+    void wireRun();
+    void wireMainWindow();
+    void addGeneralSettingsEntry();
+    void loadViewAndSettings();
+    void startScheduler();
     void updateGameInfo();
     void openDiscordApp();
     void openDiscordBrowser();

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -238,206 +239,269 @@ void TestControl::readCommands()
 void TestControl::run(const QString& line)
 {
     const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+    using Command = void (TestControl::*)(const QString&, const QStringList&);
+    static const QHash<QString, Command> commands = {
+        {QStringLiteral("state"), &TestControl::tellState},
+        {QStringLiteral("click"), &TestControl::click},
+        {QStringLiteral("rightclick"), &TestControl::click},
+        {QStringLiteral("clickat"), &TestControl::click},
+        {QStringLiteral("accept"), &TestControl::acceptBox},
+        {QStringLiteral("menu"), &TestControl::triggerMenuEntry},
+        {QStringLiteral("choose"), &TestControl::choose},
+        {QStringLiteral("type"), &TestControl::type},
+        {QStringLiteral("input"), &TestControl::answerInput},
+        {QStringLiteral("cancel"), &TestControl::answerInput},
+        {QStringLiteral("answer"), &TestControl::answerBox},
+        {QStringLiteral("key"), &TestControl::pressKey},
+        {QStringLiteral("query"), &TestControl::query},
+        {QStringLiteral("size"), &TestControl::tellSize},
+        {QStringLiteral("shot"), &TestControl::shot},
+        {QStringLiteral("close"), &TestControl::closeTool},
+    };
+    const Command command = commands.value(words.value(0));
+    if (!command) {
+        say(QStringLiteral("error unknown ") + words.value(0));
+        return;
+    }
+    (this->*command)(line, words);
+}
+
+void TestControl::tellState(const QString&, const QStringList&)
+{
+    say(QStringLiteral("state ") + m_state());
+}
+
+void TestControl::click(const QString& line, const QStringList& words)
+{
     const QString verb = words.value(0);
-    if (verb == u"state") {
-        say(QStringLiteral("state ") + m_state());
-    } else if (verb == u"click" || verb == u"rightclick" || verb == u"clickat") {
-        QWidget* w = widgetNamed(words.value(1));
-        if (!w) {
-            say(QStringLiteral("error no widget ") + words.value(1));
+    QWidget* w = widgetNamed(words.value(1));
+    if (!w) {
+        say(QStringLiteral("error no widget ") + words.value(1));
+        return;
+    }
+    if (!w->isVisible()) { // no user can click what is not on the screen
+        say(QStringLiteral("error hidden ") + words.value(1));
+        return;
+    }
+    // A user scrolls a window's panel until the control is in sight.
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p))
+            area->ensureWidgetVisible(w);
+    QPoint at = w->rect().center();
+    if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+        if (!listTarget(view, verb == u"clickat" ? QStringList() : words.mid(2), &w, &at)) {
+            say(QStringLiteral("error no row ") + words.mid(2).join(u' '));
             return;
         }
-        if (!w->isVisible()) { // no user can click what is not on the screen
-            say(QStringLiteral("error hidden ") + words.value(1));
-            return;
+    }
+    if (verb == u"clickat")
+        at = QPoint(words.value(2).toInt(), words.value(3).toInt());
+    auto* toggle = qobject_cast<QAbstractButton*>(w);
+    const bool toggles = verb == u"click" && toggle && toggle->isCheckable() &&
+                         (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w));
+    if (!toggles) {
+        say(QStringLiteral("ok ") + line); // before: the click may open a modal box
+        press(w, verb == u"rightclick" ? Qt::RightButton : Qt::LeftButton, at);
+        return;
+    }
+    // A check box must change. It says so as it changes, before what the
+    // change sets off (a box) can keep the click from returning.
+    if (!toggle->isEnabled() || (qobject_cast<QRadioButton*>(w) && toggle->isChecked())) {
+        say(QStringLiteral("ok ") + line + QStringLiteral(" (nothing to change)"));
+        return;
+    }
+    auto said = std::make_shared<bool>(false);
+    const auto changed = [said, line] {
+        if (!*said) {
+            *said = true;
+            say(QStringLiteral("ok ") + line);
         }
-        // A user scrolls a window's panel until the control is in sight.
-        for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
-            if (auto* area = qobject_cast<QScrollArea*>(p))
-                area->ensureWidgetVisible(w);
-        QPoint at = w->rect().center();
-        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
-            if (!listTarget(view, verb == u"clickat" ? QStringList() : words.mid(2), &w, &at)) {
-                say(QStringLiteral("error no row ") + words.mid(2).join(u' '));
-                return;
-            }
-        }
-        if (verb == u"clickat")
-            at = QPoint(words.value(2).toInt(), words.value(3).toInt());
-        auto* toggle = qobject_cast<QAbstractButton*>(w);
-        const bool toggles = verb == u"click" && toggle && toggle->isCheckable() &&
-                             (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w));
-        if (!toggles) {
-            say(QStringLiteral("ok ") + line); // before: the click may open a modal box
-            press(w, verb == u"rightclick" ? Qt::RightButton : Qt::LeftButton, at);
-            return;
-        }
-        // A check box must change. It says so as it changes, before what the
-        // change sets off (a box) can keep the click from returning.
-        if (!toggle->isEnabled() || (qobject_cast<QRadioButton*>(w) && toggle->isChecked())) {
-            say(QStringLiteral("ok ") + line + QStringLiteral(" (nothing to change)"));
-            return;
-        }
-        auto said = std::make_shared<bool>(false);
-        const auto changed = [said, line] {
-            if (!*said) {
-                *said = true;
-                say(QStringLiteral("ok ") + line);
-            }
-        };
-        QMetaObject::Connection watch;
-        if (auto* box = qobject_cast<QCheckBox*>(w))
-            watch = connect(box, &QCheckBox::stateChanged, this, changed);
-        else
-            watch = connect(toggle, &QAbstractButton::toggled, this, changed);
-        press(w, Qt::LeftButton, indicatorOf(toggle));
-        disconnect(watch);
-        if (!*said)
-            say(QStringLiteral("error click changed nothing ") + words.value(1));
-    } else if (verb == u"accept") {
-        // The open modal box answers with its default button.
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            say(QStringLiteral("error no box"));
-            return;
-        }
-        say(QStringLiteral("ok box ") + QString(box->text()).remove(QChar(0x200B)));
-        if (QAbstractButton* b = box->defaultButton())
-            b->click();
-        else
-            box->accept();
-    } else if (verb == u"menu") {
-        QAction* a = actionNamed(words.value(1));
-        if (!a) {
-            say(QStringLiteral("error no action ") + words.value(1));
-            return;
-        }
-        if (!a->isEnabled()) {
-            say(QStringLiteral("error disabled ") + words.value(1));
-            return;
-        }
-        say(QStringLiteral("ok ") + line);
-        // As a click on the item does, the open menu closes first.
-        for (QObject* o : a->associatedObjects()) {
-            if (auto* menu = qobject_cast<QMenu*>(o); menu && menu->isVisible())
-                menu->close();
-        }
-        a->trigger();
-    } else if (verb == u"choose") {
-        // Picks an item of a combo box as the user does from its list.
-        auto* combo = qobject_cast<QComboBox*>(widgetNamed(words.value(1)));
-        if (combo && (!combo->isVisible() || !combo->isEnabled())) {
-            say(QStringLiteral("error out of reach ") + words.value(1));
-            return;
-        }
-        const QString item = words.mid(2).join(u' ');
-        const int index = combo ? combo->findText(item) : -1;
-        if (index < 0) {
-            say(QStringLiteral("error no item ") + item);
-            return;
-        }
-        say(QStringLiteral("ok ") + line);
-        // As a click in the open list does: the list closes on the choice.
-        combo->setCurrentIndex(index);
-        if (combo->view()->isVisible()) {
-            combo->view()->setCurrentIndex(combo->model()->index(index, combo->modelColumn()));
-            combo->hidePopup();
-        }
-        Q_EMIT combo->activated(index);
-    } else if (verb == u"type") {
-        QWidget* w = widgetNamed(words.value(1));
-        QLineEdit* edit = qobject_cast<QLineEdit*>(w);
-        if (auto* combo = qobject_cast<QComboBox*>(w))
-            edit = combo->lineEdit();
-        if (!edit) {
-            say(QStringLiteral("error no edit ") + words.value(1));
-            return;
-        }
-        if (!edit->isVisible() || !edit->isEnabled()) {
-            say(QStringLiteral("error out of reach ") + words.value(1));
-            return;
-        }
-        say(QStringLiteral("ok ") + line);
-        typeInto(edit, words.mid(2).join(u' '));
-    } else if (verb == u"input" || verb == u"cancel") {
-        // Answers the open input box, or cancels the open box.
-        QWidget* modal = QApplication::activeModalWidget();
-        auto* dialog = qobject_cast<QDialog*>(modal);
-        if (!dialog) {
-            say(QStringLiteral("error no box"));
-            return;
-        }
-        auto* input = qobject_cast<QInputDialog*>(dialog);
-        say(QStringLiteral("ok ") + (input ? input->labelText() : QString()));
-        if (verb == u"cancel") {
-            dialog->reject();
-        } else if (input) {
-            input->setTextValue(words.mid(1).join(u' '));
-            input->accept();
-        }
-    } else if (verb == u"answer") {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        const QString word = words.value(1);
-        const QMessageBox::StandardButton which = word == u"no"        ? QMessageBox::No
-                                                  : word == u"save"    ? QMessageBox::Save
-                                                  : word == u"discard" ? QMessageBox::Discard
-                                                                       : QMessageBox::Yes;
-        QAbstractButton* b = box ? box->button(which) : nullptr;
-        if (!b) {
-            say(QStringLiteral("error no box"));
-            return;
-        }
-        say(QStringLiteral("ok box ") + QString(box->text()).remove(QChar(0x200B)));
+    };
+    QMetaObject::Connection watch;
+    if (auto* box = qobject_cast<QCheckBox*>(w))
+        watch = connect(box, &QCheckBox::stateChanged, this, changed);
+    else
+        watch = connect(toggle, &QAbstractButton::toggled, this, changed);
+    press(w, Qt::LeftButton, indicatorOf(toggle));
+    disconnect(watch);
+    if (!*said)
+        say(QStringLiteral("error click changed nothing ") + words.value(1));
+}
+
+void TestControl::acceptBox(const QString&, const QStringList&)
+{
+    // The open modal box answers with its default button.
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+        say(QStringLiteral("error no box"));
+        return;
+    }
+    say(QStringLiteral("ok box ") + QString(box->text()).remove(QChar(0x200B)));
+    if (QAbstractButton* b = box->defaultButton())
         b->click();
-    } else if (verb == u"key") {
-        // A key pressed in a widget as the keyboard sends it, shortcuts included:
-        // "key frmWarToolSettings Escape", "key ListEvents Delete".
-        QWidget* w = widgetNamed(words.value(1));
-        const QKeySequence sequence = QKeySequence::fromString(words.value(2));
-        QWindow* window = w ? w->window()->windowHandle() : nullptr;
-        if (!window || sequence.isEmpty()) {
-            say(QStringLiteral("error no key target ") + line);
-            return;
-        }
-        say(QStringLiteral("ok ") + line);
-        // Window shortcuts (Escape) answer only in the active window.
-        w->window()->activateWindow();
-        QElapsedTimer waited;
-        waited.start();
-        while (!w->window()->isActiveWindow() && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        w->setFocus(Qt::OtherFocusReason);
-        const QKeyCombination combination = sequence[0];
-        const int key = combination.key();
-        const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
-        const QString text = key == Qt::Key_Return ? QStringLiteral("\r")
-                             : key == Qt::Key_Escape ? QString(QChar(27))
-                                                     : QString();
-        qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text);
-        qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, text);
-    } else if (verb == u"query") {
-        QWidget* w = widgetNamed(words.value(1));
-        say(w ? QStringLiteral("ok ") + describe(w)
-              : QStringLiteral("error no widget ") + words.value(1));
-    } else if (verb == u"size") {
-        QWidget* w = widgetNamed(words.value(1));
-        say(w ? QStringLiteral("ok %1x%2").arg(w->width()).arg(w->height())
-              : QStringLiteral("error no widget ") + words.value(1));
-    } else if (verb == u"shot") {
-        // A picture of a window as drawn, for looking at it.
-        QWidget* w = widgetNamed(words.value(1));
-        if (!w || !w->grab().save(words.value(2), "PNG")) {
-            say(QStringLiteral("error no shot"));
-            return;
-        }
-        say(QStringLiteral("ok ") + line);
-    } else if (verb == u"close") {
-        say(QStringLiteral("ok close"));
-        if (QWidget* w = widgetNamed(QStringLiteral("mainForm")))
-            w->close();
-    } else {
-        say(QStringLiteral("error unknown ") + verb);
+    else
+        box->accept();
+}
+
+void TestControl::triggerMenuEntry(const QString& line, const QStringList& words)
+{
+    QAction* a = actionNamed(words.value(1));
+    if (!a) {
+        say(QStringLiteral("error no action ") + words.value(1));
+        return;
+    }
+    if (!a->isEnabled()) {
+        say(QStringLiteral("error disabled ") + words.value(1));
+        return;
+    }
+    say(QStringLiteral("ok ") + line);
+    // As a click on the item does, the open menu closes first.
+    for (QObject* o : a->associatedObjects()) {
+        if (auto* menu = qobject_cast<QMenu*>(o); menu && menu->isVisible())
+            menu->close();
+    }
+    a->trigger();
+}
+
+void TestControl::choose(const QString& line, const QStringList& words)
+{
+    // Picks an item of a combo box as the user does from its list.
+    auto* combo = qobject_cast<QComboBox*>(widgetNamed(words.value(1)));
+    if (combo && (!combo->isVisible() || !combo->isEnabled())) {
+        say(QStringLiteral("error out of reach ") + words.value(1));
+        return;
+    }
+    const QString item = words.mid(2).join(u' ');
+    const int index = combo ? combo->findText(item) : -1;
+    if (index < 0) {
+        say(QStringLiteral("error no item ") + item);
+        return;
+    }
+    say(QStringLiteral("ok ") + line);
+    // As a click in the open list does: the list closes on the choice.
+    combo->setCurrentIndex(index);
+    if (combo->view()->isVisible()) {
+        combo->view()->setCurrentIndex(combo->model()->index(index, combo->modelColumn()));
+        combo->hidePopup();
+    }
+    Q_EMIT combo->activated(index);
+}
+
+void TestControl::type(const QString& line, const QStringList& words)
+{
+    QWidget* w = widgetNamed(words.value(1));
+    QLineEdit* edit = qobject_cast<QLineEdit*>(w);
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        edit = combo->lineEdit();
+    if (!edit) {
+        say(QStringLiteral("error no edit ") + words.value(1));
+        return;
+    }
+    if (!edit->isVisible() || !edit->isEnabled()) {
+        say(QStringLiteral("error out of reach ") + words.value(1));
+        return;
+    }
+    say(QStringLiteral("ok ") + line);
+    typeInto(edit, words.mid(2).join(u' '));
+}
+
+void TestControl::answerInput(const QString&, const QStringList& words)
+{
+    const QString verb = words.value(0);
+    // Answers the open input box, or cancels the open box.
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dialog = qobject_cast<QDialog*>(modal);
+    if (!dialog) {
+        say(QStringLiteral("error no box"));
+        return;
+    }
+    auto* input = qobject_cast<QInputDialog*>(dialog);
+    say(QStringLiteral("ok ") + (input ? input->labelText() : QString()));
+    if (verb == u"cancel") {
+        dialog->reject();
+    } else if (input) {
+        input->setTextValue(words.mid(1).join(u' '));
+        input->accept();
     }
 }
+
+void TestControl::answerBox(const QString&, const QStringList& words)
+{
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    const QString word = words.value(1);
+    const QMessageBox::StandardButton which = word == u"no"        ? QMessageBox::No
+                                              : word == u"save"    ? QMessageBox::Save
+                                              : word == u"discard" ? QMessageBox::Discard
+                                                                   : QMessageBox::Yes;
+    QAbstractButton* b = box ? box->button(which) : nullptr;
+    if (!b) {
+        say(QStringLiteral("error no box"));
+        return;
+    }
+    say(QStringLiteral("ok box ") + QString(box->text()).remove(QChar(0x200B)));
+    b->click();
+}
+
+void TestControl::pressKey(const QString& line, const QStringList& words)
+{
+    // A key pressed in a widget as the keyboard sends it, shortcuts included:
+    // "key frmWarToolSettings Escape", "key ListEvents Delete".
+    QWidget* w = widgetNamed(words.value(1));
+    const QKeySequence sequence = QKeySequence::fromString(words.value(2));
+    QWindow* window = w ? w->window()->windowHandle() : nullptr;
+    if (!window || sequence.isEmpty()) {
+        say(QStringLiteral("error no key target ") + line);
+        return;
+    }
+    say(QStringLiteral("ok ") + line);
+    // Window shortcuts (Escape) answer only in the active window.
+    w->window()->activateWindow();
+    QElapsedTimer waited;
+    waited.start();
+    while (!w->window()->isActiveWindow() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    w->setFocus(Qt::OtherFocusReason);
+    const QKeyCombination combination = sequence[0];
+    const int key = combination.key();
+    const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
+    const QString text = key == Qt::Key_Return ? QStringLiteral("\r")
+                         : key == Qt::Key_Escape ? QString(QChar(27))
+                                                 : QString();
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text);
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, text);
+}
+
+void TestControl::query(const QString&, const QStringList& words)
+{
+    QWidget* w = widgetNamed(words.value(1));
+    say(w ? QStringLiteral("ok ") + describe(w)
+          : QStringLiteral("error no widget ") + words.value(1));
+}
+
+void TestControl::tellSize(const QString&, const QStringList& words)
+{
+    QWidget* w = widgetNamed(words.value(1));
+    say(w ? QStringLiteral("ok %1x%2").arg(w->width()).arg(w->height())
+          : QStringLiteral("error no widget ") + words.value(1));
+}
+
+void TestControl::shot(const QString& line, const QStringList& words)
+{
+    // A picture of a window as drawn, for looking at it.
+    QWidget* w = widgetNamed(words.value(1));
+    if (!w || !w->grab().save(words.value(2), "PNG")) {
+        say(QStringLiteral("error no shot"));
+        return;
+    }
+    say(QStringLiteral("ok ") + line);
+}
+
+void TestControl::closeTool(const QString&, const QStringList&)
+{
+    say(QStringLiteral("ok close"));
+    if (QWidget* w = widgetNamed(QStringLiteral("mainForm")))
+        w->close();
+}
+
 
 } // namespace velto

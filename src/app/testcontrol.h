@@ -5,6 +5,7 @@
 // the run state on standard output.
 
 #include <QObject>
+#include <QStringList>
 #include <functional>
 
 class QSocketNotifier;
@@ -24,6 +25,20 @@ public:
 private:
     void readCommands();
     void run(const QString& line);
+    // The commands, one each.
+    void tellState(const QString& line, const QStringList& words);
+    void click(const QString& line, const QStringList& words);
+    void acceptBox(const QString& line, const QStringList& words);
+    void triggerMenuEntry(const QString& line, const QStringList& words);
+    void choose(const QString& line, const QStringList& words);
+    void type(const QString& line, const QStringList& words);
+    void answerInput(const QString& line, const QStringList& words);
+    void answerBox(const QString& line, const QStringList& words);
+    void pressKey(const QString& line, const QStringList& words);
+    void query(const QString& line, const QStringList& words);
+    void tellSize(const QString& line, const QStringList& words);
+    void shot(const QString& line, const QStringList& words);
+    void closeTool(const QString& line, const QStringList& words);
     std::function<QString()> m_state;
     QSocketNotifier* m_notifier = nullptr;
     QByteArray m_pending;
