@@ -6,8 +6,8 @@
 #include "profile/profilebox.h"
 #include "profile/sections.h"
 #include "settings/settingsstore.h"
-#include "settings/ui/settingswindow.h"
-#include "settings/ui/settingswindows.h"
+#include "windows/settingswindow.h"
+#include "windows/settingswindows.h"
 #include "text/files.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The binder against a small form with one field of every kind.
 #include "settings/settingsstore.h"
-#include "settings/ui/formbinder.h"
-#include "settings/ui/percentbar.h"
-#include "settings/ui/storelistmodel.h"
+#include "windows/formbinder.h"
+#include "windows/percentbar.h"
+#include "windows/storelistmodel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
