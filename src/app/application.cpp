@@ -427,6 +427,8 @@ void Application::applyLanguage(const QString& code)
         if (SettingsWindow* w = m_windows->existing(form))
             applyTranslationTo(w, form, m_translation);
     }
+    // Settings are found by the words the windows now show.
+    m_windows->dropSearchIndex();
 }
 
 void Application::buildSettingsWindows()
@@ -449,6 +451,7 @@ void Application::buildSettingsWindows()
     env.launchProxy = [this](const QStringList& arguments) { m_run->launchProxyProgram(arguments); };
     env.gameReady = [this] { return !m_status.MAPW.isEmpty() && !m_status.MAPH.isEmpty(); };
     env.requestQuestsInfo = [this] { m_renderer->requestQuestsInfo(); };
+    env.translatedTexts = [this] { return textsByControl(m_translation); };
     env.showZonesEditor = [this] {
         m_zones->open();
         m_renderer->requestZonesCopy();

@@ -255,6 +255,7 @@ void TestControl::run(const QString& line)
         {QStringLiteral("key"), &TestControl::pressKey},
         {QStringLiteral("query"), &TestControl::query},
         {QStringLiteral("size"), &TestControl::tellSize},
+        {QStringLiteral("focus"), &TestControl::tellFocus},
         {QStringLiteral("shot"), &TestControl::shot},
         {QStringLiteral("close"), &TestControl::closeTool},
     };
@@ -476,6 +477,14 @@ void TestControl::query(const QString&, const QStringList& words)
     QWidget* w = widgetNamed(words.value(1));
     say(w ? QStringLiteral("ok ") + describe(w)
           : QStringLiteral("error no widget ") + words.value(1));
+}
+
+// The widget with the keyboard focus and its window: "ok CheckEscape in frmSettings".
+void TestControl::tellFocus(const QString&, const QStringList&)
+{
+    QWidget* w = QApplication::focusWidget();
+    say(w ? QStringLiteral("ok %1 in %2").arg(w->objectName(), w->window()->objectName())
+          : QStringLiteral("ok none"));
 }
 
 void TestControl::tellSize(const QString&, const QStringList& words)

@@ -314,4 +314,17 @@ void downloadTranslations(const QString& dataFolder, const QString& serviceBase,
     }
 }
 
+QHash<QString, QStringList> textsByControl(const Translation& translation)
+{
+    QHash<QString, QStringList> texts;
+    for (const bool tips : {false, true}) {
+        for (const TranslationTarget& t : translationTable()) {
+            if (t.toolTip != tips || !translation.has(t.key))
+                continue;
+            texts[t.form.toString() + u'.' + t.control.toString()] << translation.value(t.key);
+        }
+    }
+    return texts;
+}
+
 } // namespace velto

@@ -67,6 +67,10 @@ private:
     bool m_hasClientUpdateTitle = false;
 };
 
+// What a language gives each control: "form.control" -> its captions, then its
+// tool tips (for finding a setting by its words).
+QHash<QString, QStringList> textsByControl(const Translation& translation);
+
 // Fetches the translation files and the quest catalogue that are not here yet
 // from the maker's web service. download(url, path) is 0 on success; failures are
 // passed over. Files present are never replaced.

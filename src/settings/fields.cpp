@@ -57,4 +57,11 @@ FieldDef withTip(FieldDef field, const QString& tip)
     return field;
 }
 
+QList<FieldDef> onPage(const QString& page, QList<FieldDef> fields)
+{
+    for (FieldDef& f : fields)
+        f.section = page;
+    return fields;
+}
+
 } // namespace velto::def

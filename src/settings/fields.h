@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 namespace velto {
 
@@ -31,12 +32,15 @@ struct FieldDef {
     QStringList items; // combo items, check-list rows
     QString group;     // Option: its exclusive group; Percent: the label control
     QString tip;       // tool tip
+    QString section;   // the page of its window it sits on; empty: always in sight
 };
 
 struct FormDef {
     QString name;    // e.g. "frmSettings"
     QString caption; // window caption
     QList<FieldDef> fields;
+    // The pages of a window with several: page -> the control whose caption names it.
+    QList<std::pair<QString, QString>> sections;
 };
 
 class SettingsStore;
@@ -63,6 +67,8 @@ FieldDef percent(const QString& bar, const QString& label, const QString& initia
 FieldDef value(const QString& name, const QString& initial = {});
 FieldDef label(const QString& control, const QString& caption, const QString& tip = {});
 FieldDef withTip(FieldDef field, const QString& tip);
+// The fields of one page of a window.
+QList<FieldDef> onPage(const QString& page, QList<FieldDef> fields);
 } // namespace def
 
 } // namespace velto

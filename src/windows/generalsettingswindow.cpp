@@ -1,4 +1,5 @@
 #include "generalsettingswindow.h"
+#include "settingssearch.h"
 
 #include "formbinder.h"
 #include "percentbar.h"
@@ -182,6 +183,9 @@ QWidget* GeneralSettingsWindow::buildMenu()
     auto* l = new QVBoxLayout(menu);
     l->setContentsMargins(6, 8, 6, 8);
     l->setSpacing(4);
+    m_search = new SettingsSearchBox(windows(), menu);
+    l->addWidget(m_search);
+    l->addSpacing(4);
     const FieldWidgets f(store(), kForm, menu);
     auto addButton = [&](LabelButton* b, const QString& frame, std::function<void()> action) {
         b->setMinimumHeight(28);
@@ -749,6 +753,20 @@ void GeneralSettingsWindow::showSection(const QString& frame)
     m_sections->setCurrentWidget(p);
     for (auto it = m_menuButtons.cbegin(); it != m_menuButtons.cend(); ++it)
         markCurrentTab(it.value(), it.key() == frame);
+}
+
+void GeneralSettingsWindow::focusSearch()
+{
+    m_search->setFocus(Qt::ShortcutFocusReason);
+    m_search->selectAll();
+}
+
+void GeneralSettingsWindow::showPage(QWidget* page)
+{
+    if (m_pages.value(page->objectName()) == page)
+        showSection(page->objectName());
+    else
+        SettingsWindow::showPage(page);
 }
 
 QString GeneralSettingsWindow::currentSection() const

@@ -14,6 +14,7 @@ class QTimer;
 namespace velto {
 
 class PercentBar;
+class SettingsSearchBox;
 
 class LabelButton;
 enum class MessageKind;
@@ -26,6 +27,8 @@ public:
     // Brings a section into view by its frame name ("fGeneral" ... "fPET",
     // "MenuModules").
     void showSection(const QString& frame);
+    // The search field at the top of the menu column, ready for typing.
+    void focusSearch();
     QString currentSection() const;
     // The message line: yellow for Normal, red for Alert, hidden after 2 s.
     void showProfileMessage(const QString& text, MessageKind kind);
@@ -33,6 +36,7 @@ public:
     void showGridWindow();
 
 protected:
+    void showPage(QWidget* page) override;
     bool closeAllowed() override;
     void closing() override;
 
@@ -56,6 +60,7 @@ private:
     void eventsChanged();
     void timedKeysChanged();
 
+    SettingsSearchBox* m_search = nullptr;
     QStackedWidget* m_sections = nullptr;
     QHash<QString, QWidget*> m_pages;
     QHash<QString, LabelButton*> m_menuButtons; // by frame

@@ -437,6 +437,15 @@ void NpcEditorWindow::openRowMenu(QPoint globalPos)
     m_rowMenu->popup(globalPos);
 }
 
+void NpcEditorWindow::showPage(QWidget* page)
+{
+    const int tab = m_tabs->indexOf(page);
+    if (tab >= 0)
+        showTab(tab);
+    else
+        SettingsWindow::showPage(page);
+}
+
 void NpcEditorWindow::showTab(int index)
 {
     m_tabs->setCurrentIndex(index);

@@ -33,6 +33,7 @@ public:
 protected:
     void closing() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showPage(QWidget* page) override;
 
 private:
     QWidget* buildGeneral();

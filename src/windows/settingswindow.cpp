@@ -6,17 +6,66 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QShortcut>
+#include <QStackedWidget>
+#include <QTimer>
 
 namespace velto {
+
+using namespace Qt::StringLiterals;
 
 SettingsWindow::SettingsWindow(SettingsWindows& windows, const QString& form, QWidget* parent)
     : QWidget(parent, Qt::Window), m_windows(windows), m_form(form)
 {
     setObjectName(form);
     applySettingsLook(this);
+    // Ctrl+F finds a setting from any settings window.
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    connect(find, &QShortcut::activated, this, [this] { m_windows.showSearch(); });
+}
+
+bool SettingsWindow::reveal(const QString& control)
+{
+    QWidget* target = findChild<QWidget*>(control);
+    if (!target)
+        return false;
+    // Outermost page first: a section may hold a tab of its own.
+    QList<QWidget*> pages;
+    for (QWidget* w = target; w && w != this; w = w->parentWidget())
+        if (qobject_cast<QStackedWidget*>(w->parentWidget()))
+            pages.prepend(w);
+    for (QWidget* page : std::as_const(pages))
+        showPage(page);
+    for (QWidget* w = target->parentWidget(); w && w != this; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w))
+            area->ensureWidgetVisible(target);
+    raise();
+    activateWindow();
+    target->setFocus(Qt::OtherFocusReason);
+    // A frame round it for a moment, so the eye finds it.
+    auto* mark = new QFrame(this);
+    mark->setObjectName(u"SettingHighlight"_s);
+    mark->setFrameShape(QFrame::Box);
+    mark->setLineWidth(2);
+    QPalette pal = mark->palette();
+    pal.setColor(QPalette::WindowText, QColor(0xFF, 0xC8, 0x00));
+    mark->setPalette(pal);
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mark->setGeometry(QRect(target->mapTo(this, QPoint(0, 0)), target->size()).adjusted(-3, -3, 3, 3));
+    mark->show();
+    mark->raise();
+    QTimer::singleShot(1500, mark, &QObject::deleteLater);
+    return true;
+}
+
+void SettingsWindow::showPage(QWidget* page)
+{
+    if (auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget()))
+        stack->setCurrentWidget(page);
 }
 
 SettingsWindow::~SettingsWindow() = default;

@@ -35,8 +35,13 @@ public:
     // Hands the lists this window gives the profile at its close to it now, so a
     // save or the tool's close while it is open loses none of them.
     virtual void keepLists() {}
+    // Brings a control into sight: its page shown, scrolled to, focused and
+    // marked for a moment. False when the window has no such control.
+    bool reveal(const QString& control);
 
 protected:
+    // Shows one page of a window with several (a section, a tab).
+    virtual void showPage(QWidget* page);
     // Binds every named child; call once the widgets are built.
     void bindForm();
     // A close request: true lets the window hide. Runs only when no child

@@ -1,6 +1,9 @@
 #include "settingswindows.h"
+#include "generalsettingswindow.h"
+#include "settings/search.h"
 
 #include "profile/sections.h"
+#include "settings/settingsstore.h"
 #include "settingswindow.h"
 
 namespace velto {
@@ -45,6 +48,36 @@ bool SettingsWindows::isVisible(const QString& form) const
 {
     const SettingsWindow* w = existing(form);
     return w && w->isVisible();
+}
+
+const SettingsIndex& SettingsWindows::searchIndex()
+{
+    if (!m_index) {
+        const QHash<QString, QStringList> texts =
+            m_env.translatedTexts ? m_env.translatedTexts() : QHash<QString, QStringList>();
+        FormRegistry forms;
+        forms.forms = m_env.store.forms();
+        m_index = std::make_unique<SettingsIndex>(SettingsIndex::build(
+            forms, texts, [this](const QString& form) { return knows(form); }));
+    }
+    return *m_index;
+}
+
+void SettingsWindows::dropSearchIndex()
+{
+    m_index.reset();
+}
+
+void SettingsWindows::reveal(const QString& form, const QString& control)
+{
+    if (SettingsWindow* w = show(form))
+        w->reveal(control);
+}
+
+void SettingsWindows::showSearch()
+{
+    if (auto* general = qobject_cast<GeneralSettingsWindow*>(show(u"frmSettings"_s)))
+        general->focusSearch();
 }
 
 SettingsWindow* SettingsWindows::show(const QString& form, std::optional<QPoint> at)

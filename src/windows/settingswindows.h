@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace velto {
@@ -19,6 +20,7 @@ class ProfileBox;
 class SectionBodies;
 class SettingsStore;
 class SettingsWindow;
+class SettingsIndex;
 
 // What the windows reach beyond the store: the profile box, the folders and the
 // few actions of the rest of the tool.
@@ -39,6 +41,8 @@ struct SettingsEnv {
     std::function<void()> requestQuestsInfo;
     // Opens the zones editor on a snapshot of the minimap.
     std::function<void()> showZonesEditor;
+    // What the language in use gives each control ("form.control" -> texts).
+    std::function<QHash<QString, QStringList>()> translatedTexts;
 
     QString groupFolder() const { return dataFolder + QStringLiteral("/Group"); }
 };
@@ -76,6 +80,15 @@ public:
     void deliverAmmo(const QString& ammo);
     void deliverFormation(const QString& formation);
 
+    // Finding a setting: the index over every window's form, built when first
+    // asked and again after the language changes.
+    const SettingsIndex& searchIndex();
+    void dropSearchIndex();
+    // Opens the window of a control and brings the control into sight.
+    void reveal(const QString& form, const QString& control);
+    // Ctrl+F in any settings window: the general settings' search field.
+    void showSearch();
+
     // A list handed to the profile as its section's body.
     void storeSection(QStringView tag, QStringView listField);
     // Every open window hands its lists to the profile (keepLists).
@@ -91,6 +104,7 @@ private:
     QHash<QString, QStringList> m_closeBlockers;
     QHash<QString, QStringList> m_frontOrder;
     bool m_bringing = false;
+    std::unique_ptr<SettingsIndex> m_index;
 };
 
 // Registers every settings window the tool has.

@@ -250,11 +250,17 @@ QList<FieldDef> profileBox()
 
 FormDef settingsForm()
 {
-    FormDef form{"frmSettings", "Settings", {}};
+    FormDef form{"frmSettings", "Settings", {}, {}};
     for (const auto& part :
-         {menuButtons(), generalSection(), shipSection(), collectionSection(), gateSection(),
-          petSection(), groupSection(), taskSection(), keySection(), profileBox()})
+         {menuButtons(), onPage("fGeneral", generalSection()), onPage("fShip", shipSection()),
+          onPage("fCollection", collectionSection()), onPage("fGG", gateSection()),
+          onPage("fPET", petSection()), onPage("fGroup", groupSection()),
+          onPage("fWorkMap", taskSection()), onPage("fKeys", keySection()), profileBox()})
         form.fields += part;
+    form.sections = {{"fGeneral", "btn_general"}, {"fShip", "btn_repariHP"},
+                     {"fCollection", "btn_Collector"}, {"fGG", "btn_Galaxy"},
+                     {"fPET", "btn_pet"},         {"fGroup", "btn_GroupSystem"},
+                     {"fWorkMap", "btn_WorkMaps"}, {"fKeys", "btn_keys"}};
     return form;
 }
 

@@ -1,0 +1,201 @@
+// Finding a setting from the windows: the search field, the way to the control
+// (its window, section or tab, focus and mark), Ctrl+F, and which settings no
+// window shows at all.
+#include "profile/profile.h"
+#include "profile/profilebox.h"
+#include "profile/sections.h"
+#include "settings/settingsstore.h"
+#include "support/fakes.h"
+#include "text/files.h"
+#include "windows/generalsettingswindow.h"
+#include "windows/npceditorwindow.h"
+#include "windows/settingssearch.h"
+#include "windows/settingswindows.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velto;
+using namespace Qt::StringLiterals;
+
+class TstSettingsSearch : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void typedWordsOpenTheControl_data();
+    void typedWordsOpenTheControl();
+    void keysAndTheLanguageInUse();
+    void ctrlFFromAnyWindow();
+    void settingsNoWindowShows();
+
+private:
+    GeneralSettingsWindow* general() const
+    {
+        return static_cast<GeneralSettingsWindow*>(m_windows->show(u"frmSettings"_s));
+    }
+    SettingsSearchBox* searchBox() const { return general()->findChild<SettingsSearchBox*>(u"SettingsSearch"_s); }
+
+    QTemporaryDir* m_dir = nullptr;
+    SettingsStore* m_store = nullptr;
+    SectionBodies* m_sections = nullptr;
+    test::FakePrompter* m_prompter = nullptr;
+    ProfileContext* m_context = nullptr;
+    SettingsWindows* m_windows = nullptr;
+    ProfileBox* m_box = nullptr;
+    QHash<QString, QStringList> m_translated;
+};
+
+void TstSettingsSearch::init()
+{
+    m_dir = new QTemporaryDir;
+    QDir(m_dir->path()).mkpath("Profiles");
+    m_store = new SettingsStore(allForms());
+    m_sections = new SectionBodies;
+    m_prompter = new test::FakePrompter;
+    m_context = new ProfileContext{*m_store, *m_sections, m_dir->path(), m_dir->filePath("Profiles"),
+                                   m_prompter, nullptr, nullptr, {}};
+    SettingsEnv env{*m_store, *m_sections, *m_prompter, nullptr, m_dir->path(), {}, {}, {}};
+    env.saveProgramSettings = [] { return true; };
+    env.translatedTexts = [this] { return m_translated; };
+    m_windows = new SettingsWindows(std::move(env));
+    registerSettingsWindows(*m_windows);
+    m_box = new ProfileBox(*m_context, *m_prompter, profileBoxHooks(*m_windows));
+    m_windows->env().profiles = m_box;
+    writeTextFile(m_dir->filePath("Profiles/farm.json"), u"[settings]");
+    m_box->loadStartupProfile(u"farm.json"_s);
+}
+
+void TstSettingsSearch::cleanup()
+{
+    delete m_windows;
+    delete m_box;
+    delete m_context;
+    delete m_prompter;
+    delete m_sections;
+    delete m_store;
+    delete m_dir;
+}
+
+void TstSettingsSearch::typedWordsOpenTheControl_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("page"); // the section or tab shown; empty: none to show
+    QTest::newRow("general section") << "repair when" << "frmSettings" << "CheckEscape" << "fGeneral";
+    QTest::newRow("another section") << "pet fuel" << "frmSettings" << "CheckBuyPETFuel" << "fPET";
+    QTest::newRow("a tab of the NPC editor") << "energy leech" << "frmSettings_Npc" << "CheckEnergyLeech"
+                                             << "frameDetails1";
+    QTest::newRow("a scrolled window") << "anti cloak" << "frmWarToolSettings" << "CheckAntiCloak" << "";
+    QTest::newRow("a module dialog") << "protect group" << "frmGuardianSettings" << "CheckSentinelGroup"
+                                     << "";
+}
+
+void TstSettingsSearch::typedWordsOpenTheControl()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QString, page);
+    general()->showSection(u"fKeys"_s);
+    SettingsSearchBox* box = searchBox();
+    QVERIFY(QTest::qWaitForWindowExposed(general()));
+    box->setFocus();
+    QTest::keyClicks(box, typed);
+    QVERIFY(box->results()->isVisible());
+    QVERIFY(!box->hits().isEmpty());
+    QCOMPARE(box->hits().first().control, control);
+    QVERIFY(box->results()->item(0)->text().contains(box->hits().first().caption));
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY(!box->results()->isVisible());
+    SettingsWindow* opened = m_windows->existing(window);
+    QVERIFY(opened && opened->isVisible());
+    QWidget* target = opened->findChild<QWidget*>(control);
+    QCOMPARE(opened->focusWidget(), target);
+    QVERIFY(target->isVisibleTo(opened));
+    if (!page.isEmpty()) {
+        auto* shown = opened->findChild<QWidget*>(page);
+        QCOMPARE(qobject_cast<QStackedWidget*>(shown->parentWidget())->currentWidget(), shown);
+    }
+    // Marked for a moment.
+    QWidget* mark = opened->findChild<QWidget*>(u"SettingHighlight"_s);
+    QVERIFY(mark && mark->isVisible());
+    QVERIFY(mark->geometry().contains(QRect(target->mapTo(opened, QPoint(0, 0)), target->size())));
+    if (page == u"fGeneral")
+        QTRY_VERIFY_WITH_TIMEOUT(!opened->findChild<QWidget*>(u"SettingHighlight"_s), 5000);
+}
+
+void TstSettingsSearch::keysAndTheLanguageInUse()
+{
+    SettingsSearchBox* box = searchBox();
+    box->setFocus();
+    QTest::keyClicks(box, u"repair"_s);
+    QVERIFY(box->hits().size() > 1);
+    // Down picks the second hit; Escape closes the list, a second one clears the field.
+    QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(box->results()->currentRow(), 1);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(!box->results()->isVisible());
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(box->text().isEmpty());
+    // After a change of language the words of the new one find it, and the
+    // designed English ones still do.
+    m_translated.insert(u"frmSettings.CheckEscape"_s, {u"Reparieren wenn HP% unter:"_s});
+    m_windows->dropSearchIndex();
+    for (const QString& typed : {u"reparieren"_s, u"repair when"_s}) {
+        box->clear();
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->hits().value(0).control, u"CheckEscape"_s);
+        QVERIFY(box->results()->item(0)->text().startsWith(u"Reparieren wenn HP% unter:"));
+    }
+    // Its value is there too.
+    QVERIFY(box->results()->item(0)->text().endsWith(u"= off"));
+}
+
+void TstSettingsSearch::ctrlFFromAnyWindow()
+{
+    SettingsWindow* warTool = m_windows->show(u"frmWarToolSettings"_s);
+    QVERIFY(QTest::qWaitForWindowActive(warTool));
+    QTest::keyClick(warTool, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(general()->isVisible());
+    QCOMPARE(general()->focusWidget(), static_cast<QWidget*>(searchBox()));
+}
+
+// Every setting of a form a window shows has its control there; the few that
+// have none are named here, so a new one cannot slip by unseen.
+void TstSettingsSearch::settingsNoWindowShows()
+{
+    QStringList nowhere;
+    for (const FormDef& form : m_store->forms()) {
+        if (!m_windows->knows(form.name)) {
+            for (const FieldDef& f : form.fields)
+                nowhere << form.name + u'.' + f.control;
+            continue;
+        }
+        SettingsWindow* w = m_windows->window(form.name);
+        for (const FieldDef& f : form.fields) {
+            if (f.kind == FieldKind::Value)
+                continue;
+            if (!w->findChild<QWidget*>(f.control) && !w->findChild<QAction*>(f.control))
+                nowhere << form.name + u'.' + f.control;
+        }
+    }
+    for (const QString& n : std::as_const(nowhere))
+        qInfo("no window shows %s", qPrintable(n));
+    // Values the profile keeps that no control shows: the NPC killer's and the
+    // Cubikon mode's switches and movement (their dialogs read and write them
+    // when they open and close), the ammunition keys, the task rows of the run.
+    QStringList kept{u"values.npcKillerEnabled"_s, u"values.cubikonModeFlag"_s,
+                     u"values.cubikonMovementType"_s};
+    for (int i = 1; i <= 10; ++i)
+        kept << u"values.ammoKeys%1"_s.arg(i);
+    kept << u"values.taskRows"_s;
+    QCOMPARE(nowhere, kept);
+}
+
+QTEST_MAIN(TstSettingsSearch)
+#include "tst_settingssearch.moc"
