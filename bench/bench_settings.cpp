@@ -1,10 +1,14 @@
 // The general settings window: building and first showing it, and selecting a
 // profile (the template, then a profile with every key and section) while it is
-// open, so every bound widget follows the load. Run with QT_QPA_PLATFORM=offscreen.
+// open, so every bound widget follows the load. Finding a setting: building the
+// index (form tables and a translation) and one search per keystroke. Run with
+// QT_QPA_PLATFORM=offscreen.
+#include "l10n/translations.h"
 #include "platform/prompter.h"
 #include "profile/profile.h"
 #include "profile/profilebox.h"
 #include "profile/sections.h"
+#include "settings/search.h"
 #include "settings/settingsstore.h"
 #include "windows/settingswindow.h"
 #include "windows/settingswindows.h"
@@ -81,6 +85,41 @@ void BM_selectProfileWithWindowOpen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_selectProfileWithWindowOpen)->Unit(benchmark::kMillisecond);
+
+QHash<QString, QStringList> germanTexts()
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("lang"));
+    QFile::copy(QStringLiteral(VELTO_LANG_DIR "/DE_translation.xml"),
+                dir.filePath(QStringLiteral("lang/DE_translation.xml")));
+    return textsByControl(Translation::load(dir.path(), u"DE"));
+}
+
+void BM_buildSearchIndex(benchmark::State& state)
+{
+    const FormRegistry forms = allForms();
+    const QHash<QString, QStringList> texts = germanTexts();
+    for (auto _ : state) {
+        SettingsIndex index = SettingsIndex::build(forms, texts);
+        benchmark::DoNotOptimize(index);
+    }
+}
+BENCHMARK(BM_buildSearchIndex)->Unit(benchmark::kMillisecond);
+
+// One keystroke after another while "repair" and "pet fuel" are typed.
+void BM_searchPerKeystroke(benchmark::State& state)
+{
+    const SettingsIndex index = SettingsIndex::build(allForms(), germanTexts());
+    const QStringList typed{QStringLiteral("r"),     QStringLiteral("re"),   QStringLiteral("rep"),
+                            QStringLiteral("repa"),  QStringLiteral("repai"), QStringLiteral("repair"),
+                            QStringLiteral("pet"),   QStringLiteral("pet f"), QStringLiteral("pet fuel")};
+    qsizetype i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index.find(typed[i]));
+        i = (i + 1) % typed.size();
+    }
+}
+BENCHMARK(BM_searchPerKeystroke)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -479,10 +479,15 @@ void TestControl::query(const QString&, const QStringList& words)
           : QStringLiteral("error no widget ") + words.value(1));
 }
 
-// The widget with the keyboard focus and its window: "ok CheckEscape in frmSettings".
-void TestControl::tellFocus(const QString&, const QStringList&)
+// The widget with the keyboard focus and its window: "ok CheckEscape in frmSettings";
+// "focus frmSettings": the one that has it in that window.
+void TestControl::tellFocus(const QString&, const QStringList& words)
 {
     QWidget* w = QApplication::focusWidget();
+    if (words.size() > 1) {
+        QWidget* window = widgetNamed(words.value(1));
+        w = window ? window->focusWidget() : nullptr;
+    }
     say(w ? QStringLiteral("ok %1 in %2").arg(w->objectName(), w->window()->objectName())
           : QStringLiteral("ok none"));
 }

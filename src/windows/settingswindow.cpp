@@ -25,7 +25,9 @@ SettingsWindow::SettingsWindow(SettingsWindows& windows, const QString& form, QW
     applySettingsLook(this);
     // Ctrl+F finds a setting from any settings window.
     auto* find = new QShortcut(QKeySequence::Find, this);
-    connect(find, &QShortcut::activated, this, [this] { m_windows.showSearch(); });
+    // After the key has been handled: its window must not take the focus back.
+    connect(find, &QShortcut::activated, this,
+            [this] { QTimer::singleShot(0, &m_windows, [this] { m_windows.showSearch(); }); });
 }
 
 bool SettingsWindow::reveal(const QString& control)

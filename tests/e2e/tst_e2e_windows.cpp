@@ -71,6 +71,7 @@ private Q_SLOTS:
     void questSearchBringsTheRowIntoSight();
     void percentBarFollowsThePointer();
     void fullDiskSaveReportedOnceAndFileKept();
+    void settingFoundByItsWords();
 };
 
 void TstE2eWindows::everyWindowOpens()
@@ -399,6 +400,32 @@ void TstE2eWindows::fullDiskSaveReportedOnceAndFileKept()
     QVERIFY(tool.process().waitForFinished(10000));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), before);
+}
+
+void TstE2eWindows::settingFoundByItsWords()
+{
+    QTemporaryDir dir;
+    demoFolder(dir);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
+    QVERIFY(say(tool, "menu GeneralSettingsMM"));
+    QVERIFY(shown(tool, u"frmSettings"_s));
+    QVERIFY(say(tool, "click btn_keys")); // another section in front
+    // A word and Enter: the general settings' repair control.
+    QVERIFY(say(tool, "type SettingsSearch repair"));
+    QVERIFY(shown(tool, u"SettingsSearchResults"_s));
+    QVERIFY(say(tool, "key SettingsSearch Return"));
+    QCOMPARE(ask(tool, "focus"), u"ok CheckEscape in frmSettings"_s);
+    // A caption of the war tool: its window, the control in sight and focused.
+    QVERIFY(say(tool, "type SettingsSearch Anti-Cloak"));
+    QVERIFY(say(tool, "key SettingsSearch Return"));
+    QVERIFY(shown(tool, u"frmWarToolSettings"_s));
+    QCOMPARE(ask(tool, "focus"), u"ok CheckAntiCloak in frmWarToolSettings"_s);
+    // Ctrl+F there brings the search back.
+    QVERIFY(say(tool, "key frmWarToolSettings Ctrl+F"));
+    QVERIFY(shown(tool, u"frmSettings"_s));
+    QTRY_COMPARE(ask(tool, "focus frmSettings"), u"ok SettingsSearch in frmSettings"_s);
+    QVERIFY(closeTool(tool));
 }
 
 QTEST_GUILESS_MAIN(TstE2eWindows)

@@ -7,6 +7,7 @@
 #include "profile/profile.h"
 #include "profile/profilebox.h"
 #include "profile/sections.h"
+#include "settings/search.h"
 #include "settings/settingsstore.h"
 #include "windows/settingswindow.h"
 #include "windows/settingswindows.h"
@@ -43,6 +44,7 @@ private Q_SLOTS:
     void shippedFilesHoldEveryKey_data();
     void shippedFilesHoldEveryKey();
     void englishFileHoldsTheDesignedCaptions();
+    void settingsFoundByTheirGermanCaption();
     void hostileFiles_data();
     void hostileFiles();
     void choiceFile_data();
@@ -221,6 +223,30 @@ void TstTranslations::englishFileHoldsTheDesignedCaptions()
     for (const QString& difference : std::as_const(differences))
         qWarning("%s", qPrintable(difference));
     QVERIFY2(differences.isEmpty(), "the English file differs from the form tables");
+}
+
+// A German user finds each setting by the caption the German file gives it.
+void TstTranslations::settingsFoundByTheirGermanCaption()
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("lang"));
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_LANG_DIR) + u"/DE_translation.xml"_s,
+                        dir.filePath(u"lang/DE_translation.xml"_s)));
+    const Translation german = Translation::load(dir.path(), u"DE");
+    const FormRegistry registry = allForms();
+    const SettingsIndex index = SettingsIndex::build(registry, textsByControl(german));
+    int checked = 0;
+    for (const TranslationTarget& t : translationTable()) {
+        const QString caption = german.value(t.key);
+        if (t.toolTip || searchWords(caption).isEmpty() || !m_store->def(t.form.toString() + u'.' + t.control.toString()))
+            continue;
+        bool found = false;
+        for (const SettingHit& hit : index.find(caption, 0))
+            found = found || (hit.form == t.form && hit.control == t.control);
+        QVERIFY2(found, qPrintable(t.control.toString() + u" \""_s + caption + u'"'));
+        ++checked;
+    }
+    QVERIFY(checked > 100);
 }
 
 void TstTranslations::hostileFiles_data()
