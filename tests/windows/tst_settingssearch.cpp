@@ -160,9 +160,10 @@ void TstSettingsSearch::ctrlFFromAnyWindow()
 {
     SettingsWindow* warTool = m_windows->show(u"frmWarToolSettings"_s);
     QVERIFY(QTest::qWaitForWindowActive(warTool));
+    QVERIFY(!m_windows->isVisible(u"frmSettings"_s));
     QTest::keyClick(warTool, Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(general()->isVisible());
-    QCOMPARE(general()->focusWidget(), static_cast<QWidget*>(searchBox()));
+    QTRY_VERIFY(m_windows->isVisible(u"frmSettings"_s));
+    QTRY_COMPARE(general()->focusWidget(), static_cast<QWidget*>(searchBox()));
 }
 
 // Every setting of a form a window shows has its control there; the few that
