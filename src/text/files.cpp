@@ -171,6 +171,36 @@ bool appendTextLine(const QString& path, QStringView line)
     return ok;
 }
 
+bool appendWholeLine(const QString& path, QStringView line)
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && !writeTextFile(path, u""))
+        return false;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    const off_t before = st.st_size;
+    QByteArray bytes = cp1252::encode(line) + "\r\n";
+    char last = '\n';
+    if (ok && before > 0 && ::pread(fd, &last, 1, before - 1) == 1 && last != '\n')
+        bytes.prepend("\r\n");
+    qsizetype done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        done += n > 0 ? n : 0;
+    }
+    if (!ok && done > 0) {
+        // Nothing of a torn line stays.
+        [[maybe_unused]] const int undone = ::ftruncate(fd, before);
+    }
+    ::close(fd);
+    return ok;
+}
+
 QString base64Encode(QStringView text)
 {
     return QString::fromLatin1(cp1252::encode(text).toBase64());

@@ -27,6 +27,10 @@ bool writeTextFile(const QString& path, QStringView text);
 // Appends line + CR LF to a regular file; a new file begins with one empty line.
 // False when not every byte reached it.
 bool appendTextLine(const QString& path, QStringView line);
+// The same, all or nothing: a line that cannot be written whole is taken back,
+// so the file never ends in a torn line of ours. After a torn line of someone
+// else's, ours starts on a line of its own.
+bool appendWholeLine(const QString& path, QStringView line);
 // Replaces the file with exactly these bytes, atomically.
 bool writeFileBytes(const QString& path, const QByteArray& bytes);
 

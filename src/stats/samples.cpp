@@ -1,0 +1,185 @@
+#include "samples.h"
+
+#include <cmath>
+
+namespace velto {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// More than a session could earn at all, or in a second: a misread file.
+constexpr double kLargest = 1e15;
+constexpr double kMostPerSecond = 1e9;
+
+std::optional<double> numberOf(const QString& text)
+{
+    QString digits = text.trimmed();
+    digits.remove(u',');
+    bool ok = false;
+    const double v = digits.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > kLargest)
+        return std::nullopt;
+    return v;
+}
+
+QString number(double v)
+{
+    return QString::number(v, 'f', v == std::floor(v) ? 0 : 2);
+}
+} // namespace
+
+SessionSamples::SessionSamples(QStringList keys, int capacity)
+    : m_keys(std::move(keys)), m_capacity(qMax(capacity, 4))
+{
+}
+
+void SessionSamples::reset(const QDateTime& start)
+{
+    m_start = start;
+    m_samples.clear();
+    m_stride = 1;
+}
+
+bool SessionSamples::add(qint64 seconds, const QHash<QString, QString>& values)
+{
+    Sample s;
+    s.seconds = seconds;
+    for (const QString& key : std::as_const(m_keys)) {
+        const std::optional<double> v = numberOf(values.value(key));
+        if (!v)
+            return false;
+        s.values << *v;
+    }
+    if (!m_samples.isEmpty()) {
+        const Sample& last = m_samples.last();
+        const double span = double(qMax<qint64>(1, seconds - last.seconds));
+        if (seconds < last.seconds)
+            return false;
+        for (qsizetype i = 0; i < s.values.size(); ++i) {
+            const double step = s.values[i] - last.values[i];
+            if (step < 0 || step / span > kMostPerSecond)
+                return false;
+        }
+        // Closer than the stride to the last kept sample: it takes that place, so
+        // the newest values are always there.
+        if (m_samples.size() > 1 && seconds - m_samples[m_samples.size() - 2].seconds < m_stride) {
+            m_samples.last() = s;
+            return true;
+        }
+    }
+    m_samples << s;
+    if (m_samples.size() > m_capacity)
+        thin();
+    return true;
+}
+
+void SessionSamples::thin()
+{
+    // Every other sample goes, the first and the last stay.
+    QList<Sample> kept;
+    kept.reserve(m_samples.size() / 2 + 2);
+    for (qsizetype i = 0; i < m_samples.size(); ++i)
+        if (i % 2 == 0 || i == m_samples.size() - 1)
+            kept << m_samples[i];
+    m_samples = std::move(kept);
+    m_stride *= 2;
+}
+
+double SessionSamples::total(const QString& key) const
+{
+    const qsizetype k = m_keys.indexOf(key);
+    if (k < 0 || m_samples.isEmpty())
+        return 0;
+    return m_samples.last().values[k] - m_samples.first().values[k];
+}
+
+std::optional<double> SessionSamples::perHour(const QString& key) const
+{
+    if (m_samples.size() < 2 || !m_keys.contains(key))
+        return std::nullopt;
+    const qint64 span = m_samples.last().seconds - m_samples.first().seconds;
+    if (span <= 0)
+        return std::nullopt;
+    return total(key) * 3600.0 / double(span);
+}
+
+QString SessionSamples::csv() const
+{
+    QString out = u"time,"_s + m_keys.join(u',') + u"\r\n"_s;
+    for (const Sample& s : m_samples) {
+        out += m_start.addSecs(s.seconds).toString(Qt::ISODate);
+        for (const double v : s.values)
+            out += u',' + number(v);
+        out += u"\r\n"_s;
+    }
+    return out;
+}
+
+qsizetype SessionSamples::memoryUse() const
+{
+    qsizetype bytes = m_samples.capacity() * qsizetype(sizeof(Sample));
+    for (const Sample& s : m_samples)
+        bytes += s.values.capacity() * qsizetype(sizeof(double));
+    return bytes;
+}
+
+QString sessionsHeader(const QStringList& keys)
+{
+    QString h = u"start,end,runtime_s,deaths"_s;
+    for (const QString& k : keys)
+        h += u',' + k;
+    for (const QString& k : keys)
+        h += u',' + k + u"_per_hour"_s;
+    return h;
+}
+
+QString sessionLine(const SessionSummary& s)
+{
+    QString line = s.start.toString(Qt::ISODate) + u',' + s.end.toString(Qt::ISODate) + u',' +
+                   QString::number(s.seconds) + u',' + QString::number(s.deaths);
+    for (const double v : s.totals)
+        line += u',' + number(v);
+    for (const double v : s.rates)
+        line += u',' + number(v);
+    return line;
+}
+
+QList<SessionSummary> readSessions(const QString& text)
+{
+    QList<SessionSummary> sessions;
+    QStringList keys;
+    const QStringList lines = text.split(u'\n');
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList f = line.split(u',');
+        if (f.value(0) == u"start") { // a header: the keys its lines hold
+            keys.clear();
+            for (qsizetype i = 4; i < f.size() && !f[i].endsWith(u"_per_hour"); ++i)
+                keys << f[i];
+            continue;
+        }
+        SessionSummary s;
+        s.start = QDateTime::fromString(f.value(0), Qt::ISODate);
+        s.end = QDateTime::fromString(f.value(1), Qt::ISODate);
+        bool secondsOk = false, deathsOk = false;
+        s.seconds = f.value(2).toLongLong(&secondsOk);
+        s.deaths = f.value(3).toInt(&deathsOk);
+        if (!s.start.isValid() || !s.end.isValid() || !secondsOk || !deathsOk || s.seconds < 0 ||
+            f.size() != 4 + 2 * keys.size())
+            continue;
+        s.keys = keys;
+        bool ok = true;
+        for (qsizetype i = 4; i < f.size() && ok; ++i) {
+            const double v = f[i].toDouble(&ok);
+            ok = ok && std::isfinite(v);
+            (i < 4 + keys.size() ? s.totals : s.rates) << v;
+        }
+        if (ok)
+            sessions << s;
+    }
+    return sessions;
+}
+
+} // namespace velto
