@@ -57,6 +57,12 @@ FieldDef withTip(FieldDef field, const QString& tip)
     return field;
 }
 
+FieldDef unseen(FieldDef field)
+{
+    field.hidden = true;
+    return field;
+}
+
 QList<FieldDef> onPage(const QString& page, QList<FieldDef> fields)
 {
     for (FieldDef& f : fields)

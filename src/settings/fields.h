@@ -33,6 +33,7 @@ struct FieldDef {
     QString group;     // Option: its exclusive group; Percent: the label control
     QString tip;       // tool tip
     QString section;   // the page of its window it sits on; empty: always in sight
+    bool hidden = false; // kept for the profile, but no window ever shows it
 };
 
 struct FormDef {
@@ -67,6 +68,8 @@ FieldDef percent(const QString& bar, const QString& label, const QString& initia
 FieldDef value(const QString& name, const QString& initial = {});
 FieldDef label(const QString& control, const QString& caption, const QString& tip = {});
 FieldDef withTip(FieldDef field, const QString& tip);
+// A field no window ever shows (a setting can not be found there).
+FieldDef unseen(FieldDef field);
 // The fields of one page of a window.
 QList<FieldDef> onPage(const QString& page, QList<FieldDef> fields);
 } // namespace def

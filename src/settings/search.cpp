@@ -140,7 +140,7 @@ SettingsIndex SettingsIndex::build(const FormRegistry& registry, const Translate
             sectionCaptions.insert(page, t.isEmpty() ? caption : t.first());
         }
         for (const FieldDef& f : form.fields) {
-            if (f.kind == FieldKind::Value)
+            if (f.kind == FieldKind::Value || f.hidden)
                 continue;
             const QStringList texts = translated.value(form.name + u'.' + f.control);
             if (f.caption.isEmpty() && f.tip.isEmpty() && texts.isEmpty())

@@ -97,7 +97,8 @@ SessionStatistics::SessionStatistics(QString dataFolder, const Clock& clock)
     : m_data(std::move(dataFolder)), m_clock(clock),
       m_account(m_data + QStringLiteral("/account_statistics.json"), kMaxStatisticsFileSize),
       m_bot(m_data + QStringLiteral("/BOT_STATS.json"), kMaxStatisticsFileSize),
-      m_gates(m_data + QStringLiteral("/bot_statistics.json"), kMaxStatisticsFileSize)
+      m_gates(m_data + QStringLiteral("/bot_statistics.json"), kMaxStatisticsFileSize),
+      m_samples(sampledKeys())
 {
 }
 
@@ -181,6 +182,7 @@ void SessionStatistics::tick()
     if (m_resetClock) {
         m_startText = now.toString(format);
         m_resetClock = false;
+        m_samples.reset(now);
     }
     m_nowText = now.toString(format);
     const QDateTime start = QDateTime::fromString(m_startText, format);
@@ -188,6 +190,19 @@ void SessionStatistics::tick()
     m_runtime = runtimeText(start, end);
     m_minutes = elapsedMinutes(start, end);
     readGateCounters();
+    // Values not reported yet count as 0 until they are.
+    QHash<QString, QString> sampled;
+    for (const QString& key : m_samples.keys()) {
+        const QString v = m_values.value(key);
+        sampled.insert(key, v.isEmpty() ? QStringLiteral("0") : v);
+    }
+    m_samples.add(m_samples.start().secsTo(now), sampled);
+}
+
+const QStringList& SessionStatistics::sampledKeys()
+{
+    static const QStringList keys = QStringList(rateKeys()) << QStringLiteral("revive_counter");
+    return keys;
 }
 
 void SessionStatistics::normaliseReviveCounter()

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "stats/samples.h"
 #include "text/files.h"
 
 namespace velto {
@@ -48,6 +49,10 @@ public:
 
     static const QStringList& numberKeys();
     static const QStringList& rateKeys();
+    // What the samples follow: the rate keys and the deaths ("revive_counter").
+    static const QStringList& sampledKeys();
+    // The session over time, one sample per tick since the clock was reset.
+    const SessionSamples& samples() const { return m_samples; }
 
     // The tool's log: a statistics file too large to read is said once.
     std::function<void(const QString&)> log;
@@ -74,6 +79,7 @@ private:
     WatchedFile m_bot;
     WatchedFile m_gates;
     bool m_accountTooLarge = false, m_botTooLarge = false, m_gatesTooLarge = false;
+    SessionSamples m_samples;
 };
 
 } // namespace velto

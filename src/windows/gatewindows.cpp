@@ -222,6 +222,15 @@ void GateSettingsWindow::openRowMenu(QPoint globalPos)
         m_rowMenu->popup(globalPos);
 }
 
+void GateSettingsWindow::showPage(QWidget* page)
+{
+    const int index = m_pages ? m_pages->indexOf(page) : -1;
+    if (index >= 0)
+        showPage(index);
+    else
+        SettingsWindow::showPage(page);
+}
+
 void GateSettingsWindow::showPage(int index)
 {
     if (!m_pages)

@@ -27,6 +27,11 @@ public:
     void openRowMenu(QPoint globalPos);
     // The Eternal window's pages: 0 the NPC list, 1 the options.
     void showPage(int index);
+
+protected:
+    void showPage(QWidget* page) override;
+
+public:
     // Asks the gate's distance rule and sets it on the selected rows.
     void askDistance();
 

@@ -532,6 +532,7 @@ QWidget* GeneralSettingsWindow::buildGates()
         markCurrentTab(normal, index == 0);
         markCurrentTab(special, index == 1);
     };
+    m_selectGateTab = selectTab;
     connect(normal, &LabelButton::clicked, this, [selectTab] { selectTab(0); });
     connect(special, &LabelButton::clicked, this, [selectTab] { selectTab(1); });
     selectTab(0);
@@ -765,6 +766,8 @@ void GeneralSettingsWindow::showPage(QWidget* page)
 {
     if (m_pages.value(page->objectName()) == page)
         showSection(page->objectName());
+    else if (page->parentWidget() == m_gateTabs && m_selectGateTab)
+        m_selectGateTab(m_gateTabs->indexOf(page));
     else
         SettingsWindow::showPage(page);
 }

@@ -61,6 +61,7 @@ private:
     void timedKeysChanged();
 
     SettingsSearchBox* m_search = nullptr;
+    std::function<void(int)> m_selectGateTab; // the normal or special gates, marked
     QStackedWidget* m_sections = nullptr;
     QHash<QString, QWidget*> m_pages;
     QHash<QString, LabelButton*> m_menuButtons; // by frame

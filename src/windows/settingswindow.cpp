@@ -42,6 +42,10 @@ bool SettingsWindow::reveal(const QString& control)
             pages.prepend(w);
     for (QWidget* page : std::as_const(pages))
         showPage(page);
+    if (!target->isVisibleTo(this))
+        showPartOf(target);
+    if (!target->isVisibleTo(this))
+        return false; // nothing the user could see: no focus, no mark
     for (QWidget* w = target->parentWidget(); w && w != this; w = w->parentWidget())
         if (auto* area = qobject_cast<QScrollArea*>(w))
             area->ensureWidgetVisible(target);

@@ -42,6 +42,9 @@ public:
 protected:
     // Shows one page of a window with several (a section, a tab).
     virtual void showPage(QWidget* page);
+    // Opens the part of the window that keeps a control out of sight (a panel
+    // shown on demand).
+    virtual void showPartOf(QWidget*) {}
     // Binds every named child; call once the widgets are built.
     void bindForm();
     // A close request: true lets the window hide. Runs only when no child

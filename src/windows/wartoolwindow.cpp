@@ -316,6 +316,16 @@ QWidget* WarToolSettingsWindow::buildEvents(QWidget* panel)
     return w;
 }
 
+void WarToolSettingsWindow::showPartOf(QWidget* control)
+{
+    // The NPC lock panel opens as its button opens it.
+    if (m_lockPanel->isAncestorOf(control)) {
+        m_lockPanel->move(840 / kTwips, 1815 / kTwips);
+        m_lockPanel->raise();
+        m_lockPanel->show();
+    }
+}
+
 void WarToolSettingsWindow::buildLockPanel()
 {
     m_lockPanel = new QFrame(this);

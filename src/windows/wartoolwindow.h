@@ -20,6 +20,9 @@ public:
 
     QScrollArea* scrollArea() const { return m_scroll; }
     QFrame* lockPanel() const { return m_lockPanel; }
+
+protected:
+    void showPartOf(QWidget* control) override;
     void keepLists() override;
 
 protected:

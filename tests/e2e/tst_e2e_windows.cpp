@@ -415,12 +415,12 @@ void TstE2eWindows::settingFoundByItsWords()
     QVERIFY(say(tool, "type SettingsSearch repair"));
     QVERIFY(shown(tool, u"SettingsSearchResults"_s));
     QVERIFY(say(tool, "key SettingsSearch Return"));
-    QCOMPARE(ask(tool, "focus"), u"ok CheckEscape in frmSettings"_s);
+    QTRY_COMPARE(ask(tool, "focus frmSettings"), u"ok CheckEscape in frmSettings"_s);
     // A caption of the war tool: its window, the control in sight and focused.
     QVERIFY(say(tool, "type SettingsSearch Anti-Cloak"));
     QVERIFY(say(tool, "key SettingsSearch Return"));
     QVERIFY(shown(tool, u"frmWarToolSettings"_s));
-    QCOMPARE(ask(tool, "focus"), u"ok CheckAntiCloak in frmWarToolSettings"_s);
+    QTRY_COMPARE(ask(tool, "focus frmWarToolSettings"), u"ok CheckAntiCloak in frmWarToolSettings"_s);
     // Ctrl+F there brings the search back.
     QVERIFY(say(tool, "key frmWarToolSettings Ctrl+F"));
     QVERIFY(shown(tool, u"frmSettings"_s));

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QListWidget>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -166,8 +167,9 @@ void TstSettingsSearch::ctrlFFromAnyWindow()
     QTRY_COMPARE(general()->focusWidget(), static_cast<QWidget*>(searchBox()));
 }
 
-// Every setting of a form a window shows has its control there; the few that
-// have none are named here, so a new one cannot slip by unseen.
+// Every setting the search can find can be brought into sight in its window
+// (its page shown, a panel opened); menu entries open with their menu. Those no
+// window shows at all are named here, so a new one cannot slip by unseen.
 void TstSettingsSearch::settingsNoWindowShows()
 {
     QStringList nowhere;
@@ -179,11 +181,15 @@ void TstSettingsSearch::settingsNoWindowShows()
         }
         SettingsWindow* w = m_windows->window(form.name);
         for (const FieldDef& f : form.fields) {
-            if (f.kind == FieldKind::Value)
+            if (f.kind == FieldKind::Value || f.hidden || (f.caption.isEmpty() && f.tip.isEmpty()))
                 continue;
-            if (!w->findChild<QWidget*>(f.control) && !w->findChild<QAction*>(f.control))
+            const QString name = f.control;
+            if (w->findChild<QAction*>(name) || w->findChild<QMenu*>(name))
+                continue; // a menu or its entry: shown with the menu
+            if (!w->reveal(name))
                 nowhere << form.name + u'.' + f.control;
         }
+        w->hide();
     }
     for (const QString& n : std::as_const(nowhere))
         qInfo("no window shows %s", qPrintable(n));
@@ -195,6 +201,8 @@ void TstSettingsSearch::settingsNoWindowShows()
     for (int i = 1; i <= 10; ++i)
         kept << u"values.ammoKeys%1"_s.arg(i);
     kept << u"values.taskRows"_s;
+    // In sight only while the PET's locator gear is chosen.
+    kept << u"frmSettings.CheckLocatorNpcPriority"_s;
     QCOMPARE(nowhere, kept);
 }
 

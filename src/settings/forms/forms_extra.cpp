@@ -198,7 +198,7 @@ FormDef quests()
                 def::combo(u"cboAmmo"_s, {}, ammoNames()),
                 def::label(u"LabelToDoCaption"_s, u"To do:"_s),
                 // Whole catalogue lines, row for row with the names shown below.
-                def::list(u"ListToDo"_s),
+                def::unseen(def::list(u"ListToDo"_s)), // the catalogue lines, kept
                 def::list(u"ListToDo_user"_s),
                 def::label(u"LabelSearchQuest"_s, u"Search Quest:"_s),
                 def::text(u"txtSortQuest"_s),

@@ -163,6 +163,8 @@ QList<FieldDef> gateSection()
                                "Quarantine Zone"};
     for (int i = 0; i < gateCodes().size(); ++i)
         fields << check(gateCodes()[i].box, captions[i]);
+    // The window hides the Quarantine Zone's box: its value is kept, never shown.
+    fields.last() = unseen(fields.last());
     return fields;
 }
 
