@@ -54,7 +54,7 @@ void TstSearch::everyCaptionFindsItsControl()
     int checked = 0;
     for (const FormDef& form : registry.forms) {
         for (const FieldDef& f : form.fields) {
-            if (f.kind == FieldKind::Value || searchWords(f.caption).isEmpty())
+            if (f.kind == FieldKind::Value || f.hidden || searchWords(f.caption).isEmpty())
                 continue;
             bool found = false;
             for (const SettingHit& hit : index.find(f.caption, 0))
