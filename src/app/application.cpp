@@ -1,4 +1,5 @@
 #include "application.h"
+#include "stats/ui/statisticswindow.h"
 
 #include "link/dispatcher.h"
 #include "minimap/renderer.h"
@@ -324,9 +325,12 @@ void Application::wireMainWindow()
         m_main->playButton()->setEnabled(false);
         // What a slow or absent service kept from us is asked for again, on Play
         // only: Pause never waits for the web.
-        if (m_shell->state().runState == u"PAUSED" && m_web->takeFailures())
+        const bool wasPlaying = m_shell->state().runState != u"PAUSED";
+        if (!wasPlaying && m_web->takeFailures())
             fetchMissingFiles();
         m_run->play();
+        if (wasPlaying && m_shell->state().runState == u"PAUSED")
+            endSession();
         m_main->playButton()->setEnabled(true);
     });
     connect(&w, &MainWindow::geometryChanged, m_run.get(), &RunController::dockBrowser);
@@ -357,6 +361,7 @@ void Application::wireMainWindow()
     connect(&w, &MainWindow::updateGameInfoClicked, this, &Application::updateGameInfo);
     connect(&w, &MainWindow::settingsSectionClicked, this,
             [this] { m_windows->show(QStringLiteral("frmWarToolSettings")); });
+    connect(&w, &MainWindow::statisticsClicked, this, &Application::showStatistics);
 }
 
 // The general settings, two clicks away: the minimap's menu, then this entry.
@@ -394,11 +399,60 @@ void Application::startScheduler()
     shell.scheduler().start();
 }
 
+void Application::showStatistics()
+{
+    if (!m_statisticsWindow) {
+        m_statisticsWindow = std::make_unique<StatisticsWindow>(
+            m_stats->samples(), [this] { return m_stats->runtime(); }, sessionsFile());
+        m_statisticsWindow->tell = [this](const QString& text) {
+            m_prompter->message(text, MsgIcon::Information, QStringLiteral("Statistics"));
+        };
+    }
+    m_statisticsWindow->show();
+    m_statisticsWindow->raise();
+    m_statisticsWindow->activateWindow();
+}
+
+QString Application::sessionsFile() const
+{
+    return m_startup.paths.logsFolder + QStringLiteral("/sessions.csv");
+}
+
+// A session that played ends (Pause, or the tool's close): its summary goes to
+// the history, one whole line.
+void Application::endSession()
+{
+    const SessionSamples& samples = m_stats->samples();
+    if (samples.samples().size() < 2)
+        return;
+    SessionSummary summary;
+    summary.start = samples.start();
+    summary.seconds = samples.samples().last().seconds;
+    summary.end = summary.start.addSecs(summary.seconds);
+    summary.deaths = int(samples.total(QStringLiteral("revive_counter")));
+    for (const QString& key : samples.keys()) {
+        if (key == u"revive_counter")
+            continue;
+        summary.keys << key;
+        summary.totals << samples.total(key);
+        summary.rates << samples.perHour(key).value_or(0);
+    }
+    const QString file = sessionsFile();
+    QByteArray existing;
+    readFileBytes(file, kMaxSmallFileSize, existing);
+    const QString header = sessionsHeader(summary.keys);
+    if (!existing.contains(header.toUtf8()) && !appendWholeLine(file, header))
+        return;
+    if (!appendWholeLine(file, sessionLine(summary)))
+        m_shell->botLog().logToolLine(QStringLiteral("The session history cannot be written: ") + file);
+}
+
 void Application::shutDown()
 {
     if (m_shutDown)
         return;
     m_shutDown = true;
+    endSession();
     // A close without a question (a signal) keeps what the working profile lacks.
     m_profileBox->settleWithoutAsking();
     // Zones drawn in an editor left open are kept, as a close of the editor keeps them.

@@ -75,6 +75,9 @@ private:
     void addGeneralSettingsEntry();
     void loadViewAndSettings();
     void startScheduler();
+    void showStatistics();
+    QString sessionsFile() const;
+    void endSession();
     void updateGameInfo();
     void openDiscordApp();
     void openDiscordBrowser();
@@ -128,6 +131,7 @@ private:
     std::unique_ptr<SettingsWindows> m_windows;
     std::unique_ptr<ProfileBox> m_profileBox;
     std::unique_ptr<SessionStatistics> m_stats;
+    std::unique_ptr<class StatisticsWindow> m_statisticsWindow;
     ViewOptions m_view;
     SessionStatus m_status;
     std::unique_ptr<MinimapRenderer> m_renderer;

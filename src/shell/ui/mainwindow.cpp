@@ -93,6 +93,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     m_settingsSection->setObjectName(QStringLiteral("cmd_settingsSection"));
     m_settingsSection->setGeometry(px(1650), px(510), px(1605), px(285));
     styleTab(m_settingsSection);
+    m_statistics = new LabelButton(QStringLiteral("Statistics"), this);
+    m_statistics->setObjectName(QStringLiteral("cmd_statistics"));
+    m_statistics->setGeometry(px(3270), px(510), px(1605), px(285));
+    styleTab(m_statistics);
 
     m_minimap = new PictureBox(this);
     m_minimap->setObjectName(QStringLiteral("EmmulationMM"));
@@ -131,7 +135,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     connect(m_updateGameInfo, &ImageButton::clicked, this, &MainWindow::updateGameInfoClicked);
     connect(m_gameInfo, &ImageButton::clicked, this, &MainWindow::toggleSlidePanel);
     connect(m_settingsSection, &LabelButton::clicked, this, &MainWindow::settingsSectionClicked);
-    for (LabelButton* tab : {m_mapView, m_settingsSection}) {
+    connect(m_statistics, &LabelButton::clicked, this, &MainWindow::statisticsClicked);
+    for (LabelButton* tab : {m_mapView, m_settingsSection, m_statistics}) {
         connect(tab, &LabelButton::mouseMoved, this,
                 [tab](QPoint, Qt::MouseButtons) { setLabelBackground(tab, vbColor(kTabHover)); });
     }
@@ -259,6 +264,7 @@ void MainWindow::resetTabColours()
 {
     setLabelBackground(m_mapView, vbColor(kTabColour));
     setLabelBackground(m_settingsSection, vbColor(kTabColour));
+    setLabelBackground(m_statistics, vbColor(kTabColour));
 }
 
 void MainWindow::layoutControls()

@@ -49,6 +49,7 @@ Q_SIGNALS:
     void playClicked();
     void languagesClicked();
     void settingsSectionClicked();
+    void statisticsClicked();
     void updateGameInfoClicked();
     void discordAppRequested();
     void discordBrowserRequested();
@@ -85,6 +86,7 @@ private:
     ImageButton* m_settingsImage = nullptr;
     LabelButton* m_mapView = nullptr;
     LabelButton* m_settingsSection = nullptr;
+    LabelButton* m_statistics = nullptr;
     PictureBox* m_minimap = nullptr;
     QFrame* m_slide = nullptr;
     QLabel* m_pet = nullptr;

@@ -1,0 +1,255 @@
+#include "statisticswindow.h"
+
+#include "text/files.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace velto {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The values a user most likely follows, charted from the start.
+const QStringList kChartedFirst{u"xp"_s, u"hon"_s, u"uridium"_s, u"credits"_s, u"revive_counter"_s};
+
+QString shown(double v)
+{
+    return QLocale(QLocale::English).toString(v, 'f', v == std::floor(v) ? 0 : 1);
+}
+} // namespace
+
+QString statisticCaption(const QString& key)
+{
+    static const QHash<QString, QString> captions{
+        {u"xp"_s, u"Experience"_s},   {u"hon"_s, u"Honour"_s},       {u"uridium"_s, u"Uridium"_s},
+        {u"credits"_s, u"Credits"_s}, {u"revive_counter"_s, u"Deaths"_s}, {u"GG3"_s, u"GG energy"_s},
+        {u"RP3"_s, u"Research points"_s}};
+    if (captions.contains(key))
+        return captions.value(key);
+    QString name = key;
+    name.remove(u"resource_"_s).replace(u'_', u' ');
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
+}
+
+StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<QString()> runtime,
+                                   QString sessionsFile, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_samples(samples), m_runtime(std::move(runtime)),
+      m_sessionsFile(std::move(sessionsFile))
+{
+    setObjectName(u"frmStatistics"_s);
+    setWindowTitle(u"Statistics"_s);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x1C, 0x1C, 0x1C));
+    pal.setColor(QPalette::WindowText, QColor(0xE6, 0xE6, 0xE6));
+    pal.setColor(QPalette::Base, QColor(0x26, 0x26, 0x26));
+    pal.setColor(QPalette::Text, QColor(0xE6, 0xE6, 0xE6));
+    pal.setColor(QPalette::Button, QColor(0x33, 0x33, 0x33));
+    pal.setColor(QPalette::ButtonText, QColor(0xE6, 0xE6, 0xE6));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName(u"TabsStatistics"_s);
+
+    auto* session = new QWidget(tabs);
+    auto* sl = new QVBoxLayout(session);
+    m_runtimeLabel = new QLabel(session);
+    m_runtimeLabel->setObjectName(u"LabelRuntime"_s);
+    sl->addWidget(m_runtimeLabel);
+    m_totals = new QTableWidget(0, 3, session);
+    m_totals->setObjectName(u"TableTotals"_s);
+    m_totals->setHorizontalHeaderLabels({u"Value"_s, u"This session"_s, u"Per hour"_s});
+    m_totals->verticalHeader()->hide();
+    m_totals->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_totals->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sl->addWidget(m_totals, 1);
+    // The values the chart follows, picked by the user.
+    auto* picks = new QWidget(session);
+    auto* pl = new QHBoxLayout(picks);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->addWidget(new QLabel(u"Chart:"_s, picks));
+    for (const QString& key : m_samples.keys()) {
+        if (!kChartedFirst.contains(key))
+            continue;
+        auto* box = new QCheckBox(statisticCaption(key), picks);
+        box->setObjectName(u"chart_"_s + key);
+        box->setChecked(true);
+        m_charted << key;
+        connect(box, &QCheckBox::toggled, this, [this, key](bool on) {
+            if (on)
+                m_charted << key;
+            else
+                m_charted.removeAll(key);
+            fillChart();
+        });
+        pl->addWidget(box);
+    }
+    pl->addStretch();
+    auto* exportButton = new QPushButton(u"Export CSV"_s, picks);
+    exportButton->setObjectName(u"cmd_exportCsv"_s);
+    connect(exportButton, &QPushButton::clicked, this, &StatisticsWindow::exportCsv);
+    pl->addWidget(exportButton);
+    sl->addWidget(picks);
+    m_chart = new QChart;
+    m_chart->setTheme(QChart::ChartThemeDark);
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_chartView = new QChartView(m_chart, session);
+    m_chartView->setObjectName(u"ChartSession"_s);
+    m_chartView->setRenderHint(QPainter::Antialiasing);
+    m_chartView->setMinimumHeight(240);
+    sl->addWidget(m_chartView, 2);
+    tabs->addTab(session, u"Session"_s);
+
+    m_history = new QTableWidget(0, 5, tabs);
+    m_history->setObjectName(u"TableSessions"_s);
+    m_history->setHorizontalHeaderLabels(
+        {u"Start"_s, u"Runtime"_s, u"Experience/h"_s, u"Uridium/h"_s, u"Deaths"_s});
+    m_history->verticalHeader()->hide();
+    m_history->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    m_history->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tabs->addTab(m_history, u"Past sessions"_s);
+
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(tabs);
+    m_timer = new QTimer(this);
+    m_timer->setInterval(1000);
+    connect(m_timer, &QTimer::timeout, this, &StatisticsWindow::refresh);
+    choosePath = [this] {
+        return QFileDialog::getSaveFileName(this, u"Export CSV"_s, u"session.csv"_s,
+                                            u"CSV files (*.csv)"_s);
+    };
+    resize(760, 640);
+}
+
+void StatisticsWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refresh();
+    fillHistory();
+    m_timer->start();
+}
+
+void StatisticsWindow::hideEvent(QHideEvent* event)
+{
+    m_timer->stop();
+    QWidget::hideEvent(event);
+}
+
+void StatisticsWindow::refresh()
+{
+    m_runtimeLabel->setText(u"Runtime: "_s + (m_runtime ? m_runtime() : QString()));
+    fillTotals();
+    fillChart();
+}
+
+void StatisticsWindow::fillTotals()
+{
+    // The earnings a user follows first, then the resources.
+    QStringList keys;
+    for (const QString& key : kChartedFirst)
+        if (m_samples.keys().contains(key))
+            keys << key;
+    for (const QString& key : m_samples.keys())
+        if (!keys.contains(key))
+            keys << key;
+    m_totals->setRowCount(int(keys.size()));
+    for (int row = 0; row < keys.size(); ++row) {
+        const QString& key = keys[row];
+        const std::optional<double> rate = m_samples.perHour(key);
+        const QStringList cells{statisticCaption(key), shown(m_samples.total(key)),
+                                rate ? shown(std::round(*rate)) : u"-"_s};
+        for (int c = 0; c < 3; ++c) {
+            QTableWidgetItem* item = m_totals->item(row, c);
+            if (!item)
+                m_totals->setItem(row, c, item = new QTableWidgetItem);
+            item->setText(cells[c]);
+        }
+    }
+}
+
+void StatisticsWindow::fillChart()
+{
+    // Each value as a share of its own highest: values of very different size
+    // share one axis; the table has the numbers.
+    m_chart->removeAllSeries();
+    for (QAbstractAxis* axis : m_chart->axes())
+        m_chart->removeAxis(axis);
+    const QList<Sample>& samples = m_samples.samples();
+    const qint64 last = samples.isEmpty() ? 1 : qMax<qint64>(1, samples.last().seconds);
+    auto* x = new QValueAxis;
+    x->setTitleText(u"Minutes"_s);
+    x->setRange(0, double(last) / 60.0);
+    auto* y = new QValueAxis;
+    y->setTitleText(u"% of the session's most"_s);
+    y->setRange(0, 100);
+    m_chart->addAxis(x, Qt::AlignBottom);
+    m_chart->addAxis(y, Qt::AlignLeft);
+    for (const QString& key : m_samples.keys()) {
+        if (!m_charted.contains(key))
+            continue;
+        const qsizetype k = m_samples.keys().indexOf(key);
+        double first = samples.isEmpty() ? 0 : samples.first().values[k];
+        double most = samples.isEmpty() ? 0 : samples.last().values[k] - first;
+        QList<QPointF> points;
+        points.reserve(samples.size());
+        for (const Sample& s : samples)
+            points << QPointF(double(s.seconds) / 60.0, most > 0 ? (s.values[k] - first) * 100.0 / most : 0);
+        auto* series = new QLineSeries;
+        series->setName(statisticCaption(key));
+        series->replace(points);
+        m_chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+}
+
+void StatisticsWindow::fillHistory()
+{
+    QByteArray bytes;
+    readFileBytes(m_sessionsFile, kMaxSmallFileSize, bytes);
+    QList<SessionSummary> sessions = readSessions(QString::fromUtf8(bytes));
+    std::reverse(sessions.begin(), sessions.end()); // newest first
+    if (sessions.size() > 100)
+        sessions.resize(100);
+    m_history->setRowCount(int(sessions.size()));
+    for (int row = 0; row < sessions.size(); ++row) {
+        const SessionSummary& s = sessions[row];
+        const auto rate = [&s](const QString& key) {
+            const qsizetype k = s.keys.indexOf(key);
+            return k >= 0 && k < s.rates.size() ? shown(std::round(s.rates[k])) : u"-"_s;
+        };
+        const QStringList cells{s.start.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s),
+                                QStringLiteral("%1:%2").arg(s.seconds / 3600).arg(s.seconds / 60 % 60, 2, 10, QChar(u'0')),
+                                rate(u"xp"_s), rate(u"uridium"_s), QString::number(s.deaths)};
+        for (int c = 0; c < 5; ++c)
+            m_history->setItem(row, c, new QTableWidgetItem(cells[c]));
+    }
+}
+
+bool StatisticsWindow::exportCsv()
+{
+    const QString path = choosePath ? choosePath() : QString();
+    if (path.isEmpty())
+        return false;
+    const bool ok = writeFileBytes(path, m_samples.csv().toUtf8());
+    if (tell)
+        tell(ok ? u"Exported to "_s + path : u"The file cannot be written: "_s + path);
+    return ok;
+}
+
+} // namespace velto

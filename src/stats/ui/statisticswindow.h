@@ -1,0 +1,61 @@
+#pragma once
+// "Statistics": how the session goes, in numbers and over time. A table of what
+// each value earned and per hour, a chart of the values picked, an export of the
+// samples, and the sessions before this one. It follows the session once a
+// second while it is shown and does nothing while it is not.
+
+#include "stats/samples.h"
+
+#include <QWidget>
+#include <functional>
+
+class QChart;
+class QChartView;
+class QLabel;
+class QTableWidget;
+class QTimer;
+
+namespace velto {
+
+class StatisticsWindow : public QWidget {
+    Q_OBJECT
+public:
+    // runtime: the session's runtime text; sessionsFile: the history file.
+    StatisticsWindow(const SessionSamples& samples, std::function<QString()> runtime,
+                     QString sessionsFile, QWidget* parent = nullptr);
+
+    // Where "Export CSV" writes; asks the user by default.
+    std::function<QString()> choosePath;
+    // What the export did, for the user: the file, or why not.
+    std::function<void(const QString&)> tell;
+
+    // Reads the samples and the history again (once a second while shown).
+    void refresh();
+    bool exportCsv();
+    QChart* chart() const { return m_chart; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void fillTotals();
+    void fillChart();
+    void fillHistory();
+
+    const SessionSamples& m_samples;
+    std::function<QString()> m_runtime;
+    QString m_sessionsFile;
+    QLabel* m_runtimeLabel = nullptr;
+    QTableWidget* m_totals = nullptr;
+    QTableWidget* m_history = nullptr;
+    QChart* m_chart = nullptr;
+    QChartView* m_chartView = nullptr;
+    QStringList m_charted; // the keys the chart shows
+    QTimer* m_timer = nullptr;
+};
+
+// The captions of the sampled values ("xp" -> "Experience").
+QString statisticCaption(const QString& key);
+
+} // namespace velto

@@ -1,0 +1,85 @@
+// The statistics window over scripted samples: the totals table, the chart of
+// the values picked, the CSV export to a real file, and the past sessions.
+#include "stats/ui/statisticswindow.h"
+#include "text/files.h"
+
+#include <QChart>
+#include <QCheckBox>
+#include <QLineSeries>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velto;
+using namespace Qt::StringLiterals;
+
+class TstStatisticsWindow : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void totalsChartExportAndHistory();
+};
+
+void TstStatisticsWindow::totalsChartExportAndHistory()
+{
+    QTemporaryDir dir;
+    const QStringList keys{u"xp"_s, u"hon"_s, u"uridium"_s, u"credits"_s, u"revive_counter"_s,
+                           u"resource_scrap"_s};
+    SessionSamples samples(keys);
+    samples.reset(QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC));
+    for (int t = 0; t <= 7200; t += 60) {
+        QHash<QString, QString> v;
+        v.insert(u"xp"_s, QString::number(1000 + t * 10));
+        v.insert(u"hon"_s, QString::number(t));
+        v.insert(u"uridium"_s, QString::number(t / 2));
+        v.insert(u"credits"_s, QString::number(t * 100));
+        v.insert(u"revive_counter"_s, QString::number(t / 3600));
+        v.insert(u"resource_scrap"_s, u"5"_s);
+        QVERIFY(samples.add(t, v));
+    }
+    const QString sessions = dir.filePath(u"sessions.csv"_s);
+    SessionSummary past{QDateTime(QDate(2026, 11, 30), QTime(20, 0), Qt::UTC),
+                        QDateTime(QDate(2026, 11, 30), QTime(21, 30), Qt::UTC), 5400, 2,
+                        {u"xp"_s, u"uridium"_s}, {90000, 900}, {60000, 600}};
+    QVERIFY(appendWholeLine(sessions, sessionsHeader(past.keys)));
+    QVERIFY(appendWholeLine(sessions, sessionLine(past)));
+    QVERIFY(appendWholeLine(sessions, u"written by hand, not a session"_s));
+
+    StatisticsWindow w(samples, [] { return u"02:00:00"_s; }, sessions);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The earnings first, with their totals and rates.
+    auto* totals = w.findChild<QTableWidget*>(u"TableTotals"_s);
+    QCOMPARE(totals->rowCount(), keys.size());
+    QCOMPARE(totals->item(0, 0)->text(), u"Experience"_s);
+    QCOMPARE(totals->item(0, 1)->text(), u"72,000"_s);
+    QCOMPARE(totals->item(0, 2)->text(), u"36,000"_s);
+    QCOMPARE(totals->item(4, 0)->text(), u"Deaths"_s);
+    QCOMPARE(totals->item(4, 1)->text(), u"2"_s);
+    // Five values charted, one point per sample; one less once unpicked.
+    QCOMPARE(w.chart()->series().size(), 5);
+    QCOMPARE(static_cast<QLineSeries*>(w.chart()->series().first())->count(), samples.samples().size());
+    w.findChild<QCheckBox*>(u"chart_credits"_s)->setChecked(false);
+    QCOMPARE(w.chart()->series().size(), 4);
+    // The export writes the samples to the file picked.
+    const QString exported = dir.filePath(u"out.csv"_s);
+    w.choosePath = [exported] { return exported; };
+    QString told;
+    w.tell = [&told](const QString& text) { told = text; };
+    QVERIFY(w.exportCsv());
+    QFile file(exported);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), samples.csv().toUtf8());
+    QVERIFY(told.contains(exported));
+    w.choosePath = [&dir] { return dir.path(); }; // a folder: cannot be written
+    QVERIFY(!w.exportCsv());
+    QVERIFY(told.startsWith(u"The file cannot be written"));
+    // Past sessions: the lines that make sense.
+    auto* history = w.findChild<QTableWidget*>(u"TableSessions"_s);
+    QCOMPARE(history->rowCount(), 1);
+    QCOMPARE(history->item(0, 1)->text(), u"1:30"_s);
+    QCOMPARE(history->item(0, 2)->text(), u"60,000"_s);
+    QCOMPARE(history->item(0, 4)->text(), u"2"_s);
+}
+
+QTEST_MAIN(TstStatisticsWindow)
+#include "tst_statisticswindow.moc"
