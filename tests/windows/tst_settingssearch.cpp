@@ -111,6 +111,8 @@ void TstSettingsSearch::typedWordsOpenTheControl()
     QVERIFY(!box->hits().isEmpty());
     QCOMPARE(box->hits().first().control, control);
     QVERIFY(box->results()->item(0)->text().contains(box->hits().first().caption));
+    if (window == u"frmSettings_Npc") // the tab it is on, by its caption
+        QCOMPARE(box->hits().first().section, u"General"_s);
     QTest::keyClick(box, Qt::Key_Return);
     QVERIFY(!box->results()->isVisible());
     SettingsWindow* opened = m_windows->existing(window);

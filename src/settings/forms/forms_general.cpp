@@ -269,7 +269,7 @@ FormDef settingsForm()
 FormDef npcForm()
 {
     const QStringList formations = formationNames();
-    return {"frmSettings_Npc",
+    FormDef form{"frmSettings_Npc",
             "NPC Settings",
             {
                 combo("ComboNpcByMap", "All", npcMapChoices()),
@@ -363,8 +363,26 @@ FormDef npcForm()
                 label("ReallyImportant_PriorityMenu", "Really important"),
                 label("MostImportant_PriorityMenu", "Most important"),
                 label("CustomPriorityCheck_Menu", "Custom"),
-            }};
+            },
+                 {}};
+    // The tab each control sits on, from the first control of each tab on (the
+    // menus after them are on none).
+    const std::pair<const char*, const char*> tabs[] = {
+        {"txtDistance", "frameDetails1"},       {"ComboAmmo", "frameDetails2"},
+        {"ComboAttackingFormation", "frameDetails3"}, {"option_AF_Normal", "frameDetails4"},
+        {"AmmoMunitionMenu", ""}};
+    QString page;
+    for (FieldDef& f : form.fields) {
+        for (const auto& [first, tab] : tabs)
+            if (f.control == QLatin1String(first))
+                page = QLatin1String(tab);
+        f.section = page;
+    }
+    form.sections = {{"frameDetails1", "LabelGeneralTab"}, {"frameDetails2", "LabelAmmoTab"},
+                     {"frameDetails3", "LabelFormationsTab"}, {"frameDetails4", "LabelAttackTab"}};
+    return form;
 }
+
 
 QList<FieldDef> pickerHints()
 {
