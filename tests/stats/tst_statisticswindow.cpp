@@ -56,10 +56,18 @@ void TstStatisticsWindow::totalsChartExportAndHistory()
     QCOMPARE(totals->item(4, 0)->text(), u"Deaths"_s);
     QCOMPARE(totals->item(4, 1)->text(), u"2"_s);
     // Five values charted, one point per sample; one less once unpicked.
-    QCOMPARE(w.chart()->series().size(), 5);
-    QCOMPARE(static_cast<QLineSeries*>(w.chart()->series().first())->count(), samples.samples().size());
+    const auto shownSeries = [&w] {
+        int n = 0;
+        for (QAbstractSeries* series : w.chart()->series())
+            n += series->isVisible() ? 1 : 0;
+        return n;
+    };
+    QCOMPARE(shownSeries(), 5);
+    auto* xp = static_cast<QLineSeries*>(w.chart()->series().first());
+    QCOMPARE(xp->count(), samples.samples().size());
+    QCOMPARE(xp->at(xp->count() - 1), QPointF(120.0, 100.0)); // the newest, the session's most
     w.findChild<QCheckBox*>(u"chart_credits"_s)->setChecked(false);
-    QCOMPARE(w.chart()->series().size(), 4);
+    QCOMPARE(shownSeries(), 4);
     // The export writes the samples to the file picked.
     const QString exported = dir.filePath(u"out.csv"_s);
     w.choosePath = [exported] { return exported; };

@@ -108,6 +108,21 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     m_chart = new QChart;
     m_chart->setTheme(QChart::ChartThemeDark);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
+    m_axisX = new QValueAxis;
+    m_axisX->setTitleText(u"Minutes"_s);
+    auto* axisY = new QValueAxis;
+    axisY->setTitleText(u"% of the session's most"_s);
+    axisY->setRange(0, 100);
+    m_chart->addAxis(m_axisX, Qt::AlignBottom);
+    m_chart->addAxis(axisY, Qt::AlignLeft);
+    for (const QString& key : std::as_const(m_charted)) {
+        auto* series = new QLineSeries;
+        series->setName(statisticCaption(key));
+        m_chart->addSeries(series);
+        series->attachAxis(m_axisX);
+        series->attachAxis(axisY);
+        m_series.insert(key, series);
+    }
     m_chartView = new QChartView(m_chart, session);
     m_chartView->setObjectName(u"ChartSession"_s);
     m_chartView->setRenderHint(QPainter::Antialiasing);
@@ -185,36 +200,30 @@ void StatisticsWindow::fillTotals()
 void StatisticsWindow::fillChart()
 {
     // Each value as a share of its own highest: values of very different size
-    // share one axis; the table has the numbers.
-    m_chart->removeAllSeries();
-    for (QAbstractAxis* axis : m_chart->axes())
-        m_chart->removeAxis(axis);
+    // share one axis; the table has the numbers. A few hundred points a line
+    // are all a chart this wide can show.
+    constexpr qsizetype kMostPoints = 400;
     const QList<Sample>& samples = m_samples.samples();
     const qint64 last = samples.isEmpty() ? 1 : qMax<qint64>(1, samples.last().seconds);
-    auto* x = new QValueAxis;
-    x->setTitleText(u"Minutes"_s);
-    x->setRange(0, double(last) / 60.0);
-    auto* y = new QValueAxis;
-    y->setTitleText(u"% of the session's most"_s);
-    y->setRange(0, 100);
-    m_chart->addAxis(x, Qt::AlignBottom);
-    m_chart->addAxis(y, Qt::AlignLeft);
-    for (const QString& key : m_samples.keys()) {
-        if (!m_charted.contains(key))
+    m_axisX->setRange(0, double(last) / 60.0);
+    const qsizetype step = qMax<qsizetype>(1, (samples.size() + kMostPoints - 1) / kMostPoints);
+    for (auto it = m_series.cbegin(); it != m_series.cend(); ++it) {
+        QLineSeries* series = it.value();
+        series->setVisible(m_charted.contains(it.key()));
+        if (!series->isVisible())
             continue;
-        const qsizetype k = m_samples.keys().indexOf(key);
-        double first = samples.isEmpty() ? 0 : samples.first().values[k];
-        double most = samples.isEmpty() ? 0 : samples.last().values[k] - first;
+        const qsizetype k = m_samples.keys().indexOf(it.key());
+        const double first = samples.isEmpty() ? 0 : samples.first().values[k];
+        const double most = samples.isEmpty() ? 0 : samples.last().values[k] - first;
         QList<QPointF> points;
-        points.reserve(samples.size());
-        for (const Sample& s : samples)
+        points.reserve(samples.size() / step + 2);
+        for (qsizetype i = 0; i < samples.size(); i += step) {
+            const Sample& s = samples[i];
             points << QPointF(double(s.seconds) / 60.0, most > 0 ? (s.values[k] - first) * 100.0 / most : 0);
-        auto* series = new QLineSeries;
-        series->setName(statisticCaption(key));
+        }
+        if (!samples.isEmpty() && (samples.size() - 1) % step != 0) // the newest always shows
+            points << QPointF(double(samples.last().seconds) / 60.0, most > 0 ? 100.0 : 0);
         series->replace(points);
-        m_chart->addSeries(series);
-        series->attachAxis(x);
-        series->attachAxis(y);
     }
 }
 

@@ -6,10 +6,13 @@
 
 #include "stats/samples.h"
 
+#include <QMap>
 #include <QWidget>
 #include <functional>
 
 class QChart;
+class QLineSeries;
+class QValueAxis;
 class QChartView;
 class QLabel;
 class QTableWidget;
@@ -50,6 +53,8 @@ private:
     QTableWidget* m_totals = nullptr;
     QTableWidget* m_history = nullptr;
     QChart* m_chart = nullptr;
+    QValueAxis* m_axisX = nullptr;
+    QMap<QString, QLineSeries*> m_series; // one per value the chart may show
     QChartView* m_chartView = nullptr;
     QStringList m_charted; // the keys the chart shows
     QTimer* m_timer = nullptr;
