@@ -1,4 +1,5 @@
 #include "application.h"
+#include "shell/ui/tooltray.h"
 #include "stats/ui/statisticswindow.h"
 
 #include "link/dispatcher.h"
@@ -49,6 +50,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 namespace velto {
@@ -303,7 +305,10 @@ void Application::wireShell()
 void Application::wireRun()
 {
     RunHooks run;
-    run.showPlayImage = [this](bool paused) { m_main->showPlayImage(paused); };
+    run.showPlayImage = [this](bool paused) {
+        m_main->showPlayImage(paused);
+        updateTray();
+    };
     run.clearMinimap = [this] {
         m_main->minimap()->clear();
         m_renderer->forgetLastFrame();
@@ -311,7 +316,10 @@ void Application::wireRun()
     run.mainWindowFrame = [this] { return m_main->frameGeometry(); };
     run.mainWindowInnerWidth = [this] { return m_main->width(); };
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
-    run.statisticsTick = [this] { m_stats->tick(); };
+    run.statisticsTick = [this] {
+        m_stats->tick();
+        updateTray();
+    };
     m_run->setHooks(run);
     m_run->timer3().start();
     m_run->timer4().start();
@@ -362,6 +370,7 @@ void Application::wireMainWindow()
     connect(&w, &MainWindow::settingsSectionClicked, this,
             [this] { m_windows->show(QStringLiteral("frmWarToolSettings")); });
     connect(&w, &MainWindow::statisticsClicked, this, &Application::showStatistics);
+    buildTray();
 }
 
 // The general settings, two clicks away: the minimap's menu, then this entry.
@@ -397,6 +406,41 @@ void Application::startScheduler()
     connect(m_links.get(), &EngineLinks::clientTextArrived, &shell.scheduler(), &Scheduler::dataArrived);
     shell.scheduler().reset();
     shell.scheduler().start();
+}
+
+// Where the desktop has a tray: the bot's state at a glance, and a menu.
+void Application::buildTray()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_tray = std::make_unique<ToolTray>();
+    connect(m_tray.get(), &ToolTray::playPauseRequested, m_main.get(), &MainWindow::playClicked);
+    connect(m_tray.get(), &ToolTray::showHideRequested, this, [this] {
+        m_main->setVisible(!m_main->isVisible());
+        if (m_main->isVisible()) {
+            m_main->raise();
+            m_main->activateWindow();
+        }
+        m_tray->setMainWindowShown(m_main->isVisible());
+    });
+    connect(m_tray.get(), &ToolTray::statisticsRequested, this, &Application::showStatistics);
+    // Quit is the main window's own close, with its questions.
+    connect(m_tray.get(), &ToolTray::quitRequested, m_main.get(), &QWidget::close);
+    updateTray();
+    m_tray->icon()->show();
+}
+
+void Application::updateTray()
+{
+    if (!m_tray)
+        return;
+    const bool paused = m_shell->state().runState == u"PAUSED";
+    m_tray->setState(!paused ? ToolTray::State::Playing
+                     : m_run->engineProcessId() > 0 ? ToolTray::State::Paused
+                                                    : ToolTray::State::Stopped);
+    m_tray->setFigures(QStringLiteral("Runtime: ") + m_stats->runtime(),
+                       QStringLiteral("Uridium: ") + m_stats->rate(QStringLiteral("uridium")) +
+                           QStringLiteral("/h"));
 }
 
 void Application::showStatistics()

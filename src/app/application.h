@@ -76,6 +76,8 @@ private:
     void loadViewAndSettings();
     void startScheduler();
     void showStatistics();
+    void buildTray();
+    void updateTray();
     QString sessionsFile() const;
     void endSession();
     void updateGameInfo();
@@ -132,6 +134,7 @@ private:
     std::unique_ptr<ProfileBox> m_profileBox;
     std::unique_ptr<SessionStatistics> m_stats;
     std::unique_ptr<class StatisticsWindow> m_statisticsWindow;
+    std::unique_ptr<class ToolTray> m_tray;
     ViewOptions m_view;
     SessionStatus m_status;
     std::unique_ptr<MinimapRenderer> m_renderer;

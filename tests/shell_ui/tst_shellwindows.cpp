@@ -6,6 +6,7 @@
 #include "shell/ui/qtprompter.h"
 #include "shell/ui/splashwindow.h"
 #include "shell/ui/startwindow.h"
+#include "shell/ui/tooltray.h"
 #include "support/fakes.h"
 #include "text/color.h"
 
@@ -21,6 +22,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QSystemTrayIcon>
+#include <QMenu>
+#include <QAction>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -82,6 +86,7 @@ private Q_SLOTS:
     void imageButtonSwapsPictures();
     void comboDropHeight();
     void treeBackColour();
+    void trayTellsTheStateAndOffersItsMenu();
 
     void controlInstallContent_data();
     void controlInstallContent();
@@ -559,6 +564,33 @@ void TstShellWindows::prompterInput()
     whenModalOpens([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     QCOMPARE(prompter.input(QStringLiteral("Profile name"), QStringLiteral("Zarnik")),
              std::nullopt);
+}
+
+void TstShellWindows::trayTellsTheStateAndOffersItsMenu()
+{
+    ToolTray tray;
+    QCOMPARE(tray.pictureName(), QStringLiteral("tray_stopped"));
+    tray.setState(ToolTray::State::Playing);
+    tray.setFigures(QStringLiteral("Runtime: 01:00:00"), QStringLiteral("Uridium: 1,200/h"));
+    QCOMPARE(tray.pictureName(), QStringLiteral("tray_playing"));
+    QCOMPARE(tray.toolTip(), QStringLiteral("Velto-tool: Playing\nRuntime: 01:00:00\nUridium: 1,200/h"));
+    QVERIFY(!tray.icon()->icon().isNull());
+    const auto action = [&tray](const char* name) {
+        return tray.menu()->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    QCOMPARE(action("tray_playPause")->text(), QStringLiteral("Pause"));
+    tray.setState(ToolTray::State::Paused);
+    QCOMPARE(tray.pictureName(), QStringLiteral("tray_paused"));
+    QCOMPARE(action("tray_playPause")->text(), QStringLiteral("Play"));
+    tray.setMainWindowShown(false);
+    QCOMPARE(action("tray_showHide")->text(), QStringLiteral("Show"));
+    // Each entry asks for its own thing.
+    QSignalSpy play(&tray, &ToolTray::playPauseRequested), show(&tray, &ToolTray::showHideRequested),
+        stats(&tray, &ToolTray::statisticsRequested), quit(&tray, &ToolTray::quitRequested);
+    for (const char* name : {"tray_playPause", "tray_showHide", "tray_statistics", "tray_quit"})
+        action(name)->trigger();
+    QCOMPARE(play.size() + show.size() + stats.size() + quit.size(), 4);
+    QCOMPARE(quit.size(), 1);
 }
 
 QTEST_MAIN(TstShellWindows)
