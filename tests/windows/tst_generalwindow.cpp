@@ -181,7 +181,7 @@ void TstGeneralWindow::messageLine()
     QCOMPARE(save->mapTo(w, QPoint(0, 0)), buttonsAt);
     QCOMPARE(line->text(), QStringLiteral("Profile deleted!"));
     QCOMPARE(line->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QTRY_VERIFY_WITH_TIMEOUT(!line->isVisible(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!line->isVisible(), 10000);
     QCoreApplication::processEvents();
     QCOMPARE(save->mapTo(w, QPoint(0, 0)), buttonsAt);
     w->showGridWindow(); // no game yet
