@@ -333,12 +333,9 @@ void Application::wireMainWindow()
         m_main->playButton()->setEnabled(false);
         // What a slow or absent service kept from us is asked for again, on Play
         // only: Pause never waits for the web.
-        const bool wasPlaying = m_shell->state().runState != u"PAUSED";
-        if (!wasPlaying && m_web->takeFailures())
+        if (m_shell->state().runState == u"PAUSED" && m_web->takeFailures())
             fetchMissingFiles();
         m_run->play();
-        if (wasPlaying && m_shell->state().runState == u"PAUSED")
-            endSession();
         m_main->playButton()->setEnabled(true);
     });
     connect(&w, &MainWindow::geometryChanged, m_run.get(), &RunController::dockBrowser);
@@ -370,6 +367,16 @@ void Application::wireMainWindow()
     connect(&w, &MainWindow::settingsSectionClicked, this,
             [this] { m_windows->show(QStringLiteral("frmWarToolSettings")); });
     connect(&w, &MainWindow::statisticsClicked, this, &Application::showStatistics);
+    // A session ends when the bot pauses, by the user's hand or the engine's end.
+    // (A pause while paused, as on the way out, ends nothing.)
+    connect(m_run.get(), &RunController::runStateChanged, this, [this](bool playing) {
+        if (playing) {
+            m_sessionPlaying = true;
+        } else if (m_sessionPlaying) {
+            m_sessionPlaying = false;
+            endSession();
+        }
+    });
     buildTray();
 }
 
@@ -496,7 +503,11 @@ void Application::shutDown()
     if (m_shutDown)
         return;
     m_shutDown = true;
-    endSession();
+    // A session still playing ends with the tool; a paused one was written at its pause.
+    if (m_sessionPlaying) {
+        m_sessionPlaying = false;
+        endSession();
+    }
     // A close without a question (a signal) keeps what the working profile lacks.
     m_profileBox->settleWithoutAsking();
     // Zones drawn in an editor left open are kept, as a close of the editor keeps them.

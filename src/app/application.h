@@ -135,6 +135,7 @@ private:
     std::unique_ptr<SessionStatistics> m_stats;
     std::unique_ptr<class StatisticsWindow> m_statisticsWindow;
     std::unique_ptr<class ToolTray> m_tray;
+    bool m_sessionPlaying = false; // played since the last line of the history
     ViewOptions m_view;
     SessionStatus m_status;
     std::unique_ptr<MinimapRenderer> m_renderer;

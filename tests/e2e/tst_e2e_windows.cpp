@@ -72,6 +72,7 @@ private Q_SLOTS:
     void percentBarFollowsThePointer();
     void fullDiskSaveReportedOnceAndFileKept();
     void settingFoundByItsWords();
+    void sessionEndsInTheHistoryOnce();
 };
 
 void TstE2eWindows::everyWindowOpens()
@@ -426,6 +427,30 @@ void TstE2eWindows::settingFoundByItsWords()
     QVERIFY(shown(tool, u"frmSettings"_s));
     QTRY_COMPARE(ask(tool, "focus frmSettings"), u"ok SettingsSearch in frmSettings"_s);
     QVERIFY(closeTool(tool));
+}
+
+void TstE2eWindows::sessionEndsInTheHistoryOnce()
+{
+    QTemporaryDir dir;
+    demoFolder(dir);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
+    QVERIFY(say(tool, "click btn_play"));
+    QVERIFY(tool.waitState(u"statusSeen"_s, [](const QString& v) { return v == u"1"; }, 20000));
+    QVERIFY(say(tool, "click cmd_statistics"));
+    QVERIFY(shown(tool, u"frmStatistics"_s));
+    // A few statistics ticks, as the window's runtime tells.
+    QTRY_VERIFY_WITH_TIMEOUT(ask(tool, "query LabelRuntime").section(u':', -1).toInt() >= 3, 20000);
+    QVERIFY(say(tool, "click btn_play")); // Pause ends the session
+    QVERIFY(tool.waitState(u"runState"_s, [](const QString& v) { return v == u"PAUSED"; }));
+    const QString history = dir.filePath(u"Data/Logs/sessions.csv"_s);
+    QTRY_VERIFY(QFile::exists(history));
+    QVERIFY(closeTool(tool));
+    // One header, one session: the close after the pause adds nothing.
+    const QStringList lines = readTextFile(history).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines[0].startsWith(u"start,end,runtime_s,deaths,"));
+    QCOMPARE(lines[1].count(u','), lines[0].count(u','));
 }
 
 QTEST_GUILESS_MAIN(TstE2eWindows)
