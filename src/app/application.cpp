@@ -367,7 +367,7 @@ void Application::wireMainWindow()
     connect(&w, &MainWindow::settingsSectionClicked, this,
             [this] { m_windows->show(QStringLiteral("frmWarToolSettings")); });
     connect(&w, &MainWindow::statisticsClicked, this, &Application::showStatistics);
-    // A session ends when the bot pauses, by the user's hand or the engine's end.
+    // A session ends when the bot pauses.
     // (A pause while paused, as on the way out, ends nothing.)
     connect(m_run.get(), &RunController::runStateChanged, this, [this](bool playing) {
         if (playing) {
