@@ -490,7 +490,7 @@ void Application::endSession()
     }
     const QString file = sessionsFile();
     QByteArray existing;
-    readFileBytes(file, kMaxSmallFileSize, existing);
+    readFileBytes(file, kMaxTextFileSize, existing);
     const QString header = sessionsHeader(summary.keys);
     if (!existing.contains(header.toUtf8()) && !appendWholeLine(file, header))
         return;

@@ -173,7 +173,8 @@ bool appendTextLine(const QString& path, QStringView line)
 
 bool appendWholeLine(const QString& path, QStringView line)
 {
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && !writeTextFile(path, u""))
+    // A new file starts empty: its first line is the one appended.
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && !writeFileBytes(path, QByteArray()))
         return false;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)

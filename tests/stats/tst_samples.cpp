@@ -101,6 +101,7 @@ void TstSamples::sessionLinesAreWholeOrNone()
     QVERIFY(appendWholeLine(file, sessionsHeader(keys)));
     QVERIFY(appendWholeLine(file, sessionLine(s)));
     const QString whole = readTextFile(file);
+    QVERIFY(whole.startsWith(u"start,")); // no blank line before the header
     QCOMPARE(readSessions(whole).size(), 1);
     QCOMPARE(readSessions(whole).first().totals, (QList<double>{72000, 20}));
     // A disk that fills half-way through a line: the file stays as it was.

@@ -230,7 +230,7 @@ void StatisticsWindow::fillChart()
 void StatisticsWindow::fillHistory()
 {
     QByteArray bytes;
-    readFileBytes(m_sessionsFile, kMaxSmallFileSize, bytes);
+    readFileBytes(m_sessionsFile, kMaxTextFileSize, bytes);
     QList<SessionSummary> sessions = readSessions(QString::fromUtf8(bytes));
     std::reverse(sessions.begin(), sessions.end()); // newest first
     if (sessions.size() > 100)
