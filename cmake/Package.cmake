@@ -44,7 +44,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME velto-tool)
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS
-    "libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), libqt6svg6 (>= 6.4), libqt6charts6 (>= 6.4), qt6-qpa-plugins, libxcb1")
+    "libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), libqt6svg6 (>= 6.4), libqt6charts6 (>= 6.4), libqt6dbus6 (>= 6.4), qt6-qpa-plugins, libxcb1")
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME velto-tool-demo)
 set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "velto-tool (= ${PROJECT_VERSION}), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4)")
 set(CPACK_COMPONENT_DEMO_DESCRIPTION "Stand-ins of the engine, the bot browser, the proxy and the web service, for a dry run of the tool")

@@ -4,7 +4,8 @@
 //
 // Scenario: the variable VELTO_ENGINE_SCENARIO, or the file "engine_scenario.txt"
 // beside the engine, lists comma-separated extras: "terminateBrowser",
-// "gameClientNotSupported", "cleanCache", "settingsError", "quests", "noBrowser".
+// "gameClientNotSupported", "cleanCache", "settingsError", "quests", "noBrowser",
+// "earning" (a steady trickle of earnings every second).
 #include "simulation.h"
 #include "text/cp1252.h"
 #include "text/files.h"
@@ -195,6 +196,14 @@ private:
 
     void writeStatistics()
     {
+        // "earning": a steady trickle on top of the fights, so a short run earns.
+        if (m_scenario.contains(QStringLiteral("earning"))) {
+            m_sim.uridium += 7;
+            m_sim.xp += 120;
+            m_sim.honour += 2;
+            m_sim.credits += 450;
+            ++m_sim.boxesCollected;
+        }
         const qint64 ur = m_sim.uridium;
         QString stats;
         const qint64 gained = m_sim.boxesCollected;

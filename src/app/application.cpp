@@ -271,6 +271,7 @@ void Application::prepareWindowAndData()
     m_web->log = toolLog;
     m_stats->log = toolLog;
     m_links->log = toolLog;
+    m_notices.log = toolLog;
     // Map pictures, translation files and the quest catalogue not here yet, then
     // the chosen language.
     fetchMissingFiles();
@@ -318,6 +319,8 @@ void Application::wireRun()
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
     run.statisticsTick = [this] {
         m_stats->tick();
+        m_notices.deathsCounted(m_stats->value(QStringLiteral("revive_counter")),
+                                m_store->text(u"frmSettings.TextReviveLimit"));
         updateTray();
     };
     m_run->setHooks(run);
@@ -372,12 +375,41 @@ void Application::wireMainWindow()
     connect(m_run.get(), &RunController::runStateChanged, this, [this](bool playing) {
         if (playing) {
             m_sessionPlaying = true;
+            m_stats->startSession();
+            m_notices.sessionStarted();
+            if (m_statisticsWindow && m_statisticsWindow->isVisible())
+                m_statisticsWindow->refresh(); // the last session's figures go at once
         } else if (m_sessionPlaying) {
             m_sessionPlaying = false;
-            endSession();
+            // What the engine earns in its grace still counts.
+            if (m_run->endingEngines())
+                m_sessionEnding = true;
+            else
+                finishSession();
         }
     });
+    connect(m_run.get(), &RunController::enginesEnded, this, [this] {
+        if (m_sessionEnding)
+            finishSession();
+    });
     buildTray();
+    wireNotices();
+}
+
+void Application::wireNotices()
+{
+    m_notices.switches = readNoticeSwitches(programSettingsFile());
+    m_notices.send = [this](const QString& title, const QString& text) {
+        if (m_tray && QSystemTrayIcon::supportsMessages())
+            m_tray->icon()->showMessage(title, text, QSystemTrayIcon::Warning);
+        else
+            m_platform.notify(title, text);
+    };
+    m_prompter->errorShown = [this](const QString& title, const QString& description) {
+        m_notices.errorShown(title, description);
+    };
+    connect(m_run.get(), &RunController::stoppedUnasked, this,
+            [this](const QString& why) { m_notices.botStopped(why); });
 }
 
 // The general settings, two clicks away: the minimap's menu, then this entry.
@@ -458,15 +490,34 @@ void Application::showStatistics()
         m_statisticsWindow->tell = [this](const QString& text) {
             m_prompter->message(text, MsgIcon::Information, QStringLiteral("Statistics"));
         };
+        m_statisticsWindow->noticeSwitches = [this] { return m_notices.switches; };
+        m_statisticsWindow->setNoticeSwitch = [this](NoticeKind kind, bool on) {
+            m_notices.switches.set(kind, on);
+            if (!writeNoticeSwitch(programSettingsFile(), kind, on))
+                m_shell->botLog().logToolLine(QStringLiteral("The notification switch cannot be saved: ") +
+                                              programSettingsFile());
+        };
     }
     m_statisticsWindow->show();
     m_statisticsWindow->raise();
     m_statisticsWindow->activateWindow();
 }
 
+QString Application::programSettingsFile() const
+{
+    return m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile));
+}
+
 QString Application::sessionsFile() const
 {
     return m_startup.paths.logsFolder + QStringLiteral("/sessions.csv");
+}
+
+void Application::finishSession()
+{
+    m_sessionEnding = false;
+    m_stats->closeSession();
+    endSession();
 }
 
 // A session that played ends (Pause, or the tool's close): its summary goes to
@@ -504,9 +555,9 @@ void Application::shutDown()
         return;
     m_shutDown = true;
     // A session still playing ends with the tool; a paused one was written at its pause.
-    if (m_sessionPlaying) {
+    if (m_sessionPlaying || m_sessionEnding) {
         m_sessionPlaying = false;
-        endSession();
+        finishSession();
     }
     // A close without a question (a signal) keeps what the working profile lacks.
     m_profileBox->settleWithoutAsking();

@@ -10,6 +10,7 @@
 #include "link/enginelinks.h"
 #include "shell/deployment.h"
 #include "shell/startup.h"
+#include "stats/notices.h"
 
 #include <QLockFile>
 #include <QObject>
@@ -79,6 +80,12 @@ private:
     void buildTray();
     void updateTray();
     QString sessionsFile() const;
+    QString programSettingsFile() const;
+    // Notices to the desktop: the tray's messages where there is a tray, else
+    // the desktop's notification service.
+    void wireNotices();
+    // The session's last samples once its engine has ended, then its line in the history.
+    void finishSession();
     void endSession();
     void updateGameInfo();
     void openDiscordApp();
@@ -136,6 +143,8 @@ private:
     std::unique_ptr<class StatisticsWindow> m_statisticsWindow;
     std::unique_ptr<class ToolTray> m_tray;
     bool m_sessionPlaying = false; // played since the last line of the history
+    bool m_sessionEnding = false;  // paused; its engine has its grace
+    Notices m_notices;
     ViewOptions m_view;
     SessionStatus m_status;
     std::unique_ptr<MinimapRenderer> m_renderer;

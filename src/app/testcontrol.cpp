@@ -95,6 +95,17 @@ QAction* actionNamed(const QString& path)
     return nullptr;
 }
 
+// The current row's other cells of a table, " | " before each.
+QString otherColumns(const QModelIndex& index)
+{
+    QString text;
+    if (!index.isValid())
+        return text;
+    for (int c = 1; c < index.model()->columnCount(index.parent()); ++c)
+        text += QStringLiteral(" | ") + index.siblingAtColumn(c).data().toString();
+    return text;
+}
+
 // What a widget shows, for "query".
 QString describe(QWidget* w)
 {
@@ -107,7 +118,7 @@ QString describe(QWidget* w)
                    .arg(view->currentIndex().row())
                    .arg(int(view->currentIndex().isValid() &&
                             view->viewport()->rect().intersects(view->visualRect(view->currentIndex())))) +
-               view->currentIndex().data().toString();
+               view->currentIndex().data().toString() + otherColumns(view->currentIndex());
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         text = e->text();
     else if (auto* l = qobject_cast<QLabel*>(w))

@@ -1,6 +1,8 @@
 #include "linuxplatform.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLocale>
@@ -346,6 +348,21 @@ QString LinuxPlatform::localeLanguageName()
     const QLocale locale = QLocale::system();
     return locale.nativeLanguageName() + QStringLiteral(" (") + locale.nativeTerritoryName() +
            QStringLiteral(")");
+}
+
+bool LinuxPlatform::notify(const QString& title, const QString& text)
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    // app name, replaces id, icon, summary, body, actions, hints, timeout (default)
+    call << QStringLiteral("Velto-tool") << uint(0) << QStringLiteral("velto-tool") << title << text
+         << QStringList() << QVariantMap() << int(-1);
+    // Sent without waiting: a slow desktop never holds the tool.
+    return bus.send(call);
 }
 
 bool LinuxPlatform::networkUp()

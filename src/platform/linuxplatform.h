@@ -33,6 +33,7 @@ public:
     QString specialFolder(SpecialFolder folder) override;
     QString localeLanguageName() override;
     bool networkUp() override;
+    bool notify(const QString& title, const QString& text) override;
     QStringList requiredComponents() override { return {}; }
     QString findProgram(const QString& name) override;
     bool descendsFrom(qint64 pid, qint64 ancestor) override;

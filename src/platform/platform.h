@@ -54,6 +54,9 @@ public:
     // Companion components this platform needs, as paths under the roaming
     // application data folder. Empty where the companions need none.
     virtual QStringList requiredComponents() = 0;
+    // A notice on the desktop (the freedesktop notification service); false when
+    // the desktop offers none. Never waits for the desktop.
+    virtual bool notify(const QString& /*title*/, const QString& /*text*/) { return false; }
     // Full path of a program found on PATH, or empty.
     virtual QString findProgram(const QString& name) = 0;
 

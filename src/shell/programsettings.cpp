@@ -38,8 +38,9 @@ QString programSettingsText(const ProgramSettingsValues& v)
 }
 
 namespace {
-// The lines of the map view section as they stand in the file, header included.
-QString mapViewSectionOf(const QString& fileText)
+// The lines of every section but "settings" as they stand in the file, headers
+// included: the map view switches and the notification switches live there.
+QString otherSectionsOf(const QString& fileText)
 {
     QStringList lines = fileText.split(u'\n');
     for (QString& line : lines) {
@@ -52,7 +53,7 @@ QString mapViewSectionOf(const QString& fileText)
         const QString t = line.trimmed();
         if (t.startsWith(u'[') && t.contains(u']')) {
             const QString name = t.mid(1, t.indexOf(u']') - 1).trimmed();
-            inside = name.compare(QLatin1String(kMapViewSection), Qt::CaseInsensitive) == 0;
+            inside = name.compare(u"settings", Qt::CaseInsensitive) != 0;
         }
         if (inside && !t.isEmpty())
             kept << line;
@@ -67,9 +68,9 @@ bool writeProgramSettings(const QString& file, const ProgramSettingsValues& valu
     if (settingsWindowVisible && values.defaultProfile.isEmpty())
         return false;
     QString text = programSettingsText(values);
-    const QString mapView = mapViewSectionOf(readTextFile(file));
-    if (!mapView.isEmpty())
-        text += QStringLiteral("\r\n") + mapView;
+    const QString others = otherSectionsOf(readTextFile(file));
+    if (!others.isEmpty())
+        text += QStringLiteral("\r\n") + others;
     return writeTextFile(file, text);
 }
 

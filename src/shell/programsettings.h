@@ -23,8 +23,8 @@ ProgramSettingsValues readProgramSettings(const QString& file, QString* error = 
 // The section "settings" as written, lines joined by CR LF, no final line end.
 QString programSettingsText(const ProgramSettingsValues& values);
 // Writes the whole file. Refuses (false, nothing written) when the settings window
-// is visible and no profile is selected. The map view section of the file on disk
-// is kept so that a crash loses no view switch.
+// is visible and no profile is selected. The other sections of the file on disk
+// (the map view and notification switches) are kept, so a crash loses no switch.
 bool writeProgramSettings(const QString& file, const ProgramSettingsValues& values,
                           bool settingsWindowVisible);
 

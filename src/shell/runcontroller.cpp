@@ -33,8 +33,22 @@ RunController::RunController(AppState& state, EngineLinks& links, Platform& plat
     m_timerFiles.setInterval(1000);
     connect(&m_timerFiles, &QTimer::timeout, this, [this] {
         m_timerFiles.setInterval(1000);
+        checkEngine();
         if (m_hooks.statisticsTick)
             m_hooks.statisticsTick();
+    });
+    m_linkLossCheck.setSingleShot(true);
+    m_linkLossCheck.setInterval(kLinkLossCheckMs);
+    connect(&links, &EngineLinks::clientConnectedChanged, this, [this](bool connected) {
+        if (!connected && m_state.runState == u"ACTIVE")
+            m_linkLossCheck.start();
+    });
+    connect(&m_linkLossCheck, &QTimer::timeout, this, [this] {
+        checkEngine();
+        // Still playing, out of our sight: a new Play links it again.
+        if (m_state.runState == u"ACTIVE" && !m_links.clientConnected())
+            Q_EMIT stoppedUnasked(QStringLiteral("The engine lost its link to the tool; "
+                                                 "Pause and Play link it again."));
     });
     // A browser takes a second or more to start: a look every 50 ms costs nothing
     // that shows.
@@ -89,6 +103,7 @@ void RunController::startBot()
 {
     if (m_shuttingDown)
         return;
+    m_linkLossCheck.stop(); // about the engine before
     // An engine still in its grace from a Pause just before has been told; it
     // ends now, so that two never hold the engine's port at once.
     for (const Ending& e : std::as_const(m_ending))
@@ -123,6 +138,7 @@ void RunController::startBot()
 
 void RunController::pauseBot()
 {
+    m_linkLossCheck.stop();
     m_state.runState = QStringLiteral("PAUSED");
     if (m_hooks.showPlayImage)
         m_hooks.showPlayImage(true);
@@ -130,6 +146,18 @@ void RunController::pauseBot()
     // The engine gets its moment to act on it; the window does not wait.
     endEngineAfterGrace(m_enginePid, told);
     Q_EMIT runStateChanged(false);
+}
+
+void RunController::checkEngine()
+{
+    if (m_state.runState != u"ACTIVE" || m_enginePid <= 0 ||
+        m_platform.processRunning(m_enginePid))
+        return;
+    // The same steps as a Pause, so the next Play plays at once.
+    if (!m_state.statusSeen)
+        m_links.sendBrowserCommand(QStringLiteral("DEACTIVATE_WINDOW_TAPE"), QString());
+    pauseBot();
+    Q_EMIT stoppedUnasked(QStringLiteral("The engine ended on its own; the bot is paused."));
 }
 
 void RunController::endEngineAfterGrace(qint64 pid, bool told)

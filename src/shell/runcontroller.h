@@ -44,6 +44,9 @@ public:
     static constexpr int kMostDockMoves = 10;
     // How long a told engine has to act on "PAUSEBOT" before it is ended by force.
     static constexpr int kPauseGraceMs = 500;
+    // A lost client link is judged this long after: an engine on its way out
+    // closes its link first, and is then said to have ended, not to have lost it.
+    static constexpr int kLinkLossCheckMs = 1500;
 
     RunController(AppState& state, EngineLinks& links, Platform& platform, Prompter& prompter,
                   const MessageTexts& texts, const AppPaths& paths, BotLog& botLog,
@@ -97,12 +100,17 @@ public:
     void lookForBrowserWindow();
     // Timer3: follow the pid file.
     void refreshBrowserPid();
+    // While the bot plays: an engine that ended on its own leaves the bot paused,
+    // as a Pause would (once a second, and after its link dropped).
+    void checkEngine();
 
 Q_SIGNALS:
     void browserStarted(qint64 pid);
     void runStateChanged(bool active);
     // The last engine in its grace has been ended.
     void enginesEnded();
+    // The bot stopped playing, or can no longer be followed, without a Pause.
+    void stoppedUnasked(const QString& why);
 
 private:
     void pidWaitTick();
@@ -137,6 +145,7 @@ private:
     QTimer m_timerFiles;
     QTimer m_pidWait;
     QTimer m_dockRetry;
+    QTimer m_linkLossCheck;
     struct Ending {
         qint64 pid = 0;
         QElapsedTimer since;

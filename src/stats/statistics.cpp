@@ -182,7 +182,6 @@ void SessionStatistics::tick()
     if (m_resetClock) {
         m_startText = now.toString(format);
         m_resetClock = false;
-        m_samples.reset(now);
     }
     m_nowText = now.toString(format);
     const QDateTime start = QDateTime::fromString(m_startText, format);
@@ -190,6 +189,12 @@ void SessionStatistics::tick()
     m_runtime = runtimeText(start, end);
     m_minutes = elapsedMinutes(start, end);
     readGateCounters();
+    if (!m_sessionOpen)
+        return;
+    if (!m_sessionFresh)
+        m_sessionFresh = m_account.generation() != m_staleAccount || m_bot.generation() != m_staleBot;
+    if (!m_sessionFresh)
+        return;
     // Values not reported yet count as 0 until they are.
     QHash<QString, QString> sampled;
     for (const QString& key : m_samples.keys()) {
@@ -197,6 +202,29 @@ void SessionStatistics::tick()
         sampled.insert(key, v.isEmpty() ? QStringLiteral("0") : v);
     }
     m_samples.add(m_samples.start().secsTo(now), sampled);
+}
+
+void SessionStatistics::closeSession()
+{
+    if (!m_sessionOpen)
+        return;
+    tick();
+    m_sessionOpen = false;
+}
+
+void SessionStatistics::startSession()
+{
+    // What is on disk now is the last engine's; read it, so the next write shows.
+    readStatistics();
+    m_staleAccount = m_account.generation();
+    m_staleBot = m_bot.generation();
+    m_sessionOpen = true;
+    m_sessionFresh = false;
+    m_samples.reset(m_clock.now());
+    QHash<QString, QString> zero;
+    for (const QString& key : m_samples.keys())
+        zero.insert(key, QStringLiteral("0"));
+    m_samples.add(0, zero);
 }
 
 const QStringList& SessionStatistics::sampledKeys()

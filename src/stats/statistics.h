@@ -34,6 +34,13 @@ public:
     void requestClockReset() { m_resetClock = true; }
     // One tick of TimerFiles.
     void tick();
+    // Play: a new session of samples, from nothing earned. The engine counts
+    // from its own start, so the session's first sample is all zero; what the
+    // files held before the engine wrote them again is the last engine's.
+    void startSession();
+    // The engine has ended: a last look at its files, then no more samples
+    // until the next Play.
+    void closeSession();
 
     QString startTimeText() const { return m_startText; } // txtStartTime
     QString nowText() const { return m_nowText; }         // txtNow
@@ -51,7 +58,7 @@ public:
     static const QStringList& rateKeys();
     // What the samples follow: the rate keys and the deaths ("revive_counter").
     static const QStringList& sampledKeys();
-    // The session over time, one sample per tick since the clock was reset.
+    // The session over time, one sample per tick since the last Play.
     const SessionSamples& samples() const { return m_samples; }
 
     // The tool's log: a statistics file too large to read is said once.
@@ -80,6 +87,9 @@ private:
     WatchedFile m_gates;
     bool m_accountTooLarge = false, m_botTooLarge = false, m_gatesTooLarge = false;
     SessionSamples m_samples;
+    bool m_sessionOpen = false;
+    bool m_sessionFresh = false; // the engine wrote the files since the Play
+    quint64 m_staleAccount = 0, m_staleBot = 0;
 };
 
 } // namespace velto

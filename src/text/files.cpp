@@ -91,6 +91,7 @@ bool WatchedFile::refresh()
                          : m_size == -1))
         return false;
     m_seen = true;
+    ++m_generation;
     m_device = there ? quint64(st.st_dev) : 0;
     m_inode = there ? quint64(st.st_ino) : 0;
     m_size = there ? qint64(st.st_size) : -1;

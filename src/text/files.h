@@ -45,10 +45,14 @@ public:
     const QString& text() const { return m_text; }
     bool tooLarge() const { return m_tooLarge; }
     const QString& path() const { return m_path; }
+    // Counts the writes seen: moves whenever the file on disk was replaced or
+    // touched since the last refresh, whether its text changed or not.
+    quint64 generation() const { return m_generation; }
 
 private:
     QString m_path;
     qint64 m_limit;
+    quint64 m_generation = 0;
     QString m_text;
     bool m_tooLarge = false;
     bool m_seen = false;

@@ -4,6 +4,8 @@
 #include "e2etool.h"
 
 #include <QDirIterator>
+#include <QRegularExpression>
+#include <csignal>
 #include <QImage>
 
 namespace {
@@ -72,7 +74,7 @@ private Q_SLOTS:
     void percentBarFollowsThePointer();
     void fullDiskSaveReportedOnceAndFileKept();
     void settingFoundByItsWords();
-    void sessionEndsInTheHistoryOnce();
+    void sessionInNumbersHistoryAndNotices();
 };
 
 void TstE2eWindows::everyWindowOpens()
@@ -429,28 +431,81 @@ void TstE2eWindows::settingFoundByItsWords()
     QVERIFY(closeTool(tool));
 }
 
-void TstE2eWindows::sessionEndsInTheHistoryOnce()
+void TstE2eWindows::sessionInNumbersHistoryAndNotices()
 {
     QTemporaryDir dir;
     demoFolder(dir);
+    writeTextFile(dir.filePath(u"Data/engine_scenario.txt"_s), u"earning"_s);
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
     QVERIFY(say(tool, "click btn_play"));
     QVERIFY(tool.waitState(u"statusSeen"_s, [](const QString& v) { return v == u"1"; }, 20000));
     QVERIFY(say(tool, "click cmd_statistics"));
     QVERIFY(shown(tool, u"frmStatistics"_s));
-    // A few statistics ticks, as the window's runtime tells.
+    // A few statistics ticks, as the window's session time tells, and some uridium.
     QTRY_VERIFY_WITH_TIMEOUT(ask(tool, "query LabelRuntime").section(u':', -1).toInt() >= 3, 20000);
+    const auto uridium = [&tool] {
+        say(tool, "click TableTotals Uridium");
+        return ask(tool, "query TableTotals").section(u" | "_s, 1, 1).remove(u',').toLongLong();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(uridium() > 0, 20000);
+    QDir().mkpath(kArtefacts);
+    QVERIFY(say(tool, "shot frmStatistics " + (kArtefacts + u"/frmStatistics_live.png"_s).toUtf8()));
     QVERIFY(say(tool, "click btn_play")); // Pause ends the session
     QVERIFY(tool.waitState(u"runState"_s, [](const QString& v) { return v == u"PAUSED"; }));
     const QString history = dir.filePath(u"Data/Logs/sessions.csv"_s);
-    QTRY_VERIFY(QFile::exists(history));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(history), 10000);
+
+    // The window's totals are what the engine's own file says it earned.
+    const QString engineFile = readTextFile(dir.filePath(u"Data/BOT_STATS.json"_s));
+    const struct {
+        const char* key;
+        const char* caption;
+    } values[] = {{"xp", "Experience"}, {"hon", "Honour"}, {"uridium", "Uridium"},
+                  {"credits", "Credits"}, {"revive_counter", "Deaths"}, {"resource_scrap", "Scrap"}};
+    for (const auto& v : values) {
+        const QRegularExpression field(u"\\["_s + QLatin1String(v.key) + u":(\\d+)\\]"_s);
+        const QString engine = field.match(engineFile).captured(1);
+        QVERIFY2(!engine.isEmpty(), v.key);
+        // "... Uridium | 1,234 | 5,000": the session's total, then per hour. The
+        // window shows the last read within its second.
+        const auto shownTotal = [&] {
+            say(tool, QByteArray("click TableTotals ") + v.caption);
+            return ask(tool, "query TableTotals").section(u" | "_s, 1, 1).remove(u',');
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shownTotal(), engine, 5000);
+    }
+
+    // The engine ends on its own in the next session: the bot is paused, the
+    // session written, and the desktop told (the tool log keeps each notice).
+    // Shown again after the Play, the window shows the new session from its start.
+    QVERIFY(say(tool, "key frmStatistics Escape"));
+    QTRY_VERIFY(ask(tool, "query LabelRuntime").contains(u"visible=0"));
+    QVERIFY(say(tool, "click btn_play"));
+    // Play asks the service first; the new session starts once it plays.
+    QVERIFY(tool.waitState(u"runState"_s, [](const QString& v) { return v == u"ACTIVE"; }));
+    QVERIFY(say(tool, "click cmd_statistics"));
+    QTRY_VERIFY(ask(tool, "query LabelRuntime").contains(u"visible=1"));
+    QTRY_VERIFY_WITH_TIMEOUT(ask(tool, "query LabelRuntime").section(u':', -1).toInt() >= 2, 20000);
+    const qint64 engine = tool.state(u"enginePid"_s).toLongLong();
+    QVERIFY(engine > 0);
+    QVERIFY(::kill(pid_t(engine), SIGKILL) == 0);
+    QVERIFY(tool.waitState(u"runState"_s, [](const QString& v) { return v == u"PAUSED"; }));
+    const auto notices = [&dir] {
+        QString all;
+        for (const QFileInfo& f : QDir(dir.filePath(u"Data/Logs"_s)).entryInfoList(QDir::Files))
+            all += readTextFile(f.filePath());
+        return all.count(u"Notice: The bot stopped: The engine ended on its own"_s);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(notices(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(readTextFile(history).split(u"\r\n"_s, Qt::SkipEmptyParts).size(), 3, 10000);
     QVERIFY(closeTool(tool));
-    // One header, one session: the close after the pause adds nothing.
+    // One header, two sessions: the close while paused adds nothing.
     const QStringList lines = readTextFile(history).split(u"\r\n"_s, Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 3);
     QVERIFY(lines[0].startsWith(u"start,end,runtime_s,deaths,"));
     QCOMPARE(lines[1].count(u','), lines[0].count(u','));
+    QCOMPARE(notices(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstE2eWindows)

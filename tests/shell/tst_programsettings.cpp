@@ -25,7 +25,7 @@ private Q_SLOTS:
     void writeBytes_data();
     void writeBytes();
     void refusesWithoutProfile();
-    void keepsMapViewSection();
+    void keepsOtherSections();
     void read_data();
     void read();
     void folderInThePlace();
@@ -76,17 +76,18 @@ void TstProgramSettings::refusesWithoutProfile()
     QCOMPARE(readProgramSettings(file).defaultProfile, QStringLiteral("0"));
 }
 
-void TstProgramSettings::keepsMapViewSection()
+void TstProgramSettings::keepsOtherSections()
 {
     const QString file = m_dir.filePath("map.ini");
     writeTextFile(file, u"[settings]\r\nUseTaskSystem=1\r\n[ZarnikMapRender]\r\nShowNpcNames=1\r\n"
-                        u"ShowShipType=0\r\n");
+                        u"ShowShipType=0\r\n[Notifications]\r\nNotifyDeathLimit=0\r\n");
     ProgramSettingsValues v{false, QStringLiteral("a.json"), QStringLiteral("en"), false};
     QVERIFY(writeProgramSettings(file, v, true));
     QCOMPARE(bytesOf(file),
              QByteArray("[settings]\r\nUseTaskSystem=0\r\nLoginPortalLanguage=en\r\n"
                         "UseKaiserBrowser_backpage=0\r\nDefaultBotProfile=a.json\r\n"
-                        "[ZarnikMapRender]\r\nShowNpcNames=1\r\nShowShipType=0\r\n"));
+                        "[ZarnikMapRender]\r\nShowNpcNames=1\r\nShowShipType=0\r\n"
+                        "[Notifications]\r\nNotifyDeathLimit=0\r\n"));
 }
 
 void TstProgramSettings::read_data()

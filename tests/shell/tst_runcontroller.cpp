@@ -79,7 +79,54 @@ private Q_SLOTS:
     void playWithClientPortTaken();
     void pauseGivesTheEngineItsMoment_data();
     void pauseGivesTheEngineItsMoment();
+    void engineEndingUnaskedPauses();
+    void lostClientLinkIsTold();
 };
+
+void TstRunController::engineEndingUnaskedPauses()
+{
+    Rig rig;
+    rig.installEngine();
+    rig.state.profileApplied = true;
+    QSignalSpy told(rig.run.get(), &RunController::stoppedUnasked);
+    QSignalSpy runState(rig.run.get(), &RunController::runStateChanged);
+    rig.run->play();
+    const qint64 engine = rig.run->engineProcessId();
+    rig.run->checkEngine(); // still running: nothing
+    QCOMPARE(rig.state.runState, QStringLiteral("ACTIVE"));
+    QVERIFY(told.isEmpty());
+    rig.platform.killed << engine; // it ended
+    rig.run->checkEngine();
+    QCOMPARE(rig.state.runState, QStringLiteral("PAUSED"));
+    QCOMPARE(rig.images, (QStringList{"pause", "play"}));
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told.first().first().toString().contains(u"engine ended"));
+    QCOMPARE(runState.size(), 2);
+    QCOMPARE(runState.last().first().toBool(), false);
+    // Paused now: the next Play plays at once, and nothing more is told.
+    rig.run->checkEngine();
+    QCOMPARE(told.size(), 1);
+    rig.run->play();
+    QCOMPARE(rig.state.runState, QStringLiteral("ACTIVE"));
+}
+
+void TstRunController::lostClientLinkIsTold()
+{
+    Rig rig;
+    rig.installEngine();
+    rig.state.profileApplied = true;
+    QSignalSpy told(rig.run.get(), &RunController::stoppedUnasked);
+    rig.run->play();
+    QTcpSocket engineSide;
+    engineSide.connectToHost(QHostAddress::LocalHost, quint16(rig.links->ports().client.toUInt()));
+    QVERIFY(engineSide.waitForConnected(5000));
+    QTRY_VERIFY_WITH_TIMEOUT(rig.links->clientConnected(), 5000);
+    engineSide.disconnectFromHost();
+    // The engine still runs but can no longer report: told, and still playing.
+    QVERIFY(told.wait(10000));
+    QVERIFY(told.first().first().toString().contains(u"lost its link"));
+    QCOMPARE(rig.state.runState, QStringLiteral("ACTIVE"));
+}
 
 void TstRunController::playWithClientPortTaken()
 {

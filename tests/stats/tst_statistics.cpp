@@ -17,6 +17,7 @@ private Q_SLOTS:
     void tickReadsFilesAndRates();
     void nothingReadWithoutBothFiles();
     void filesReadOnlyWhenChanged();
+    void sessionStartsFromNothingAtPlay();
 };
 
 void TstStatistics::runtime_data()
@@ -145,6 +146,47 @@ void TstStatistics::filesReadOnlyWhenChanged()
     writeTextFile(dir.filePath("BOT_STATS.json"), u"[uridium:1700]");
     stats.tick();
     QCOMPARE(stats.value("uridium"), QStringLiteral("1700"));
+}
+
+void TstStatistics::sessionStartsFromNothingAtPlay()
+{
+    QTemporaryDir dir;
+    test::FakeClock clock;
+    SessionStatistics stats(dir.path(), clock);
+    const auto write = [&dir](int uridium) {
+        writeTextFile(dir.filePath("account_statistics.json"), u"<RN>Pilot</RN>");
+        writeTextFile(dir.filePath("BOT_STATS.json"),
+                      QStringLiteral("[uridium:%1]\r\n[revive_counter:1]").arg(uridium));
+    };
+    // The last engine's files: the new session must not count them as earned.
+    write(900);
+    stats.startSession();
+    const SessionSamples& samples = stats.samples();
+    for (int i = 0; i < 3; ++i) {
+        clock.advance(1000);
+        stats.tick();
+    }
+    QCOMPARE(samples.samples().size(), 1); // the zero at the Play
+    QCOMPARE(samples.total("uridium"), 0.0);
+    // The new engine counts from nothing.
+    write(40);
+    clock.advance(1000);
+    stats.tick();
+    write(100);
+    clock.advance(1000);
+    stats.tick();
+    QCOMPARE(samples.samples().size(), 3);
+    QCOMPARE(samples.total("uridium"), 100.0);
+    QCOMPARE(samples.total("revive_counter"), 1.0);
+    QCOMPARE(samples.samples().last().seconds, qint64(5));
+
+    // The next Play starts again; the engine after it counts from nothing again.
+    stats.startSession();
+    write(30);
+    clock.advance(1000);
+    stats.tick();
+    QCOMPARE(samples.samples().size(), 2);
+    QCOMPARE(samples.total("uridium"), 30.0);
 }
 
 QTEST_GUILESS_MAIN(TstStatistics)

@@ -17,6 +17,7 @@ class TstStatisticsWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void totalsChartExportAndHistory();
+    void noticeSwitches();
 };
 
 void TstStatisticsWindow::totalsChartExportAndHistory()
@@ -87,6 +88,37 @@ void TstStatisticsWindow::totalsChartExportAndHistory()
     QCOMPARE(history->item(0, 1)->text(), u"1:30"_s);
     QCOMPARE(history->item(0, 2)->text(), u"60,000"_s);
     QCOMPARE(history->item(0, 4)->text(), u"2"_s);
+}
+
+void TstStatisticsWindow::noticeSwitches()
+{
+    // The boxes show the switches kept elsewhere and hand each click on.
+    SessionSamples samples({u"xp"_s});
+    NoticeSwitches kept;
+    kept.errorShown = false;
+    QList<QPair<NoticeKind, bool>> changed;
+    StatisticsWindow w(samples, {}, QString());
+    w.noticeSwitches = [&kept] { return kept; };
+    w.setNoticeSwitch = [&](NoticeKind kind, bool on) {
+        kept.set(kind, on);
+        changed << qMakePair(kind, on);
+    };
+    w.show();
+    auto* stopped = w.findChild<QCheckBox*>(u"chkNotifyBotStopped"_s);
+    auto* error = w.findChild<QCheckBox*>(u"chkNotifyErrorDialog"_s);
+    auto* deaths = w.findChild<QCheckBox*>(u"chkNotifyDeathLimit"_s);
+    QVERIFY(stopped && error && deaths);
+    QVERIFY(stopped->isChecked() && !error->isChecked() && deaths->isChecked());
+    QVERIFY(changed.isEmpty()); // showing them changes nothing
+    deaths->click();
+    QCOMPARE(changed, (QList<QPair<NoticeKind, bool>>{{NoticeKind::DeathLimit, false}}));
+    QVERIFY(!kept.deathLimit);
+    // Changed elsewhere while hidden: shown as it is now.
+    w.hide();
+    kept.deathLimit = true;
+    w.show();
+    QVERIFY(deaths->isChecked());
+    QCOMPARE(changed.size(), 1);
 }
 
 QTEST_MAIN(TstStatisticsWindow)

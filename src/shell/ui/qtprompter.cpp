@@ -127,6 +127,9 @@ std::optional<QString> QtPrompter::input(const QString& prompt, const QString& t
 
 void QtPrompter::errorDialog(const QString& title, const QString& description)
 {
+    // Told before the dialog waits for the user.
+    if (errorShown)
+        errorShown(title, description);
     ErrorDialog::showModal(parentWindow(), title, description);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 namespace velto {
 
@@ -21,6 +22,8 @@ public:
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& initial = {}) override;
     void errorDialog(const QString& title, const QString& description) override;
+    // Each error dialog, as it comes up.
+    std::function<void(const QString& title, const QString& description)> errorShown;
 
 private:
     QWidget* parentWindow() const;

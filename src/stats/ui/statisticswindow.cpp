@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
@@ -139,6 +140,34 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     m_history->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabs->addTab(m_history, u"Past sessions"_s);
 
+    // What the desktop is told while nobody watches the tool.
+    auto* notices = new QWidget(tabs);
+    notices->setObjectName(u"PageNotifications"_s);
+    auto* nl = new QVBoxLayout(notices);
+    nl->addWidget(new QLabel(u"Tell the desktop:"_s, notices));
+    const struct {
+        NoticeKind kind;
+        const char16_t* name;
+        const char16_t* caption;
+    } kBoxes[] = {
+        {NoticeKind::BotStopped, u"chkNotifyBotStopped", u"When the bot stops without being asked"},
+        {NoticeKind::ErrorShown, u"chkNotifyErrorDialog", u"When an error dialog comes up"},
+        {NoticeKind::DeathLimit, u"chkNotifyDeathLimit", u"When the profile's revive limit is reached"},
+    };
+    for (const auto& b : kBoxes) {
+        auto* box = new QCheckBox(QString::fromUtf16(b.caption), notices);
+        box->setObjectName(QString::fromUtf16(b.name));
+        const NoticeKind kind = b.kind;
+        connect(box, &QCheckBox::toggled, this, [this, kind](bool on) {
+            if (setNoticeSwitch)
+                setNoticeSwitch(kind, on);
+        });
+        m_noticeBoxes.insert(int(kind), box);
+        nl->addWidget(box);
+    }
+    nl->addStretch();
+    tabs->addTab(notices, u"Notifications"_s);
+
     auto* l = new QVBoxLayout(this);
     l->addWidget(tabs);
     m_timer = new QTimer(this);
@@ -156,7 +185,17 @@ void StatisticsWindow::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     refresh();
     fillHistory();
+    showNoticeSwitches();
     m_timer->start();
+}
+
+void StatisticsWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape closes it, as it does the tool's other windows.
+    if (event->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(event);
 }
 
 void StatisticsWindow::hideEvent(QHideEvent* event)
@@ -167,7 +206,15 @@ void StatisticsWindow::hideEvent(QHideEvent* event)
 
 void StatisticsWindow::refresh()
 {
-    m_runtimeLabel->setText(u"Runtime: "_s + (m_runtime ? m_runtime() : QString()));
+    // The tool's runtime counts from the first Play; a session from the last.
+    const QList<Sample>& samples = m_samples.samples();
+    const qint64 span = samples.isEmpty() ? 0 : samples.last().seconds;
+    m_runtimeLabel->setText(
+        u"Runtime: "_s + (m_runtime ? m_runtime() : QString()) + u"    This session: "_s +
+        QStringLiteral("%1:%2:%3")
+            .arg(span / 3600, 2, 10, QChar(u'0'))
+            .arg(span / 60 % 60, 2, 10, QChar(u'0'))
+            .arg(span % 60, 2, 10, QChar(u'0')));
     fillTotals();
     fillChart();
 }
@@ -224,6 +271,15 @@ void StatisticsWindow::fillChart()
         if (!samples.isEmpty() && (samples.size() - 1) % step != 0) // the newest always shows
             points << QPointF(double(samples.last().seconds) / 60.0, most > 0 ? 100.0 : 0);
         series->replace(points);
+    }
+}
+
+void StatisticsWindow::showNoticeSwitches()
+{
+    const NoticeSwitches now = noticeSwitches ? noticeSwitches() : NoticeSwitches{};
+    for (auto it = m_noticeBoxes.cbegin(); it != m_noticeBoxes.cend(); ++it) {
+        const QSignalBlocker quiet(it.value());
+        it.value()->setChecked(now.on(NoticeKind(it.key())));
     }
 }
 

@@ -4,6 +4,7 @@
 // samples, and the sessions before this one. It follows the session once a
 // second while it is shown and does nothing while it is not.
 
+#include "stats/notices.h"
 #include "stats/samples.h"
 
 #include <QMap>
@@ -11,6 +12,7 @@
 #include <functional>
 
 class QChart;
+class QCheckBox;
 class QLineSeries;
 class QValueAxis;
 class QChartView;
@@ -32,6 +34,10 @@ public:
     // What the export did, for the user: the file, or why not.
     std::function<void(const QString&)> tell;
 
+    // The notification switches: read when the window shows, a click handed on.
+    std::function<NoticeSwitches()> noticeSwitches;
+    std::function<void(NoticeKind, bool)> setNoticeSwitch;
+
     // Reads the samples and the history again (once a second while shown).
     void refresh();
     bool exportCsv();
@@ -40,11 +46,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void fillTotals();
     void fillChart();
     void fillHistory();
+    void showNoticeSwitches();
 
     const SessionSamples& m_samples;
     std::function<QString()> m_runtime;
@@ -58,6 +66,7 @@ private:
     QChartView* m_chartView = nullptr;
     QStringList m_charted; // the keys the chart shows
     QTimer* m_timer = nullptr;
+    QMap<int, QCheckBox*> m_noticeBoxes; // by NoticeKind
 };
 
 // The captions of the sampled values ("xp" -> "Experience").

@@ -1,0 +1,101 @@
+// Notices to the desktop: which are told, which only logged, and the switches
+// in the program settings file.
+#include "stats/notices.h"
+#include "text/files.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace velto;
+using namespace Qt::StringLiterals;
+
+class TstNotices : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void deathLimit_data();
+    void deathLimit();
+    void switchedOffIsLoggedOnly();
+    void switchesInTheFile();
+};
+
+namespace {
+struct Told {
+    QStringList sent, logged;
+    void wire(Notices& n)
+    {
+        n.send = [this](const QString& title, const QString& text) { sent << title + u": "_s + text; };
+        n.log = [this](const QString& line) { logged << line; };
+    }
+};
+} // namespace
+
+void TstNotices::deathLimit_data()
+{
+    // Ticks of "deaths/limit", and how many notices they give.
+    QTest::addColumn<QStringList>("ticks");
+    QTest::addColumn<int>("told");
+    QTest::newRow("below") << QStringList{u"0/3"_s, u"2/3"_s} << 0;
+    QTest::newRow("reached, told once") << QStringList{u"2/3"_s, u"3/3"_s, u"4/3"_s, u"4/3"_s} << 1;
+    QTest::newRow("no limit") << QStringList{u"50/0"_s, u"50/-1"_s, u"50/"_s, u"50/x"_s} << 0;
+    QTest::newRow("deaths not a number") << QStringList{u"x/3"_s, u"/3"_s} << 0;
+    QTest::newRow("a new login counts again")
+        << QStringList{u"3/3"_s, u"0/3"_s, u"1/3"_s, u"3/3"_s} << 2;
+}
+
+void TstNotices::deathLimit()
+{
+    QFETCH(QStringList, ticks);
+    QFETCH(int, told);
+    Notices n;
+    Told t;
+    t.wire(n);
+    for (const QString& tick : std::as_const(ticks))
+        n.deathsCounted(tick.section(u'/', 0, 0), tick.section(u'/', 1));
+    QCOMPARE(t.sent.size(), told);
+    if (told)
+        QCOMPARE(t.sent.first(), u"Death limit reached: 3 deaths of the profile's limit of 3"_s);
+    // A new session may tell it again.
+    n.sessionStarted();
+    n.deathsCounted(u"9"_s, u"3"_s);
+    QCOMPARE(t.sent.size(), told + 1);
+}
+
+void TstNotices::switchedOffIsLoggedOnly()
+{
+    Notices n;
+    Told t;
+    t.wire(n);
+    n.switches.set(NoticeKind::ErrorShown, false);
+    n.errorShown(u"File Error [1]"_s, u"Files are corrupted"_s);
+    n.botStopped(u"The engine ended on its own; the bot is paused."_s);
+    QCOMPARE(t.sent, QStringList{u"The bot stopped: The engine ended on its own; the bot is paused."_s});
+    QCOMPARE(t.logged.size(), 2);
+    QCOMPARE(t.logged.first(), u"Notice (off): File Error [1]: Files are corrupted"_s);
+}
+
+void TstNotices::switchesInTheFile()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"Rorodivar.ini"_s);
+    // Missing file or keys: every notice on.
+    NoticeSwitches s = readNoticeSwitches(file);
+    QVERIFY(s.botStopped && s.errorShown && s.deathLimit);
+    writeTextFile(file, u"[settings]\r\nUseTaskSystem=1\r\nDefaultBotProfile=a.json"_s);
+    QVERIFY(writeNoticeSwitch(file, NoticeKind::DeathLimit, false));
+    QVERIFY(writeNoticeSwitch(file, NoticeKind::ErrorShown, false));
+    QVERIFY(writeNoticeSwitch(file, NoticeKind::ErrorShown, true));
+    s = readNoticeSwitches(file);
+    QVERIFY(s.botStopped && s.errorShown && !s.deathLimit);
+    // The program settings stay first and as they were.
+    QCOMPARE(readTextFile(file),
+             u"[settings]\r\nUseTaskSystem=1\r\nDefaultBotProfile=a.json\r\n"
+             u"[Notifications]\r\nNotifyDeathLimit=0\r\nNotifyErrorDialog=1\r\n"_s);
+    // A file that cannot be read is not replaced.
+    const QString folder = dir.filePath(u"folder.ini"_s);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(!writeNoticeSwitch(folder, NoticeKind::BotStopped, false));
+}
+
+QTEST_GUILESS_MAIN(TstNotices)
+#include "tst_notices.moc"
