@@ -1,7 +1,31 @@
 # Shared settings for our own targets: strict warnings, treated as errors.
 function(velto_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
-    -Wno-missing-field-initializers)
+    -Wno-missing-field-initializers -Winvalid-pch)
+endfunction()
+
+# Precompiled headers, built once each and shared: the Qt headers nearly every
+# file includes, for libraries (core), windows (widgets) and tests (test). A
+# target that uses one gets the same Qt modules and warnings, so the compiled
+# header fits its flags.
+set(VELTO_PCH ON CACHE BOOL "Share precompiled Qt headers between targets")
+function(velto_pch_target name kind)
+  add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
+  velto_warnings(${name})
+endfunction()
+if(VELTO_PCH)
+  velto_pch_target(velto_pch_core core Qt6::Core Qt6::Gui)
+  velto_pch_target(velto_pch_widgets widgets Qt6::Core Qt6::Gui Qt6::Widgets)
+  velto_pch_target(velto_pch_test test Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Test)
+endif()
+
+# Uses the precompiled header of the kind given (core, widgets or test).
+function(velto_use_pch target kind)
+  if(VELTO_PCH)
+    target_precompile_headers(${target} REUSE_FROM velto_pch_${kind})
+  endif()
 endfunction()
 
 # velto_library(name SOURCES ... LINKS ... PRIVATE_LINKS ...): LINKS are what the
@@ -12,6 +36,11 @@ function(velto_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   velto_warnings(${name})
+  if("Qt6::Widgets" IN_LIST ARG_LINKS)
+    velto_use_pch(${name} widgets)
+  else()
+    velto_use_pch(${name} core)
+  endif()
 endfunction()
 
 # velto_test(name SOURCES ... LINKS ...): one Qt Test executable, run by ctest.
@@ -21,6 +50,7 @@ function(velto_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test velto_testsupport ${ARG_LINKS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   velto_warnings(${name})
+  velto_use_pch(${name} test)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false"

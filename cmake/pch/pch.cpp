@@ -1,0 +1,1 @@
+// Carries the precompiled headers; holds no code of its own.
