@@ -5,9 +5,9 @@ function(velto_warnings target)
 endfunction()
 
 # Precompiled headers, built once each and shared: the Qt headers nearly every
-# file includes, for libraries (core), windows (widgets) and tests (test). A
+# file includes, for libraries (core) and for windows and tests (widgets). A
 # target that uses one gets the same Qt modules and warnings, so the compiled
-# header fits its flags.
+# header fits its flags (-Winvalid-pch says when it does not).
 set(VELTO_PCH ON CACHE BOOL "Share precompiled Qt headers between targets")
 function(velto_pch_target name kind)
   add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp)
@@ -18,10 +18,9 @@ endfunction()
 if(VELTO_PCH)
   velto_pch_target(velto_pch_core core Qt6::Core Qt6::Gui)
   velto_pch_target(velto_pch_widgets widgets Qt6::Core Qt6::Gui Qt6::Widgets)
-  velto_pch_target(velto_pch_test test Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Test)
 endif()
 
-# Uses the precompiled header of the kind given (core, widgets or test).
+# Uses the precompiled header of the kind given (core or widgets).
 function(velto_use_pch target kind)
   if(VELTO_PCH)
     target_precompile_headers(${target} REUSE_FROM velto_pch_${kind})
@@ -47,10 +46,10 @@ endfunction()
 function(velto_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test velto_testsupport ${ARG_LINKS})
+  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets velto_testsupport ${ARG_LINKS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   velto_warnings(${name})
-  velto_use_pch(${name} test)
+  velto_use_pch(${name} widgets)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false"
