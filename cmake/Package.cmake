@@ -12,6 +12,27 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/net.velto.VeltoTool.svg
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/net.velto.VeltoTool.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT tool)
 
+# The manual page, from the --help text; the changelog and the copyright.
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/velto-tool.1.gz
+  COMMAND ${PROJECT_SOURCE_DIR}/packaging/make_manpage.sh $<TARGET_FILE:velto-tool>
+          ${CMAKE_BINARY_DIR}/velto-tool.1.gz ${PROJECT_VERSION}
+  DEPENDS velto-tool ${PROJECT_SOURCE_DIR}/packaging/make_manpage.sh
+  COMMENT "Writing the manual page")
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
+add_custom_target(package_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/velto-tool.1.gz ${CMAKE_BINARY_DIR}/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/velto-tool.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tool)
+foreach(component tool demo)
+  if(component STREQUAL tool)
+    set(doc ${CMAKE_INSTALL_DATADIR}/doc/velto-tool)
+  else()
+    set(doc ${CMAKE_INSTALL_DATADIR}/doc/velto-tool-demo)
+  endif()
+  install(FILES ${CMAKE_BINARY_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+          DESTINATION ${doc} COMPONENT ${component})
+endforeach()
+
 # The first-start template of the data folder.
 set(VELTO_TEMPLATE ${CMAKE_INSTALL_DATADIR}/velto-tool/Data)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/demo/Data/deployment.ini DESTINATION ${VELTO_TEMPLATE}
@@ -22,14 +43,15 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/lang/ DESTINATION ${VELTO_TEMP
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/quests/ DESTINATION ${VELTO_TEMPLATE}/Templates
         COMPONENT tool)
 
-# The demo: the stand-ins and the web service's files, to copy beside a data folder.
-install(TARGETS ZarnikBrowser velto-service RUNTIME DESTINATION ${CMAKE_INSTALL_DATADIR}/velto-tool/demo
+# The demo: the stand-ins and the web service's files, programs and all under
+# lib (no programs in share), to copy beside a data folder.
+install(TARGETS ZarnikBrowser velto-service RUNTIME DESTINATION lib/velto-tool/demo
         COMPONENT demo)
-install(TARGETS Do5DedizoVera Du5Vizav RUNTIME DESTINATION ${CMAKE_INSTALL_DATADIR}/velto-tool/demo/Data
+install(TARGETS Do5DedizoVera Du5Vizav RUNTIME DESTINATION lib/velto-tool/demo/Data
         COMPONENT demo)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/lang/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velto-tool/demo/Service/Langs
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/lang/ DESTINATION lib/velto-tool/demo/Service/Langs
         COMPONENT demo)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/quests/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velto-tool/demo/Service/quests
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/quests/ DESTINATION lib/velto-tool/demo/Service/quests
         COMPONENT demo)
 
 set(CPACK_PACKAGE_NAME velto-tool)
@@ -41,11 +63,24 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL tool demo)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the programs use are found by dpkg-shlibdeps; the platform
+# plugins and the SVG icon engine are loaded at run time, so they are named.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME velto-tool)
-set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS
-    "libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), libqt6svg6 (>= 6.4), libqt6charts6 (>= 6.4), libqt6dbus6 (>= 6.4), qt6-qpa-plugins, libxcb1")
+set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+set(CPACK_COMPONENT_TOOL_DESCRIPTION "Control tool of an automated player for a browser space game
+Velto-tool starts and stops the engine that plays and the bot browser that
+hosts the game client, talks to them over local links, tells the engine how
+to play through bot profiles, draws what the bot does on a live minimap and
+keeps run statistics and a session history. It speaks English, Spanish,
+Turkish, French and German.")
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME velto-tool-demo)
-set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "velto-tool (= ${PROJECT_VERSION}), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4)")
-set(CPACK_COMPONENT_DEMO_DESCRIPTION "Stand-ins of the engine, the bot browser, the proxy and the web service, for a dry run of the tool")
+set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "velto-tool (= ${PROJECT_VERSION})")
+set(CPACK_COMPONENT_DEMO_DESCRIPTION "Stand-ins of the companion programs of velto-tool, for a dry run
+Stand-ins of the engine, the bot browser, the proxy and the maker's web
+service of velto-tool. They play a simulated map instead of the game, so the
+tool, its profiles and its windows can be tried without the real companions.")
 include(CPack)

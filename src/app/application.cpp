@@ -280,6 +280,11 @@ void Application::prepareWindowAndData()
     shell.writeFirstLogLine();
     for (const QString& warning : std::as_const(m_deployment.warnings))
         toolLog(warning);
+    m_run->setDockingPossible(m_display.canDock);
+    if (!m_display.note.isEmpty()) {
+        toolLog(m_display.note);
+        m_main->showDesktopNote(m_display.note);
+    }
     shell.state().gameClientInfo.clear();
 }
 

@@ -9,6 +9,7 @@
 #include "profile/profile.h"
 #include "link/enginelinks.h"
 #include "shell/deployment.h"
+#include "platform/displaychoice.h"
 #include "shell/startup.h"
 #include "stats/notices.h"
 
@@ -48,6 +49,10 @@ public:
     // portable copy); dataFolder: home + "/Data" unless chosen otherwise.
     Application(Platform& platform, Clock& clock, QString home, QString dataFolder = {});
     ~Application() override;
+
+    // The display the tool runs on: whether the browser can be docked, and what to
+    // say when not. Before startProgram.
+    void setDisplay(const DisplayChoice& display) { m_display = display; }
 
     // The start window's load. False when the program must end now.
     bool startProgram();
@@ -145,6 +150,7 @@ private:
     bool m_sessionPlaying = false; // played since the last line of the history
     bool m_sessionEnding = false;  // paused; its engine has its grace
     Notices m_notices;
+    DisplayChoice m_display;
     ViewOptions m_view;
     SessionStatus m_status;
     std::unique_ptr<MinimapRenderer> m_renderer;

@@ -1,5 +1,6 @@
 #include "application.h"
 #include "platform/clock.h"
+#include "platform/displaychoice.h"
 #include "platform/linuxplatform.h"
 #include "shell/appstate.h"
 #include "shell/datafolder.h"
@@ -33,6 +34,26 @@ void addQtOptions(QCommandLineParser& parser)
         parser.addOption(o);
     }
 }
+
+// The variables the tool reads, for --help (and the manual page made from it).
+const char* const kEnvironmentHelp =
+    "\nEnvironment:\n"
+    "  VELTO_SERVICE_ADDRESS      The maker's web service (ServiceAddress of\n"
+    "                             Data/deployment.ini).\n"
+    "  VELTO_CLIENT_HOST          The game client host (ClientHost).\n"
+    "  VELTO_SUPPORT_LINK         The support chat link (SupportChatLink).\n"
+    "  VELTO_CLEAR_BROWSING_DATA  Program and arguments run when the engine asks to\n"
+    "                             clean the cache (ClearBrowsingDataCommand).\n"
+    "  VELTO_HTTP_TIMEOUT_MS      How long a web request may take (HttpTimeoutMs).\n"
+    "  VELTO_TEST_CONTROL         Set: the tool takes commands on standard input, for\n"
+    "                             whole-program tests.\n"
+    "  XDG_DATA_HOME              Where an installed copy keeps its data\n"
+    "                             (velto-tool/Data in it).\n"
+    "  QT_QPA_PLATFORM            The display platform. Unset under a Wayland\n"
+    "                             session, the tool runs on X (XWayland) when DISPLAY\n"
+    "                             is set, so the bot browser can be docked, else on\n"
+    "                             Wayland without docking.\n"
+    "  QT_SCALE_FACTOR            Scales every window (1.5, 2 ...).\n";
 
 } // namespace
 
@@ -74,6 +95,7 @@ int main(int argc, char** argv)
     if (parser.isSet(help)) {
         QString text = parser.helpText();
         text.replace(QStringLiteral("<executable_name>"), QStringLiteral("velto-tool"));
+        text += QString::fromLatin1(kEnvironmentHelp);
         std::fputs(qPrintable(text), stdout);
         return 0;
     }
@@ -86,6 +108,17 @@ int main(int argc, char** argv)
     // now, while the tool is small and has one thread.
     velto::GroupKeeper keeper;
     keeper.start();
+
+    // Under Wayland the browser can only be docked through X.
+    // "-platform" is a choice as the variable is.
+    const QString platformOption = parser.value(QStringLiteral("platform"));
+    const velto::DisplayChoice display = velto::chooseDisplay([&platformOption](const char* name) {
+        if (!platformOption.isEmpty() && qstrcmp(name, "QT_QPA_PLATFORM") == 0)
+            return platformOption;
+        return qEnvironmentVariable(name);
+    });
+    if (!display.platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", display.platform.toLatin1());
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velto-tool"));
@@ -108,6 +141,7 @@ int main(int argc, char** argv)
     platform.useKeeper(keeper);
     velto::SystemClock clock;
     velto::Application tool(platform, clock, data.home, data.dataFolder);
+    tool.setDisplay(display);
     if (!tool.startProgram())
         return 0;
     return app.exec();

@@ -319,7 +319,7 @@ void RunController::refreshBrowserPid()
 
 void RunController::lookForBrowserWindow()
 {
-    if (m_browserPid <= 0) {
+    if (m_browserPid <= 0 || !m_canDock) {
         m_timer4.stop(); // looked for again once a browser is known
         return;
     }
@@ -360,7 +360,7 @@ void RunController::startWindowLookUp()
 
 void RunController::dockBrowser()
 {
-    if (m_browserPid <= 0 || (m_hooks.mainWindowMaximised && m_hooks.mainWindowMaximised()))
+    if (m_browserPid <= 0 || !m_canDock || (m_hooks.mainWindowMaximised && m_hooks.mainWindowMaximised()))
         return;
     if (!m_hooks.mainWindowFrame || !m_hooks.mainWindowInnerWidth)
         return;

@@ -79,6 +79,10 @@ public:
     qint64 engineProcessId() const { return m_enginePid; }
     bool waitingForBrowser() const { return m_pidWait.isActive(); }
     void setPidWaitLimit(int ms) { m_pidWaitLimit = ms; }
+    // On a desktop that lets no program place another's window, the browser is
+    // neither looked for nor moved.
+    void setDockingPossible(bool possible) { m_canDock = possible; }
+    bool dockingPossible() const { return m_canDock; }
     // From the close on, nothing new is started.
     void beginShutdown() { m_shuttingDown = true; }
     // Engines told to pause and not yet ended (their grace runs on the event loop).
@@ -160,6 +164,7 @@ private:
     int m_dockMoves = 0;
     int m_pidWaitLimit = kPidWaitMs;
     bool m_shuttingDown = false;
+    bool m_canDock = true;
 };
 
 } // namespace velto

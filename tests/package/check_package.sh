@@ -25,20 +25,42 @@ if grep -q "Do5DedizoVera\|ZarnikBrowser" <<<"$list"; then fail "the tool packag
 demo=$(dpkg-deb -c "$work"/pkg/velto-tool-demo_*.deb)
 grep -q "Do5DedizoVera" <<<"$demo" || fail "the demo package lacks the engine stand-in"
 
+for f in ./usr/share/man/man1/velto-tool.1.gz ./usr/share/doc/velto-tool/copyright \
+         ./usr/share/doc/velto-tool/changelog.gz; do
+    grep -qx "$f" <<<"$list" || fail "the package lacks $f"
+done
+# Debian's own checks: no error and no warning (notes and hints may stay).
+if command -v lintian >/dev/null; then
+    for p in "$deb" "$work"/pkg/velto-tool-demo_*.deb; do
+        report=$(lintian --fail-on none "$p" 2>&1 || true)
+        if grep -E "^(E|W):" <<<"$report"; then fail "lintian on $(basename "$p")"; fi
+    done
+fi
+
 mkdir -p "$work/root" "$work/home"
 dpkg-deb -x "$deb" "$work/root"
+desktop="$work/root/usr/share/applications/net.velto.VeltoTool.desktop"
 if command -v desktop-file-validate >/dev/null; then
-    desktop-file-validate "$work/root/usr/share/applications/net.velto.VeltoTool.desktop"
+    out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
+    [[ -z "$out" ]] || fail "desktop-file-validate: $out"
 fi
 if command -v appstreamcli >/dev/null; then
-    appstreamcli validate --no-net "$work/root/usr/share/metainfo/net.velto.VeltoTool.metainfo.xml" >/dev/null
+    out=$(appstreamcli validate --no-net --pedantic "$work/root/usr/share/metainfo/net.velto.VeltoTool.metainfo.xml" 2>&1) ||
+        fail "appstreamcli: $out"
+    grep -qE "^[EWIP]:" <<<"$out" && fail "appstreamcli: $out"
 fi
+# The entry's icon is in the package, by the name the entry gives.
+icon=$(sed -n 's/^Icon=//p' "$desktop")
+[[ -f "$work/root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ]] || fail "no icon $icon"
 chmod -R a-w "$work/root"
 before=$(find "$work/root" | sort)
 
 [[ "$("$work/root/usr/bin/velto-tool" --version)" == "velto-tool 1.24" ]] || fail "--version"
 helptext=$("$work/root/usr/bin/velto-tool" --help)
 grep -q -- "--data-dir <DIR>" <<<"$helptext" || fail "--help"
+for v in VELTO_SERVICE_ADDRESS VELTO_CLIENT_HOST VELTO_TEST_CONTROL XDG_DATA_HOME QT_QPA_PLATFORM QT_SCALE_FACTOR; do
+    grep -q "$v" <<<"$helptext" || fail "--help does not name $v"
+done
 set +e
 "$work/root/usr/bin/velto-tool" --no-such-option 2>/dev/null
 [[ $? -eq 2 ]] || fail "an unknown option does not end with 2"
@@ -46,9 +68,11 @@ set -e
 
 # Started from a read-only folder: the data goes to the user's data folder.
 mkfifo "$work/in"
-(cd "$work/root" && XDG_DATA_HOME="$work/home" QT_QPA_PLATFORM=offscreen VELTO_TEST_CONTROL=1 \
-    VELTO_SERVICE_ADDRESS=http://127.0.0.1:9 VELTO_CLIENT_HOST=http://127.0.0.1:9 \
-    exec "$work/root/usr/bin/velto-tool" <"$work/in" >"$work/out" 2>&1) &
+# Started as a desktop starts it: the entry's Exec line, found on PATH.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+(cd "$work/root" && PATH="$work/root/usr/bin:$PATH" XDG_DATA_HOME="$work/home" QT_QPA_PLATFORM=offscreen \
+    VELTO_TEST_CONTROL=1 VELTO_SERVICE_ADDRESS=http://127.0.0.1:9 VELTO_CLIENT_HOST=http://127.0.0.1:9 \
+    exec $exec_line <"$work/in" >"$work/out" 2>&1) &
 tool=$!
 exec 3>"$work/in"
 for _ in $(seq 100); do grep -q "^ready" "$work/out" 2>/dev/null && break; sleep 0.1; done

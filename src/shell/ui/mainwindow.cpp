@@ -97,6 +97,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     m_statistics->setObjectName(QStringLiteral("cmd_statistics"));
     m_statistics->setGeometry(px(3270), px(510), px(1605), px(285));
     styleTab(m_statistics);
+    // What this desktop keeps from the tool (the docking under Wayland), said
+    // beside the buttons; hidden while there is nothing to say.
+    m_desktopNote = new QLabel(this);
+    m_desktopNote->setObjectName(QStringLiteral("LabelDesktopNote"));
+    m_desktopNote->setStyleSheet(QStringLiteral("QLabel { color: #E0C060; }"));
+    m_desktopNote->setVisible(false);
 
     m_minimap = new PictureBox(this);
     m_minimap->setObjectName(QStringLiteral("EmmulationMM"));
@@ -276,6 +282,15 @@ void MainWindow::layoutControls()
     m_border->resize(qMax(1, w - 1), m_border->height());
     m_gameInfo->move(w - m_gameInfo->width() - 2, px(480));
     m_slide->move(m_minimap->width() - m_slide->width(), 0);
+    const int noteLeft = px(2400);
+    m_desktopNote->setGeometry(noteLeft, px(90), qMax(1, w - noteLeft - 6), 22);
+}
+
+void MainWindow::showDesktopNote(const QString& text)
+{
+    m_desktopNote->setText(text);
+    m_desktopNote->setToolTip(text);
+    m_desktopNote->setVisible(!text.isEmpty());
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

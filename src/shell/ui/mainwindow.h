@@ -20,6 +20,9 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+    // A line beside the buttons about what this desktop keeps from the tool;
+    // empty hides it.
+    void showDesktopNote(const QString& text);
 
     ImageButton* playButton() const { return m_play; }
     ImageButton* topMostButton() const { return m_topMost; }
@@ -87,6 +90,7 @@ private:
     LabelButton* m_mapView = nullptr;
     LabelButton* m_settingsSection = nullptr;
     LabelButton* m_statistics = nullptr;
+    QLabel* m_desktopNote = nullptr;
     PictureBox* m_minimap = nullptr;
     QFrame* m_slide = nullptr;
     QLabel* m_pet = nullptr;
