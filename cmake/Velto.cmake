@@ -9,6 +9,7 @@ endfunction()
 # target that uses one gets the same Qt modules and warnings, so the compiled
 # header fits its flags (-Winvalid-pch says when it does not).
 set(VELTO_PCH ON CACHE BOOL "Share precompiled Qt headers between targets")
+set(VELTO_UNITY ON CACHE BOOL "Compile each library's sources in batches")
 function(velto_pch_target name kind)
   add_library(${name} STATIC ${PROJECT_SOURCE_DIR}/cmake/pch/pch.cpp)
   target_link_libraries(${name} PRIVATE ${ARGN})
@@ -35,6 +36,11 @@ function(velto_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   velto_warnings(${name})
+  # A library's sources are compiled a batch at a time: each Qt header and each
+  # inline function once a batch, not once a file.
+  if(VELTO_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
   if("Qt6::Widgets" IN_LIST ARG_LINKS)
     velto_use_pch(${name} widgets)
   else()

@@ -32,14 +32,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kForm = u"frmSettings_Npc"_s;
+const QString kNpcEditorForm = u"frmSettings_Npc"_s;
 const QString kList = u"frmSettings_Npc.list_npc_details"_s;
 constexpr unsigned kGreen = 0x0000FF00;
 constexpr unsigned kRed = 0x000000FF;
 
 QString field(const QString& control)
 {
-    return kForm + u'.' + control;
+    return kNpcEditorForm + u'.' + control;
 }
 
 void setTextColour(QWidget* w, unsigned vb)
@@ -58,10 +58,10 @@ struct FieldItem {
 
 } // namespace
 
-NpcEditorWindow::NpcEditorWindow(SettingsWindows& windows) : SettingsWindow(windows, kForm)
+NpcEditorWindow::NpcEditorWindow(SettingsWindows& windows) : SettingsWindow(windows, kNpcEditorForm)
 {
-    setWindowTitle(store().form(kForm)->caption);
-    const FieldWidgets f(store(), kForm, this);
+    setWindowTitle(store().form(kNpcEditorForm)->caption);
+    const FieldWidgets f(store(), kNpcEditorForm, this);
     auto* g = new QGridLayout(this);
     g->setContentsMargins(10, 10, 10, 8);
 
@@ -91,7 +91,7 @@ NpcEditorWindow::NpcEditorWindow(SettingsWindows& windows) : SettingsWindow(wind
     auto* tabRow = new QWidget(this);
     auto* tl = new QHBoxLayout(tabRow);
     tl->setContentsMargins(0, 0, 0, 0);
-    const FieldWidgets tf(store(), kForm, tabRow);
+    const FieldWidgets tf(store(), kNpcEditorForm, tabRow);
     int index = 0;
     for (const char16_t* tab : {u"LabelGeneralTab", u"LabelAmmoTab", u"LabelFormationsTab", u"LabelAttackTab"}) {
         LabelButton* b = tf.labelButton(QString::fromUtf16(tab));
@@ -164,7 +164,7 @@ NpcEditorWindow::NpcEditorWindow(SettingsWindows& windows) : SettingsWindow(wind
 QWidget* NpcEditorWindow::confirmBox(const QString& control, ImageButton** confirm, ImageButton** cancel)
 {
     auto* w = new QWidget(this);
-    const FieldWidgets f(store(), kForm, w);
+    const FieldWidgets f(store(), kNpcEditorForm, w);
     QLineEdit* box = f.text(control, 70);
     *confirm = f.imageButton(control + u"_confirm"_s, u"apply"_s, u"Confirm"_s);
     *cancel = f.imageButton(control + u"_cancel"_s, u"delete"_s, u"Cancel"_s);
@@ -192,7 +192,7 @@ QWidget* NpcEditorWindow::buildGeneral()
 {
     auto* p = new QWidget(this);
     p->setObjectName(u"frameDetails1"_s);
-    const FieldWidgets f(store(), kForm, p);
+    const FieldWidgets f(store(), kNpcEditorForm, p);
     auto* g = new QGridLayout(p);
     ImageButton* confirm = nullptr;
     ImageButton* cancel = nullptr;
@@ -245,7 +245,7 @@ QWidget* NpcEditorWindow::buildAmmo()
 {
     auto* p = new QWidget(this);
     p->setObjectName(u"frameDetails2"_s);
-    const FieldWidgets f(store(), kForm, p);
+    const FieldWidgets f(store(), kNpcEditorForm, p);
     auto* g = new QGridLayout(p);
     g->addWidget(f.label(u"LabelAmmo"_s), 0, 0);
     g->addWidget(widgetRow(p, {f.combo(u"ComboAmmo"_s, false)}), 0, 1);
@@ -273,7 +273,7 @@ QWidget* NpcEditorWindow::buildFormations()
 {
     auto* p = new QWidget(this);
     p->setObjectName(u"frameDetails3"_s);
-    const FieldWidgets f(store(), kForm, p);
+    const FieldWidgets f(store(), kNpcEditorForm, p);
     auto* g = new QGridLayout(p);
     g->addWidget(f.label(u"labelAttackingFormation"_s), 0, 0);
     g->addWidget(f.combo(u"ComboAttackingFormation"_s, false), 0, 1);
@@ -288,7 +288,7 @@ QWidget* NpcEditorWindow::buildAttack()
 {
     auto* p = new QWidget(this);
     p->setObjectName(u"frameDetails4"_s);
-    const FieldWidgets f(store(), kForm, p);
+    const FieldWidgets f(store(), kNpcEditorForm, p);
     auto* l = new QVBoxLayout(p);
     for (const char16_t* option : {u"option_AF_Normal", u"option_AF_onlyIfTaken", u"option_AF_IgnoreAttackers",
                                    u"option_AF_NpcAttacksFirst"})

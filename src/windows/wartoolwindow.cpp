@@ -33,8 +33,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kTwips = 15;
-const QString kForm = u"frmWarToolSettings"_s;
+constexpr int kWarToolTwips = 15;
+const QString kWarToolForm = u"frmWarToolSettings"_s;
 const QString kEvents = u"frmWarToolSettings.ListEvents"_s;
 const QString kLockList = u"frmWarToolSettings.list_npc_details"_s;
 
@@ -53,14 +53,14 @@ QGroupBox* column(QGroupBox* box, std::initializer_list<QWidget*> widgets)
 } // namespace
 
 WarToolSettingsWindow::WarToolSettingsWindow(SettingsWindows& windows)
-    : SettingsWindow(windows, kForm)
+    : SettingsWindow(windows, kWarToolForm)
 {
-    setWindowTitle(store().form(kForm)->caption);
+    setWindowTitle(store().form(kWarToolForm)->caption);
 
     // The tall panel: 9375 x 10770 twips, moved by the scroll bar.
     auto* panel = new QWidget;
     panel->setObjectName(u"controlGroup1"_s);
-    panel->setMinimumWidth(9375 / kTwips);
+    panel->setMinimumWidth(9375 / kWarToolTwips);
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(14);
@@ -81,11 +81,11 @@ WarToolSettingsWindow::WarToolSettingsWindow(SettingsWindows& windows)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->verticalScrollBar()->setObjectName(u"VScroll1"_s);
-    m_scroll->verticalScrollBar()->setSingleStep(200 / kTwips);
+    m_scroll->verticalScrollBar()->setSingleStep(200 / kWarToolTwips);
 
     // The foot: the general settings, a click away from the first window users open.
     auto* foot = new QWidget(this);
-    const FieldWidgets ff(store(), kForm, foot);
+    const FieldWidgets ff(store(), kWarToolForm, foot);
     LabelButton* general = ff.labelButton(u"cmd_generalSettings"_s);
     general->setMinimumWidth(150);
     // The war tool closes first (its lock list stored, the profile written): an
@@ -118,7 +118,7 @@ QWidget* WarToolSettingsWindow::buildClientAndLocking(QWidget* panel)
     auto* w = new QWidget(panel);
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
-    const FieldWidgets f(store(), kForm, w);
+    const FieldWidgets f(store(), kWarToolForm, w);
     l->addWidget(column(f.group(u"frameBrowser"_s),
                         {f.option(u"autolock_GameClient"_s), f.option(u"autolock_GameClientKaiser"_s),
                          f.option(u"autolock_GameClientVertex"_s),
@@ -134,7 +134,7 @@ QWidget* WarToolSettingsWindow::buildLockKeys(QWidget* panel)
     auto* w = new QWidget(panel);
     auto* g = new QGridLayout(w);
     g->setContentsMargins(0, 6, 0, 0);
-    const FieldWidgets f(store(), kForm, w);
+    const FieldWidgets f(store(), kWarToolForm, w);
     struct LockKey {
         const char16_t* caption;
         const char16_t* box;
@@ -149,15 +149,15 @@ QWidget* WarToolSettingsWindow::buildLockKeys(QWidget* panel)
     const QStringList suffixes{u"_M1"_s, u"_M2"_s, u"_M3"_s};
     int r = 0;
     for (const LockKey& k : keys) {
-        const QString boxField = kForm + u'.' + QString::fromUtf16(k.box);
-        const FieldDef* imageDef = store().def(kForm + u'.' + QString::fromUtf16(k.image));
+        const QString boxField = kWarToolForm + u'.' + QString::fromUtf16(k.box);
+        const FieldDef* imageDef = store().def(kWarToolForm + u'.' + QString::fromUtf16(k.image));
         ImageButton* image = f.imageButton(QString::fromUtf16(k.image),
                                            mouseKeyPicture(store().text(boxField)),
                                            imageDef ? imageDef->tip : QString());
         image->setCursor(Qt::PointingHandCursor);
         auto* menu = new QMenu(image);
         menu->setObjectName(QString::fromUtf16(k.menu));
-        const FieldDef* menuDef = store().def(kForm + u'.' + menu->objectName());
+        const FieldDef* menuDef = store().def(kWarToolForm + u'.' + menu->objectName());
         const QStringList items = menuDef ? menuDef->items : QStringList();
         for (qsizetype i = 0; i < items.size() && i < lockMouseButtonKeys().size(); ++i) {
             QAction* a = menu->addAction(items[i]);
@@ -191,10 +191,10 @@ QWidget* WarToolSettingsWindow::buildAttackRules(QWidget* panel)
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(2);
-    const FieldWidgets f(store(), kForm, w);
+    const FieldWidgets f(store(), kWarToolForm, w);
     QGroupBox* autoTarget = f.group(u"frameAutoTarget"_s);
     {
-        const FieldWidgets a(store(), kForm, autoTarget);
+        const FieldWidgets a(store(), kWarToolForm, autoTarget);
         auto* al = new QHBoxLayout(autoTarget);
         al->addWidget(a.option(u"OptionAT_Ships"_s));
         al->addWidget(a.option(u"OptionAT_Npc"_s));
@@ -212,18 +212,18 @@ QWidget* WarToolSettingsWindow::buildAttackRules(QWidget* panel)
 
 QWidget* WarToolSettingsWindow::buildPriorities(QWidget* panel)
 {
-    const FieldWidgets outer(store(), kForm, panel);
+    const FieldWidgets outer(store(), kWarToolForm, panel);
     QGroupBox* box = outer.group(u"frameAmmoMixer"_s);
-    const FieldWidgets f(store(), kForm, box);
+    const FieldWidgets f(store(), kWarToolForm, box);
     auto* g = new QGridLayout(box);
     g->addWidget(f.check(u"checkPrioritiseTarget"_s), 0, 0);
     QLineEdit* npc = f.text(u"Txt_targetPrioName"_s, 0);
-    npc->setPlaceholderText(store().def(kForm + u".Txt_targetPrioName"_s)->caption);
+    npc->setPlaceholderText(store().def(kWarToolForm + u".Txt_targetPrioName"_s)->caption);
     g->addWidget(npc, 0, 1);
     g->addWidget(f.check(u"CheckPlayerPriority"_s), 1, 0, Qt::AlignTop);
     auto* players = new QPlainTextEdit(box);
     players->setObjectName(u"txtPriorityPlayer_UID"_s);
-    players->setPlaceholderText(store().def(kForm + u".txtPriorityPlayer_UID"_s)->caption);
+    players->setPlaceholderText(store().def(kWarToolForm + u".txtPriorityPlayer_UID"_s)->caption);
     players->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     players->setFixedHeight(players->fontMetrics().lineSpacing() * 4 + 12);
     g->addWidget(players, 1, 1);
@@ -234,7 +234,7 @@ QWidget* WarToolSettingsWindow::buildPriorities(QWidget* panel)
 QWidget* WarToolSettingsWindow::buildRsbMixer(QWidget* panel)
 {
     auto* box = new QGroupBox(u"RSB"_s, panel);
-    const FieldWidgets f(store(), kForm, box);
+    const FieldWidgets f(store(), kWarToolForm, box);
     auto* l = new QVBoxLayout(box);
     l->setSpacing(2);
     l->addWidget(f.check(u"CheckRsbChanger"_s));
@@ -249,9 +249,9 @@ QWidget* WarToolSettingsWindow::buildRsbMixer(QWidget* panel)
 
 QWidget* WarToolSettingsWindow::buildGalaxyGates(QWidget* panel)
 {
-    const FieldWidgets outer(store(), kForm, panel);
+    const FieldWidgets outer(store(), kWarToolForm, panel);
     QGroupBox* box = outer.group(u"frameGalaxyGates"_s);
-    const FieldWidgets f(store(), kForm, box);
+    const FieldWidgets f(store(), kWarToolForm, box);
     auto* g = new QGridLayout(box);
     g->setVerticalSpacing(2);
     const char16_t* gates[] = {u"CheckPass_ABG", u"CheckPass_Delta", u"CheckPass_Epsilon",
@@ -260,7 +260,7 @@ QWidget* WarToolSettingsWindow::buildGalaxyGates(QWidget* panel)
     auto* pl = new QGridLayout(passes);
     pl->setContentsMargins(0, 0, 0, 0);
     pl->setVerticalSpacing(2);
-    const FieldWidgets p(store(), kForm, passes);
+    const FieldWidgets p(store(), kWarToolForm, passes);
     int i = 0;
     for (const char16_t* gate : gates) {
         pl->addWidget(p.check(QString::fromUtf16(gate)), i / 3, i % 3);
@@ -288,13 +288,13 @@ QWidget* WarToolSettingsWindow::buildGalaxyGates(QWidget* panel)
 QWidget* WarToolSettingsWindow::buildEvents(QWidget* panel)
 {
     auto* w = new QWidget(panel);
-    const FieldWidgets f(store(), kForm, w);
+    const FieldWidgets f(store(), kWarToolForm, w);
     auto* g = new QGridLayout(w);
     g->setContentsMargins(0, 6, 0, 0);
     LabelButton* lockSettings = f.labelButton(u"btn_SetNpcAmmo"_s);
     lockSettings->setMinimumWidth(140);
     connect(lockSettings, &LabelButton::clicked, this, [this] {
-        m_lockPanel->move(840 / kTwips, 1815 / kTwips);
+        m_lockPanel->move(840 / kWarToolTwips, 1815 / kWarToolTwips);
         m_lockPanel->raise();
         m_lockPanel->show();
     });
@@ -320,7 +320,7 @@ void WarToolSettingsWindow::showPartOf(QWidget* control)
 {
     // The NPC lock panel opens as its button opens it.
     if (m_lockPanel->isAncestorOf(control)) {
-        m_lockPanel->move(840 / kTwips, 1815 / kTwips);
+        m_lockPanel->move(840 / kWarToolTwips, 1815 / kWarToolTwips);
         m_lockPanel->raise();
         m_lockPanel->show();
     }
@@ -335,7 +335,7 @@ void WarToolSettingsWindow::buildLockPanel()
     QPalette pal = m_lockPanel->palette();
     pal.setColor(QPalette::Window, QColor(0x26, 0x26, 0x26));
     m_lockPanel->setPalette(pal);
-    const FieldWidgets f(store(), kForm, m_lockPanel);
+    const FieldWidgets f(store(), kWarToolForm, m_lockPanel);
     auto* g = new QGridLayout(m_lockPanel);
     auto* title = new QLabel(u"Npc Lock settings"_s, m_lockPanel);
     LabelButton* close = f.labelButton(u"cmd_closeFNpc"_s);
@@ -383,11 +383,11 @@ void WarToolSettingsWindow::wireKeys()
 
 void WarToolSettingsWindow::addEvent()
 {
-    const EventBuild built = addCustomEvent(store(), env().prompter, kForm);
+    const EventBuild built = addCustomEvent(store(), env().prompter, kWarToolForm);
     if (built.result == EventBuild::Added)
         eventsChanged();
     else if (built.result == EventBuild::NeedsTarget)
-        showTargetDialog(this->windows(), kForm, built.mode);
+        showTargetDialog(this->windows(), kWarToolForm, built.mode);
 }
 
 void WarToolSettingsWindow::showSpinner()

@@ -4,6 +4,8 @@
 #include "text/files.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -31,6 +33,14 @@ bool running(qint64 pid)
     return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
 }
 
+// Changes to the tool's environment for the Tools made while it is set (a
+// desktop of the test's own).
+inline std::function<void(QProcessEnvironment&)>& toolEnvironment()
+{
+    static std::function<void(QProcessEnvironment&)> change;
+    return change;
+}
+
 class Tool {
 public:
     // Nothing listens at port 9: every web request fails at once.
@@ -49,6 +59,8 @@ public:
         env.insert(QStringLiteral("VELTO_TEST_CONTROL"), QStringLiteral("1"));
         env.insert(QStringLiteral("VELTO_SERVICE_ADDRESS"), service);
         env.insert(QStringLiteral("VELTO_CLIENT_HOST"), clientHost);
+        if (toolEnvironment())
+            toolEnvironment()(env);
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(folder);
         m_process.setProgram(folder + QStringLiteral("/velto-tool"));
@@ -133,6 +145,37 @@ inline void freshFolder(const QTemporaryDir& dir, bool seeded)
     if (seeded)
         QVERIFY(QFile::copy(QStringLiteral(VELTO_SEED_DIR) + u"/Rorodivar.ini"_s,
                             dir.filePath(u"Data/Rorodivar.ini"_s)));
+}
+
+// The demo folder as built (the tool, the stand-ins, the languages and the
+// quests), with the working profile and the program settings a first start finds,
+// whatever a run of the demo left there.
+inline void demoFolder(const QTemporaryDir& dir)
+{
+    const QString from = QStringLiteral(VELTO_DEMO_DIR);
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString relative = QDir(from).relativeFilePath(file);
+        const bool userData = !relative.startsWith(u"Data/") || relative.startsWith(u"Data/Logs/") ||
+                              relative.startsWith(u"Data/Profiles/") ||
+                              relative.startsWith(u"Data/Zones/") || relative.startsWith(u"Data/Group") ||
+                              relative == u"Data/started_programs.dat" ||
+                              relative == u"Data/Rorodivar.ini" ||
+                              relative == u"Data/lang/lang_global.setting";
+        const bool program = relative == u"velto-tool" || relative == u"ZarnikBrowser";
+        if (userData && !program)
+            continue;
+        QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
+        QVERIFY2(QFile::copy(file, dir.filePath(relative)), qPrintable(relative));
+    }
+    QDir().mkpath(dir.filePath(u"Data/Profiles"_s));
+    QVERIFY(QFile::copy(from + u"/Data/Profiles/blank_Profile.json"_s,
+                        dir.filePath(u"Data/Profiles/blank_Profile.json"_s)));
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_TEMPLATES) + u"/autolock.json"_s,
+                        dir.filePath(u"Data/Profiles/autolock.json"_s)));
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_SEED_DIR) + u"/Rorodivar.ini"_s,
+                        dir.filePath(u"Data/Rorodivar.ini"_s)));
 }
 
 inline bool say(Tool& tool, const QByteArray& line)

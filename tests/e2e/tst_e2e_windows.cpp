@@ -10,36 +10,6 @@
 
 namespace {
 
-// The demo folder as built (the tool, the stand-ins, the languages and the
-// quests), with the working profile and the program settings a first start finds,
-// whatever a run of the demo left there.
-void demoFolder(const QTemporaryDir& dir)
-{
-    const QString from = QStringLiteral(VELTO_DEMO_DIR);
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString file = it.next();
-        const QString relative = QDir(from).relativeFilePath(file);
-        const bool userData = !relative.startsWith(u"Data/") || relative.startsWith(u"Data/Logs/") ||
-                              relative.startsWith(u"Data/Profiles/") ||
-                              relative.startsWith(u"Data/Zones/") || relative.startsWith(u"Data/Group") ||
-                              relative == u"Data/started_programs.dat" ||
-                              relative == u"Data/Rorodivar.ini" ||
-                              relative == u"Data/lang/lang_global.setting";
-        const bool program = relative == u"velto-tool" || relative == u"ZarnikBrowser";
-        if (userData && !program)
-            continue;
-        QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
-        QVERIFY2(QFile::copy(file, dir.filePath(relative)), qPrintable(relative));
-    }
-    QDir().mkpath(dir.filePath(u"Data/Profiles"_s));
-    QVERIFY(QFile::copy(from + u"/Data/Profiles/blank_Profile.json"_s,
-                        dir.filePath(u"Data/Profiles/blank_Profile.json"_s)));
-    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_TEMPLATES) + u"/autolock.json"_s,
-                        dir.filePath(u"Data/Profiles/autolock.json"_s)));
-    QVERIFY(QFile::copy(QStringLiteral(VELTO_SEED_DIR) + u"/Rorodivar.ini"_s,
-                        dir.filePath(u"Data/Rorodivar.ini"_s)));
-}
 
 bool shown(Tool& tool, const QString& window)
 {

@@ -249,7 +249,7 @@ FormDef labyrinth()
             }};
 }
 
-void installRules(SettingsStore& store)
+void installExtraRules(SettingsStore& store)
 {
     // The two palladium selling modes exclude each other.
     const QString hangar = u"frmPalladiumSellSettings.CheckSellPalladiumHangar"_s;
@@ -305,7 +305,7 @@ void addExtraForms(FormRegistry& registry)
     registry.forms << miscellaneous() << palladiumSeller() << dispatch() << groupCategory()
                    << guardian() << hitac() << mimesisMap() << behemoth() << cubikon() << quests()
                    << assembly() << labyrinth();
-    registry.rules << installRules;
+    registry.rules << installExtraRules;
 }
 
 } // namespace velto

@@ -421,7 +421,7 @@ FormDef targetDialog()
             }};
 }
 
-void installRules(SettingsStore& s)
+void installGeneralRules(SettingsStore& s)
 {
     // A leader does not take invitations.
     s.addRule("frmSettings.CheckGroupImLeader", [](SettingsStore& st) {
@@ -489,7 +489,7 @@ void addGeneralForms(FormRegistry& registry)
 {
     registry.forms << settingsForm() << npcForm() << ammoPicker() << formationPicker()
                    << targetDialog();
-    registry.rules << installRules;
+    registry.rules << installGeneralRules;
 }
 
 } // namespace velto

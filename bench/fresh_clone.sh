@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# How long a new user waits, from a fresh clone of this repository (packages
+# installed): until scripts/run.sh shows the main window, and until
+# scripts/test.sh has passed (in the same clone, so the demo is not built twice).
+#   bench/fresh_clone.sh [--cold]
+# --cold keeps the compiler cache out, as on a machine that never built the tool.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+work=$(mktemp -d)
+trap 'pkill -f "$work/clone/build/demo/velto-tool" 2>/dev/null || true; rm -rf "$work"' EXIT
+if [[ "${1:-}" == "--cold" ]]; then export CCACHE_DISABLE=1; fi
+git clone -q "$repo" "$work/clone"
+cd "$work/clone"
+scripts/deps.sh
+
+start=$(date +%s)
+mkfifo "$work/in"
+(QT_QPA_PLATFORM=offscreen VELTO_TEST_CONTROL=1 scripts/run.sh <"$work/in" >"$work/run.out" 2>&1 || true) &
+exec 3>"$work/in"
+until grep -q "^ready" "$work/run.out" 2>/dev/null; do
+    if ! pgrep -f "$work/clone" >/dev/null; then echo "run.sh ended early:"; cat "$work/run.out"; exit 1; fi
+    sleep 0.2
+done
+run=$(( $(date +%s) - start ))
+# The tool ends on SIGTERM as on a confirmed close.
+pkill -TERM -f "$work/clone/build/demo/velto-tool" || true
+exec 3>&-
+wait
+
+start=$(date +%s)
+scripts/test.sh >"$work/test.out" 2>&1 || { tail -30 "$work/test.out"; echo "test.sh failed"; exit 1; }
+tests=$(( $(date +%s) - start ))
+printf 'run.sh to the main window: %d s\ntest.sh passed in:         %d s\n' "$run" "$tests"
