@@ -71,16 +71,14 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME velto-tool)
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
-set(CPACK_COMPONENT_TOOL_DESCRIPTION "Control tool of an automated player for a browser space game
-Velto-tool starts and stops the engine that plays and the bot browser that
+set(CPACK_DEBIAN_TOOL_DESCRIPTION "Velto-tool starts and stops the engine that plays and the bot browser that
 hosts the game client, talks to them over local links, tells the engine how
 to play through bot profiles, draws what the bot does on a live minimap and
 keeps run statistics and a session history. It speaks English, Spanish,
 Turkish, French and German.")
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME velto-tool-demo)
 set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "velto-tool (= ${PROJECT_VERSION})")
-set(CPACK_COMPONENT_DEMO_DESCRIPTION "Stand-ins of the companion programs of velto-tool, for a dry run
-Stand-ins of the engine, the bot browser, the proxy and the maker's web
+set(CPACK_DEBIAN_DEMO_DESCRIPTION "Stand-ins of the engine, the bot browser, the proxy and the maker's web
 service of velto-tool. They play a simulated map instead of the game, so the
 tool, its profiles and its windows can be tried without the real companions.")
 include(CPack)

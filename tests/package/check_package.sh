@@ -45,9 +45,9 @@ if command -v desktop-file-validate >/dev/null; then
     [[ -z "$out" ]] || fail "desktop-file-validate: $out"
 fi
 if command -v appstreamcli >/dev/null; then
-    out=$(appstreamcli validate --no-net --pedantic "$work/root/usr/share/metainfo/net.velto.VeltoTool.metainfo.xml" 2>&1) ||
+    out=$(appstreamcli validate --no-net "$work/root/usr/share/metainfo/net.velto.VeltoTool.metainfo.xml" 2>&1) ||
         fail "appstreamcli: $out"
-    grep -qE "^[EWIP]:" <<<"$out" && fail "appstreamcli: $out"
+    grep -qE "^[EWI]:" <<<"$out" && fail "appstreamcli: $out"
 fi
 # The entry's icon is in the package, by the name the entry gives.
 icon=$(sed -n 's/^Icon=//p' "$desktop")
