@@ -16,9 +16,10 @@ scripts/deps.sh
 start=$(date +%s)
 mkfifo "$work/in"
 (QT_QPA_PLATFORM=offscreen VELTO_TEST_CONTROL=1 scripts/run.sh <"$work/in" >"$work/run.out" 2>&1 || true) &
+runner=$!
 exec 3>"$work/in"
 until grep -q "^ready" "$work/run.out" 2>/dev/null; do
-    if ! pgrep -f "$work/clone" >/dev/null; then echo "run.sh ended early:"; cat "$work/run.out"; exit 1; fi
+    if ! kill -0 "$runner" 2>/dev/null; then echo "run.sh ended early:"; cat "$work/run.out"; exit 1; fi
     sleep 0.2
 done
 run=$(( $(date +%s) - start ))

@@ -10,4 +10,4 @@ cmake --build build --target demo
 build/demo/velto-service >/dev/null &
 service=$!
 trap 'kill "$service" 2>/dev/null || true' EXIT
-build/demo/velto-tool "$@"
+"$PWD/build/demo/velto-tool" "$@"
