@@ -71,6 +71,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME velto-tool)
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
+# Wanted on a Wayland desktop without X only.
+set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_TOOL_DESCRIPTION "Velto-tool starts and stops the engine that plays and the bot browser that
 hosts the game client, talks to them over local links, tells the engine how
 to play through bot profiles, draws what the bot does on a live minimap and

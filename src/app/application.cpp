@@ -324,8 +324,10 @@ void Application::wireRun()
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
     run.statisticsTick = [this] {
         m_stats->tick();
-        m_notices.deathsCounted(m_stats->value(QStringLiteral("revive_counter")),
-                                m_store->text(u"frmSettings.TextReviveLimit"));
+        // The last engine's deaths are not this session's.
+        if (m_stats->sessionFresh())
+            m_notices.deathsCounted(m_stats->value(QStringLiteral("revive_counter")),
+                                    m_store->text(u"frmSettings.TextReviveLimit"));
         updateTray();
     };
     m_run->setHooks(run);
@@ -479,9 +481,10 @@ void Application::updateTray()
     if (!m_tray)
         return;
     const bool paused = m_shell->state().runState == u"PAUSED";
+    // Paused while the game is still open in the browser; stopped when nothing runs.
     m_tray->setState(!paused ? ToolTray::State::Playing
-                     : m_run->engineProcessId() > 0 ? ToolTray::State::Paused
-                                                    : ToolTray::State::Stopped);
+                     : m_run->browserRunning() ? ToolTray::State::Paused
+                                               : ToolTray::State::Stopped);
     m_tray->setFigures(QStringLiteral("Runtime: ") + m_stats->runtime(),
                        QStringLiteral("Uridium: ") + m_stats->rate(QStringLiteral("uridium")) +
                            QStringLiteral("/h"));
@@ -552,6 +555,8 @@ void Application::endSession()
         return;
     if (!appendWholeLine(file, sessionLine(summary)))
         m_shell->botLog().logToolLine(QStringLiteral("The session history cannot be written: ") + file);
+    else if (m_statisticsWindow && m_statisticsWindow->isVisible())
+        m_statisticsWindow->refreshHistory();
 }
 
 void Application::shutDown()

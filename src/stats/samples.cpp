@@ -37,6 +37,8 @@ void SessionSamples::reset(const QDateTime& start)
 {
     m_start = start;
     m_samples.clear();
+    m_offsets.clear();
+    m_backwardsRun = 0;
     m_stride = 1;
 }
 
@@ -50,16 +52,37 @@ bool SessionSamples::add(qint64 seconds, const QHash<QString, QString>& values)
             return false;
         s.values << *v;
     }
+    if (m_offsets.size() != s.values.size())
+        m_offsets = QList<double>(s.values.size(), 0.0);
+    for (qsizetype i = 0; i < s.values.size(); ++i)
+        s.values[i] += m_offsets[i];
     if (!m_samples.isEmpty()) {
         const Sample& last = m_samples.last();
         const double span = double(qMax<qint64>(1, seconds - last.seconds));
         if (seconds < last.seconds)
             return false;
+        bool backwards = false;
         for (qsizetype i = 0; i < s.values.size(); ++i) {
             const double step = s.values[i] - last.values[i];
-            if (step < 0 || step / span > kMostPerSecond)
+            if (step / span > kMostPerSecond)
                 return false;
+            backwards = backwards || step < 0;
         }
+        if (backwards) {
+            // One odd reading is dropped; the same several ticks in a row is the
+            // engine counting again from nothing (a new login): those values go
+            // on from where the session was.
+            if (++m_backwardsRun < kRestartTicks)
+                return false;
+            for (qsizetype i = 0; i < s.values.size(); ++i) {
+                if (s.values[i] < last.values[i]) {
+                    const double raw = s.values[i] - m_offsets[i];
+                    m_offsets[i] = last.values[i];
+                    s.values[i] = raw + m_offsets[i];
+                }
+            }
+        }
+        m_backwardsRun = 0;
         // Closer than the stride to the last kept sample: it takes that place, so
         // the newest values are always there.
         if (m_samples.size() > 1 && seconds - m_samples[m_samples.size() - 2].seconds < m_stride) {

@@ -27,7 +27,10 @@ public:
     void reset(const QDateTime& start);
     // One tick: the values as the statistics read them. A tick whose values are
     // not numbers, go backwards, or jump more than a session could earn, is no
-    // sample (false); the charts and rates keep to the samples kept.
+    // sample (false); the charts and rates keep to the samples kept. Values that
+    // stay below the last kept for kRestartTicks ticks in a row count again
+    // from there on (the engine's counters began anew).
+    static constexpr int kRestartTicks = 3;
     bool add(qint64 seconds, const QHash<QString, QString>& values);
 
     const QStringList& keys() const { return m_keys; }
@@ -51,6 +54,8 @@ private:
     QDateTime m_start;
     QList<Sample> m_samples;
     qint64 m_stride = 1; // seconds between kept samples, doubled at each thinning
+    QList<double> m_offsets; // per key: what counters that began anew had counted
+    int m_backwardsRun = 0;  // ticks in a row that went backwards
 };
 
 // One line of the session history "Data/Logs/sessions.csv".

@@ -192,7 +192,7 @@ void SessionStatistics::tick()
     if (!m_sessionOpen)
         return;
     if (!m_sessionFresh)
-        m_sessionFresh = m_account.generation() != m_staleAccount || m_bot.generation() != m_staleBot;
+        m_sessionFresh = m_bot.generation() != m_staleBot; // the file the earnings come from
     if (!m_sessionFresh)
         return;
     // Values not reported yet count as 0 until they are.
@@ -216,7 +216,6 @@ void SessionStatistics::startSession()
 {
     // What is on disk now is the last engine's; read it, so the next write shows.
     readStatistics();
-    m_staleAccount = m_account.generation();
     m_staleBot = m_bot.generation();
     m_sessionOpen = true;
     m_sessionFresh = false;

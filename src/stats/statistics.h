@@ -41,6 +41,9 @@ public:
     // The engine has ended: a last look at its files, then no more samples
     // until the next Play.
     void closeSession();
+    // The engine of this session has written its figures (until then the values
+    // are the last engine's).
+    bool sessionFresh() const { return m_sessionOpen && m_sessionFresh; }
 
     QString startTimeText() const { return m_startText; } // txtStartTime
     QString nowText() const { return m_nowText; }         // txtNow
@@ -89,7 +92,7 @@ private:
     SessionSamples m_samples;
     bool m_sessionOpen = false;
     bool m_sessionFresh = false; // the engine wrote the files since the Play
-    quint64 m_staleAccount = 0, m_staleBot = 0;
+    quint64 m_staleBot = 0;
 };
 
 } // namespace velto

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void aDayOfTicksStaysSmall();
     void badTicksAreNoSamples_data();
     void badTicksAreNoSamples();
+    void countersBeginningAnewGoOn();
     void csvExport();
     void sessionLinesAreWholeOrNone();
     void historyReadAsFarAsItMakesSense_data();
@@ -78,6 +79,26 @@ void TstSamples::badTicksAreNoSamples()
     // Good ticks go on as before.
     QVERIFY(s.add(7200, values(3000, 20)));
     QCOMPARE(*s.perHour(u"xp"_s), 1000.0);
+}
+
+void TstSamples::countersBeginningAnewGoOn()
+{
+    SessionSamples s({u"xp"_s, u"uridium"_s});
+    s.reset(QDateTime::currentDateTimeUtc());
+    QVERIFY(s.add(0, values(0, 0)));
+    QVERIFY(s.add(10, values(500, 50)));
+    // A new login: the engine counts xp from nothing again (uridium goes on).
+    QVERIFY(!s.add(11, values(10, 51)));
+    QVERIFY(!s.add(12, values(20, 52)));
+    QVERIFY(s.add(13, values(30, 53)));
+    QCOMPARE(s.total(u"xp"_s), 530.0);
+    QCOMPARE(s.total(u"uridium"_s), 53.0);
+    QVERIFY(s.add(14, values(40, 54)));
+    QCOMPARE(s.total(u"xp"_s), 540.0);
+    // One odd reading in between is still dropped.
+    QVERIFY(!s.add(15, values(1, 55)));
+    QVERIFY(s.add(16, values(60, 56)));
+    QCOMPARE(s.total(u"xp"_s), 560.0);
 }
 
 void TstSamples::csvExport()

@@ -38,8 +38,10 @@ public:
     std::function<NoticeSwitches()> noticeSwitches;
     std::function<void(NoticeKind, bool)> setNoticeSwitch;
 
-    // Reads the samples and the history again (once a second while shown).
+    // Reads the samples again (once a second while shown).
     void refresh();
+    // Reads the past sessions again (when shown, and when a session was added).
+    void refreshHistory() { fillHistory(); }
     bool exportCsv();
     QChart* chart() const { return m_chart; }
 
