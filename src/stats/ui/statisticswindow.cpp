@@ -1,5 +1,7 @@
 #include "statisticswindow.h"
 
+#include "stats/statistics.h"
+
 #include "text/files.h"
 
 #include <QChart>
@@ -209,12 +211,9 @@ void StatisticsWindow::refresh()
     // The tool's runtime counts from the first Play; a session from the last.
     const QList<Sample>& samples = m_samples.samples();
     const qint64 span = samples.isEmpty() ? 0 : samples.last().seconds;
-    m_runtimeLabel->setText(
-        u"Runtime: "_s + (m_runtime ? m_runtime() : QString()) + u"    This session: "_s +
-        QStringLiteral("%1:%2:%3")
-            .arg(span / 3600, 2, 10, QChar(u'0'))
-            .arg(span / 60 % 60, 2, 10, QChar(u'0'))
-            .arg(span % 60, 2, 10, QChar(u'0')));
+    const QDateTime start = m_samples.start();
+    m_runtimeLabel->setText(u"Runtime: "_s + (m_runtime ? m_runtime() : QString()) +
+                            u"    This session: "_s + runtimeText(start, start.addSecs(span)));
     fillTotals();
     fillChart();
 }
