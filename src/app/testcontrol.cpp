@@ -266,6 +266,8 @@ void TestControl::run(const QString& line)
         {QStringLiteral("key"), &TestControl::pressKey},
         {QStringLiteral("query"), &TestControl::query},
         {QStringLiteral("size"), &TestControl::tellSize},
+        {QStringLiteral("window"), &TestControl::window},
+        {QStringLiteral("fits"), &TestControl::checkFit},
         {QStringLiteral("focus"), &TestControl::tellFocus},
         {QStringLiteral("shot"), &TestControl::shot},
         {QStringLiteral("close"), &TestControl::closeTool},
@@ -508,6 +510,94 @@ void TestControl::tellSize(const QString&, const QStringList& words)
     QWidget* w = widgetNamed(words.value(1));
     say(w ? QStringLiteral("ok %1x%2").arg(w->width()).arg(w->height())
           : QStringLiteral("error no widget ") + words.value(1));
+}
+
+void TestControl::window(const QString& line, const QStringList& words)
+{
+    // What a window manager sees of a top-level window, and the moves a user
+    // makes of it through the window manager: "window <name> id|move x y|maximise|restore".
+    QWidget* w = widgetNamed(words.value(1));
+    w = w ? w->window() : nullptr;
+    const QString what = words.value(2);
+    if (!w) {
+        say(QStringLiteral("error no widget ") + words.value(1));
+        return;
+    }
+    if (what == u"id") {
+        say(QStringLiteral("ok 0x%1 dpr=%2").arg(w->winId(), 0, 16).arg(w->devicePixelRatioF()));
+        return;
+    }
+    if (what == u"move")
+        w->move(words.value(3).toInt(), words.value(4).toInt());
+    else if (what == u"maximise")
+        w->showMaximized();
+    else if (what == u"restore")
+        w->showNormal();
+    else {
+        say(QStringLiteral("error unknown ") + what);
+        return;
+    }
+    say(QStringLiteral("ok ") + line);
+}
+
+// What a user could not see whole in a window: a control reaching past the
+// window's edge, a caption wider than its control, a picture made for a coarser
+// screen than the window's. "ok" or "misfit name: why; ...".
+void TestControl::checkFit(const QString&, const QStringList& words)
+{
+    QWidget* top = widgetNamed(words.value(1));
+    if (!top) {
+        say(QStringLiteral("error no widget ") + words.value(1));
+        return;
+    }
+    top = top->window();
+    const qreal dpr = top->devicePixelRatioF();
+    QStringList problems;
+    const auto name = [](const QWidget* w) {
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    };
+    const auto scrolled = [top](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+            if (qobject_cast<const QAbstractScrollArea*>(p))
+                return true;
+        return false;
+    };
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (w->isWindow() || !w->isVisibleTo(top) || w->width() <= 0 || w->height() <= 0)
+            continue;
+        if (!scrolled(w) && !top->rect().contains(QRect(w->mapTo(top, QPoint()), w->size())))
+            problems << name(w) + QStringLiteral(": past the window's edge");
+        const QFontMetrics fm = w->fontMetrics();
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (!label->pixmap().isNull() && label->pixmap().devicePixelRatio() < dpr)
+                problems << name(w) + QStringLiteral(": picture for a coarser screen");
+            const QString text = label->text();
+            if (!label->wordWrap() && label->textFormat() != Qt::RichText && !Qt::mightBeRichText(text) &&
+                !text.contains(u'\n') &&
+                fm.horizontalAdvance(QString(text).remove(u'&')) > label->contentsRect().width() + 1)
+                problems << name(w) + QStringLiteral(": caption cut off");
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            if (!button->icon().isNull() &&
+                button->icon().pixmap(button->iconSize(), dpr).devicePixelRatio() < dpr)
+                problems << name(w) + QStringLiteral(": icon for a coarser screen");
+            const QString text = QString(button->text()).remove(u'&');
+            int room = button->width() - (button->icon().isNull() ? 0 : button->iconSize().width());
+            if (qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button)) {
+                QStyleOptionButton option;
+                option.initFrom(button);
+                const bool check = qobject_cast<QCheckBox*>(button);
+                room -= button->style()->pixelMetric(check ? QStyle::PM_IndicatorWidth
+                                                           : QStyle::PM_ExclusiveIndicatorWidth,
+                                                     &option, button) +
+                        button->style()->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing
+                                                           : QStyle::PM_RadioButtonLabelSpacing,
+                                                     &option, button);
+            }
+            if (!text.isEmpty() && !text.contains(u'\n') && fm.horizontalAdvance(text) > room + 1)
+                problems << name(w) + QStringLiteral(": caption cut off");
+        }
+    }
+    say(problems.isEmpty() ? QStringLiteral("ok") : QStringLiteral("misfit ") + problems.join(u"; "));
 }
 
 void TestControl::shot(const QString& line, const QStringList& words)

@@ -37,6 +37,8 @@ private:
     void pressKey(const QString& line, const QStringList& words);
     void query(const QString& line, const QStringList& words);
     void tellSize(const QString& line, const QStringList& words);
+    void window(const QString& line, const QStringList& words);
+    void checkFit(const QString& line, const QStringList& words);
     void tellFocus(const QString& line, const QStringList& words);
     void shot(const QString& line, const QStringList& words);
     void closeTool(const QString& line, const QStringList& words);

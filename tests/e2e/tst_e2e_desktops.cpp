@@ -1,7 +1,8 @@
 // The tool on the desktops people use, each run on a display of the test's own:
 // a Wayland session with XWayland (the tool picks X and docks the browser), a
 // Wayland session without X (no docking, said once), and X under a real window
-// manager (the browser docks at the main window's right edge and follows it).
+// manager (the browser docks at the main window's right edge, follows its moves,
+// stays put while it is maximised; settings windows open in front of their opener).
 #include "e2etool.h"
 
 #include <QStandardPaths>
@@ -22,11 +23,12 @@ public:
         }
     }
     QProcess* start(const QString& program, const QStringList& arguments,
-                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+                    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+                    QProcess::ProcessChannelMode channels = QProcess::MergedChannels)
     {
         auto* p = new QProcess;
         p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->setProcessChannelMode(channels);
         p->start(program, arguments);
         m_processes << p;
         return p;
@@ -57,6 +59,59 @@ bool has(const char* program)
     return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
 }
 
+// What an X tool prints, run on the display given.
+QString xTool(const QString& display, const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, QStringList{u"-display"_s, display} + arguments);
+    p.waitForFinished(5000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+int field(const QString& text, const QString& label)
+{
+    const QRegularExpressionMatch m =
+        QRegularExpression(QRegularExpression::escape(label) + u":\\s*(-?\\d+)"_s).match(text);
+    return m.hasMatch() ? m.captured(1).toInt() : INT_MIN;
+}
+
+struct XWindow {
+    quint32 id = 0;
+    QRect client; // on screen
+    QRect frame;  // the client with the window manager's frame around it
+};
+
+// A client window as the X server and the window manager describe it
+// (xwininfo, and the frame's extents the window manager announces).
+XWindow xWindow(const QString& display, const QStringList& which)
+{
+    XWindow w;
+    const QString info = xTool(display, u"xwininfo"_s, which);
+    const QRegularExpressionMatch id = QRegularExpression(u"Window id: (0x[0-9a-f]+)"_s).match(info);
+    if (!id.hasMatch())
+        return w;
+    w.id = id.captured(1).toUInt(nullptr, 16);
+    w.client = QRect(field(info, u"Absolute upper-left X"_s), field(info, u"Absolute upper-left Y"_s),
+                     field(info, u"Width"_s), field(info, u"Height"_s));
+    const QString extents =
+        xTool(display, u"xprop"_s, {u"-id"_s, id.captured(1), u"_NET_FRAME_EXTENTS"_s}).section(u'=', 1);
+    const QStringList e = extents.split(u',');
+    if (e.size() == 4) // left, right, top, bottom
+        w.frame = w.client.adjusted(-e[0].trimmed().toInt(), -e[2].trimmed().toInt(), e[1].trimmed().toInt(),
+                                    e[3].trimmed().toInt());
+    return w;
+}
+
+// The managed windows from bottom to top.
+QList<quint32> stacking(const QString& display)
+{
+    QList<quint32> ids;
+    const QString list = xTool(display, u"xprop"_s, {u"-root"_s, u"_NET_CLIENT_LIST_STACKING"_s});
+    for (const QString& id : list.section(u'#', 1).split(u',', Qt::SkipEmptyParts))
+        ids << id.trimmed().toUInt(nullptr, 16);
+    return ids;
+}
+
 bool qtHasWayland()
 {
     return QFile::exists(u"/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"_s);
@@ -70,6 +125,7 @@ private Q_SLOTS:
     void cleanup() { toolEnvironment() = nullptr; }
     void waylandWithXWayland();
     void waylandAlone();
+    void xUnderAWindowManager();
 
 private:
     // A headless Wayland compositor, with XWayland when asked; its socket name
@@ -156,6 +212,91 @@ void TstE2eDesktops::waylandAlone()
     for (const QFileInfo& f : QDir(dir.filePath(u"Data/Logs"_s)).entryInfoList(QDir::Files))
         logs += readTextFile(f.filePath());
     QCOMPARE(logs.count(u"cannot be docked on this desktop"_s), 1);
+}
+
+void TstE2eDesktops::xUnderAWindowManager()
+{
+    if (!has("Xvfb") || !has("openbox") || !has("xwininfo") || !has("xprop"))
+        QSKIP("Xvfb, openbox or the X utilities (xwininfo, xprop) are not installed");
+    Server server;
+    QProcess* xvfb = server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s,
+                                              u"0"_s, u"1600x900x24"_s},
+                                  QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels);
+    QString display;
+    for (int i = 0; i < 100 && display.isEmpty(); ++i) {
+        xvfb->waitForReadyRead(100);
+        const QByteArray out = xvfb->readAllStandardOutput().trimmed();
+        if (!out.isEmpty())
+            display = u':' + QString::fromLatin1(out);
+    }
+    QVERIFY2(!display.isEmpty(), "Xvfb did not start");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_s, display);
+    server.start(u"openbox"_s, {u"--sm-disable"_s}, env);
+    // Managing once it names itself on the root window.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        xTool(display, u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains(u"window id"), 15000);
+
+    toolEnvironment() = [&](QProcessEnvironment& e) {
+        e.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        e.insert(u"DISPLAY"_s, display);
+        e.remove(u"WAYLAND_DISPLAY"_s);
+        e.remove(u"XDG_SESSION_TYPE"_s);
+    };
+    QTemporaryDir dir;
+    demoFolder(dir);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
+    const QString mainId = ask(tool, "window mainForm id").section(u' ', 1, 1);
+    QVERIFY(mainId.startsWith(u"0x"));
+    const auto main = [&] { return xWindow(display, {u"-id"_s, mainId}); };
+    QVERIFY(main().frame.isValid());
+
+    QVERIFY(say(tool, "click btn_play"));
+    QVERIFY(tool.waitState(u"browserPid"_s, [](const QString& v) { return v.toLongLong() > 0; }, 30000));
+    const QString title = tool.state(u"browserPid"_s) + u"Zarnik"_s;
+    const auto browser = [&] { return xWindow(display, {u"-name"_s, title}); };
+    // Docked: its frame at the main window's right edge, tops level.
+    const auto beside = [&] {
+        const XWindow m = main();
+        return QPoint(m.frame.left() + m.client.width() + 7, m.frame.top());
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 30000);
+    QVERIFY(browser().frame.left() > main().frame.right());
+
+    // The user moves the main window: the browser follows.
+    QVERIFY(say(tool, "window mainForm move 150 120"));
+    QTRY_COMPARE_WITH_TIMEOUT(main().frame.topLeft(), QPoint(150, 120), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 10000);
+
+    // Maximised, the main window leaves the browser where it is.
+    const QPoint docked = browser().frame.topLeft();
+    QVERIFY(say(tool, "window mainForm maximise"));
+    QTRY_VERIFY_WITH_TIMEOUT(xTool(display, u"xprop"_s, {u"-id"_s, mainId, u"_NET_WM_STATE"_s})
+                                 .contains(u"_NET_WM_STATE_MAXIMIZED_HORZ"),
+                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(main().frame.width() >= 1500, 10000);
+    QTest::qWait(1000);
+    QCOMPARE(browser().frame.topLeft(), docked);
+    // Back to its size, and the browser beside it again.
+    QVERIFY(say(tool, "window mainForm restore"));
+    QTRY_VERIFY_WITH_TIMEOUT(main().frame.width() < 1500, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 10000);
+
+    // Each settings window opens in front of the window it was opened from.
+    const auto above = [&](const QString& upper, const QString& lower) {
+        const QList<quint32> order = stacking(display);
+        const qsizetype u = order.indexOf(upper.toUInt(nullptr, 16));
+        return u >= 0 && u > order.indexOf(lower.toUInt(nullptr, 16));
+    };
+    QVERIFY(say(tool, "menu GeneralSettingsMM"));
+    const QString settingsId = ask(tool, "window frmSettings id").section(u' ', 1, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(above(settingsId, mainId), 10000);
+    QVERIFY(say(tool, "click btn_Miscellaneous"));
+    const QString childId = ask(tool, "window frmMiscellaneous id").section(u' ', 1, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(above(childId, settingsId), 10000);
+    QVERIFY(above(settingsId, mainId));
+    QVERIFY(closeTool(tool));
 }
 
 QTEST_GUILESS_MAIN(TstE2eDesktops)
