@@ -563,8 +563,8 @@ void TestControl::checkFit(const QString&, const QStringList& words)
         return false;
     };
     for (QWidget* w : top->findChildren<QWidget*>()) {
-        if (w->isWindow() || !w->isVisibleTo(top) || w->width() <= 0 || w->height() <= 0)
-            continue;
+        if (w->window() != top || !w->isVisibleTo(top) || w->width() <= 0 || w->height() <= 0)
+            continue; // an open list's popup is a window of its own
         if (!scrolled(w) && !top->rect().contains(QRect(w->mapTo(top, QPoint()), w->size())))
             problems << name(w) + QStringLiteral(": past the window's edge");
         const QFontMetrics fm = w->fontMetrics();

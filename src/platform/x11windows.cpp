@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <optional>
 
 namespace velto {
 
@@ -96,6 +97,33 @@ xcb_window_t rootOf(xcb_connection_t* c)
     const xcb_setup_t* setup = xcb_get_setup(c);
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
     return it.rem ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+// The window's gravity from its size hints: NorthWest where it names none.
+uint32_t gravityOf(xcb_connection_t* c, xcb_window_t w)
+{
+    constexpr uint32_t kGravityGiven = 1u << 9; // PWinGravity
+    uint32_t gravity = XCB_GRAVITY_NORTH_WEST;
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr);
+    if (r && r->format == 32 && xcb_get_property_value_length(r) >= 18 * 4) {
+        const auto* hints = static_cast<const uint32_t*>(xcb_get_property_value(r));
+        if (hints[0] & kGravityGiven)
+            gravity = hints[17];
+    }
+    free(r);
+    return gravity;
+}
+
+std::optional<QPoint> onScreen(xcb_connection_t* c, xcb_window_t w)
+{
+    xcb_translate_coordinates_reply_t* t =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, rootOf(c), 0, 0), nullptr);
+    if (!t)
+        return std::nullopt;
+    const QPoint p(t->dst_x, t->dst_y);
+    free(t);
+    return p;
 }
 
 } // namespace
@@ -269,13 +297,10 @@ std::optional<QRect> X11Windows::find(const QString& title)
         return std::nullopt;
     const QSize size(g->width, g->height);
     free(g);
-    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
-        c, xcb_translate_coordinates(c, w, rootOf(c), 0, 0), nullptr);
-    if (!t)
+    const std::optional<QPoint> topLeft = onScreen(c, w);
+    if (!topLeft)
         return std::nullopt;
-    const QPoint topLeft(t->dst_x, t->dst_y);
-    free(t);
-    return QRect(topLeft, size);
+    return QRect(*topLeft, size);
 }
 
 bool X11Windows::move(const QString& title, const QPoint& topLeft)
@@ -287,7 +312,17 @@ bool X11Windows::move(const QString& title, const QPoint& topLeft)
     if (now->topLeft() == topLeft)
         return true;
     const xcb_window_t w = m_cache.value(title);
-    const uint32_t values[] = {uint32_t(int32_t(topLeft.x())), uint32_t(int32_t(topLeft.y()))};
+    // A window manager reads the place asked for by the window's gravity: with
+    // static gravity it is the window's own corner, inside the frame; otherwise
+    // (ICCCM, NorthWest) the frame's. The frame is what is placed.
+    QPoint asked = topLeft;
+    if (gravityOf(c, w) == XCB_GRAVITY_STATIC) {
+        const std::optional<QPoint> client = onScreen(c, w);
+        if (!client)
+            return false;
+        asked += *client - now->topLeft();
+    }
+    const uint32_t values[] = {uint32_t(int32_t(asked.x())), uint32_t(int32_t(asked.y()))};
     xcb_configure_window(c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     xcb_flush(c);
     return true;

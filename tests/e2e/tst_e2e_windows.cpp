@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <csignal>
 #include <QImage>
+#include <QtMath>
 
 namespace {
 
@@ -35,6 +36,8 @@ const QString kArtefacts = QStringLiteral(VELTO_ARTEFACT_DIR);
 class TstE2eWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void cleanup() { toolEnvironment() = nullptr; }
+    void everyWindowOpens_data();
     void everyWindowOpens();
     void eventsAddedAndDeletedByMouse();
     void checkBoxesToggleOrFailLoudly();
@@ -47,15 +50,28 @@ private Q_SLOTS:
     void sessionInNumbersHistoryAndNotices();
 };
 
+void TstE2eWindows::everyWindowOpens_data()
+{
+    // The screen's scale: plain, and the two a scaled desktop uses most.
+    QTest::addColumn<QString>("scale");
+    QTest::newRow("1x") << u"1"_s;
+    QTest::newRow("1.5x") << u"1.5"_s;
+    QTest::newRow("2x") << u"2"_s;
+}
+
 void TstE2eWindows::everyWindowOpens()
 {
+    QFETCH(QString, scale);
+    toolEnvironment() = [scale](QProcessEnvironment& env) { env.insert(u"QT_SCALE_FACTOR"_s, scale); };
     QTemporaryDir dir;
     demoFolder(dir);
-    QDir().mkpath(kArtefacts);
+    const QString artefacts = scale == u"1" ? kArtefacts : kArtefacts + u"/x"_s + scale;
+    QDir().mkpath(artefacts);
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
     int pictures = 0;
-    // Opens a window by the steps given, checks it shows, keeps its picture.
+    // Opens a window by the steps given, checks it shows and that all of it
+    // can be seen, keeps its picture.
     const auto open = [&](const QString& window, const QList<QByteArray>& steps) {
         for (const QByteArray& step : steps) {
             tool.send(step);
@@ -67,7 +83,13 @@ void TstE2eWindows::everyWindowOpens()
         }
         if (!shown(tool, window))
             return false;
-        const QString file = kArtefacts + u'/' + window + u".png"_s;
+        tool.send("fits " + window.toUtf8());
+        const QString fit = tool.waitLine(QString(), 5000);
+        if (fit != u"ok") {
+            qWarning("%s at %s: %s", qPrintable(window), qPrintable(scale), qPrintable(fit));
+            return false;
+        }
+        const QString file = artefacts + u'/' + window + u".png"_s;
         QFile::remove(file);
         if (!say(tool, "shot " + window.toUtf8() + ' ' + file.toUtf8()))
             return false;
@@ -87,8 +109,10 @@ void TstE2eWindows::everyWindowOpens()
                               "btn_Galaxy",  "btn_GroupSystem", "btn_pet", "btn_modules"};
     for (const char* section : sections) {
         QVERIFY(say(tool, QByteArray("click ") + section));
-        const QString file = kArtefacts + u"/frmSettings_"_s + QLatin1String(section) + u".png"_s;
+        const QString file = artefacts + u"/frmSettings_"_s + QLatin1String(section) + u".png"_s;
         QVERIFY(say(tool, "shot frmSettings " + file.toUtf8()));
+        tool.send("fits frmSettings");
+        QCOMPARE(tool.waitLine(QString(), 5000), u"ok"_s);
     }
     // Windows the general settings open and that close with Escape.
     const struct {
@@ -158,12 +182,21 @@ void TstE2eWindows::everyWindowOpens()
     // The zones editor needs a map: Play first.
     QVERIFY(say(tool, "click btn_play"));
     QVERIFY(tool.waitState(u"statusSeen"_s, [](const QString& v) { return v == u"1"; }, 20000));
+    // The minimap is drawn for the screen's pixels, not scaled up.
+    const QSize minimap = sizeOf(tool, "EmmulationMM");
+    const QString dpr = ask(tool, "window mainForm id").section(u"dpr="_s, 1);
+    QCOMPARE(dpr.toDouble(), scale.toDouble());
+    const QSize pixels(qCeil(minimap.width() * scale.toDouble()), qCeil(minimap.height() * scale.toDouble()));
+    QVERIFY(tool.waitState(u"minimap"_s, [&](const QString& v) {
+        return v == u"%1x%2"_s.arg(pixels.width()).arg(pixels.height());
+    }));
+    QVERIFY(open(u"mainForm"_s, {}));
     QVERIFY(open(u"frmZones"_s, {"menu GeneralSettingsMM", "click btn_grid"}));
     QVERIFY(escape(u"frmZones"_s));
     QVERIFY(say(tool, "click btn_play"));
     QVERIFY(tool.waitState(u"runState"_s, [](const QString& v) { return v == u"PAUSED"; }));
     QVERIFY(closeTool(tool));
-    qInfo("%d window pictures in %s", pictures, qPrintable(kArtefacts));
+    qInfo("%d window pictures in %s", pictures, qPrintable(artefacts));
 }
 
 void TstE2eWindows::eventsAddedAndDeletedByMouse()
