@@ -512,32 +512,17 @@ void TestControl::tellSize(const QString&, const QStringList& words)
           : QStringLiteral("error no widget ") + words.value(1));
 }
 
-void TestControl::window(const QString& line, const QStringList& words)
+void TestControl::window(const QString&, const QStringList& words)
 {
-    // What a window manager sees of a top-level window, and the moves a user
-    // makes of it through the window manager: "window <name> id|move x y|maximise|restore".
+    // The X id of a widget's window and its scale, for a test that looks at it
+    // through the window system: "window <name> id".
     QWidget* w = widgetNamed(words.value(1));
     w = w ? w->window() : nullptr;
-    const QString what = words.value(2);
-    if (!w) {
-        say(QStringLiteral("error no widget ") + words.value(1));
+    if (!w || words.value(2) != u"id") {
+        say(QStringLiteral("error no window ") + words.value(1));
         return;
     }
-    if (what == u"id") {
-        say(QStringLiteral("ok 0x%1 dpr=%2").arg(w->winId(), 0, 16).arg(w->devicePixelRatioF()));
-        return;
-    }
-    if (what == u"move")
-        w->move(words.value(3).toInt(), words.value(4).toInt());
-    else if (what == u"maximise")
-        w->showMaximized();
-    else if (what == u"restore")
-        w->showNormal();
-    else {
-        say(QStringLiteral("error unknown ") + what);
-        return;
-    }
-    say(QStringLiteral("ok ") + line);
+    say(QStringLiteral("ok 0x%1 dpr=%2").arg(w->winId(), 0, 16).arg(w->devicePixelRatioF()));
 }
 
 // What a user could not see whole in a window: a control reaching past the

@@ -180,6 +180,12 @@ void TstE2eDesktops::waylandWithXWayland()
     QVERIFY(tool.waitState(u"browserPid"_s, [](const QString& v) { return v.toLongLong() > 0; }, 30000));
     // The browser's window was found on X and is followed beside the main window.
     QVERIFY(tool.waitState(u"docked"_s, [](const QString& v) { return v == u"1"; }, 30000));
+    // Both are windows of XWayland's X server. (Weston's own X window manager
+    // drops the places programs ask for, so where the browser ends up is
+    // checked under a window manager that honours them, below.)
+    const QString mainId = ask(tool, "window mainForm id").section(u' ', 1, 1);
+    QVERIFY(xWindow(x, {u"-id"_s, mainId}).client.isValid());
+    QVERIFY(xWindow(x, {u"-name"_s, tool.state(u"browserPid"_s) + u"Zarnik"_s}).client.isValid());
     QVERIFY(closeTool(tool));
 }
 
@@ -216,8 +222,8 @@ void TstE2eDesktops::waylandAlone()
 
 void TstE2eDesktops::xUnderAWindowManager()
 {
-    if (!has("Xvfb") || !has("openbox") || !has("xwininfo") || !has("xprop"))
-        QSKIP("Xvfb, openbox or the X utilities (xwininfo, xprop) are not installed");
+    if (!has("Xvfb") || !has("openbox") || !has("xwininfo") || !has("xprop") || !has("wmctrl"))
+        QSKIP("Xvfb, openbox, the X utilities (xwininfo, xprop) or wmctrl are not installed");
     Server server;
     QProcess* xvfb = server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s,
                                               u"0"_s, u"1600x900x24"_s},
@@ -264,24 +270,37 @@ void TstE2eDesktops::xUnderAWindowManager()
     QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 30000);
     QVERIFY(browser().frame.left() > main().frame.right());
 
-    // The user moves the main window: the browser follows.
-    QVERIFY(say(tool, "window mainForm move 150 120"));
-    QTRY_COMPARE_WITH_TIMEOUT(main().frame.topLeft(), QPoint(150, 120), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 10000);
+    // The user moves and maximises the main window through the window manager
+    // (wmctrl asks it as a pager does).
+    const auto wm = [&](const QStringList& arguments) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(u"wmctrl"_s, QStringList{u"-i"_s, u"-r"_s, mainId} + arguments);
+        return p.waitForFinished(5000) && p.exitCode() == 0;
+    };
+    const auto movedTo = [&](const QPoint& at) {
+        QVERIFY(wm({u"-e"_s, u"1,%1,%2,-1,-1"_s.arg(at.x()).arg(at.y())}));
+        QTRY_COMPARE_WITH_TIMEOUT(main().frame.topLeft(), at, 10000);
+        // The browser follows.
+        QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 10000);
+    };
+    movedTo(QPoint(150, 120));
+    if (QTest::currentTestFailed())
+        return;
 
     // Maximised, the main window leaves the browser where it is.
     const QPoint docked = browser().frame.topLeft();
-    QVERIFY(say(tool, "window mainForm maximise"));
-    QTRY_VERIFY_WITH_TIMEOUT(xTool(display, u"xprop"_s, {u"-id"_s, mainId, u"_NET_WM_STATE"_s})
-                                 .contains(u"_NET_WM_STATE_MAXIMIZED_HORZ"),
-                             10000);
+    const QString both = u"maximized_vert,maximized_horz"_s;
+    QVERIFY(wm({u"-b"_s, u"add,"_s + both}));
     QTRY_VERIFY_WITH_TIMEOUT(main().frame.width() >= 1500, 10000);
     QTest::qWait(1000);
     QCOMPARE(browser().frame.topLeft(), docked);
-    // Back to its size, and the browser beside it again.
-    QVERIFY(say(tool, "window mainForm restore"));
+    // Back to its size, and docked again: the next move takes the browser along.
+    QVERIFY(wm({u"-b"_s, u"remove,"_s + both}));
     QTRY_VERIFY_WITH_TIMEOUT(main().frame.width() < 1500, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 10000);
+    movedTo(QPoint(60, 200));
+    if (QTest::currentTestFailed())
+        return;
 
     // Each settings window opens in front of the window it was opened from.
     const auto above = [&](const QString& upper, const QString& lower) {
