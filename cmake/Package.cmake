@@ -58,7 +58,6 @@ set(CPACK_PACKAGE_NAME velto-tool)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Velto")
 set(CPACK_PACKAGE_CONTACT "Velto <maintainers@velto.invalid>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Control tool of an automated player for a browser space game")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL tool demo)
@@ -73,14 +72,18 @@ set(CPACK_DEBIAN_TOOL_PACKAGE_NAME velto-tool)
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
 # Wanted on a Wayland desktop without X only.
 set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS "qt6-wayland")
-set(CPACK_DEBIAN_TOOL_DESCRIPTION "Velto-tool starts and stops the engine that plays and the bot browser that
+# Each description's first line is its package's summary (CPack would put one
+# shared summary in front of both otherwise).
+set(CPACK_DEBIAN_TOOL_DESCRIPTION "Control tool of an automated player for a browser space game
+Velto-tool starts and stops the engine that plays and the bot browser that
 hosts the game client, talks to them over local links, tells the engine how
 to play through bot profiles, draws what the bot does on a live minimap and
 keeps run statistics and a session history. It speaks English, Spanish,
 Turkish, French and German.")
 set(CPACK_DEBIAN_DEMO_PACKAGE_NAME velto-tool-demo)
 set(CPACK_DEBIAN_DEMO_PACKAGE_DEPENDS "velto-tool (= ${PROJECT_VERSION})")
-set(CPACK_DEBIAN_DEMO_DESCRIPTION "Stand-ins of the engine, the bot browser, the proxy and the maker's web
+set(CPACK_DEBIAN_DEMO_DESCRIPTION "Demo companions of velto-tool, for a dry run without the game
+Stand-ins of the engine, the bot browser, the proxy and the maker's web
 service of velto-tool. They play a simulated map instead of the game, so the
 tool, its profiles and its windows can be tried without the real companions.")
 include(CPack)

@@ -50,10 +50,13 @@ const char* const kEnvironmentHelp =
     "  XDG_DATA_HOME              Where an installed copy keeps its data\n"
     "                             (velto-tool/Data in it).\n"
     "  QT_QPA_PLATFORM            The display platform. Unset under a Wayland\n"
-    "                             session, the tool runs on X (XWayland) when DISPLAY\n"
+    "                             session (WAYLAND_DISPLAY, or XDG_SESSION_TYPE\n"
+    "                             wayland), the tool runs on X (XWayland) when DISPLAY\n"
     "                             is set, so the bot browser can be docked, else on\n"
     "                             Wayland without docking.\n"
-    "  QT_SCALE_FACTOR            Scales every window (1.5, 2 ...).\n";
+    "  QT_SCALE_FACTOR            Scales every window (1.5, 2 ...).\n"
+    "  VELTO_ENGINE_SCENARIO,     Read by the demo engine the tool starts: what it\n"
+    "  VELTO_ENGINE_FPS           plays and how many frames a second (see the README).\n";
 
 } // namespace
 
@@ -71,6 +74,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("velto-tool"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(velto::kProgramVersion));
     QCommandLineParser parser;
+    // Qt's own options are written with one dash ("-platform xcb").
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(
         QStringLiteral("Control tool of an automated player for a browser space game."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},

@@ -58,9 +58,14 @@ before=$(find "$work/root" | sort)
 [[ "$("$work/root/usr/bin/velto-tool" --version)" == "velto-tool 1.24" ]] || fail "--version"
 helptext=$("$work/root/usr/bin/velto-tool" --help)
 grep -q -- "--data-dir <DIR>" <<<"$helptext" || fail "--help"
-for v in VELTO_SERVICE_ADDRESS VELTO_CLIENT_HOST VELTO_TEST_CONTROL XDG_DATA_HOME QT_QPA_PLATFORM QT_SCALE_FACTOR; do
+# Every variable the README names, and Qt's two the tool's rules touch.
+readme="$(dirname "$0")/../../README.md"
+for v in $(grep -oE '\b(VELTO|XDG)_[A-Z_]+\b' "$readme" | sort -u) QT_QPA_PLATFORM QT_SCALE_FACTOR; do
     grep -q "$v" <<<"$helptext" || fail "--help does not name $v"
 done
+# Qt's own options, written with one dash as Qt's documentation writes them.
+[[ "$("$work/root/usr/bin/velto-tool" -platform offscreen --version)" == "velto-tool 1.24" ]] ||
+    fail "-platform is not taken"
 set +e
 "$work/root/usr/bin/velto-tool" --no-such-option 2>/dev/null
 [[ $? -eq 2 ]] || fail "an unknown option does not end with 2"
