@@ -5,6 +5,8 @@
 #include "text/color.h"
 
 #include <QMenu>
+#include <QScreen>
+#include <QWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +23,7 @@ private Q_SLOTS:
     void topMostToggles();
     void tabLooks();
     void minimapMouse();
+    void newScreenScale();
 };
 
 void TstMainWindow::controlsAndMenus()
@@ -132,6 +135,30 @@ void TstMainWindow::minimapMouse()
     QTest::mousePress(w.minimap(), Qt::RightButton, {}, QPoint(50, 50));
     QTRY_VERIFY(w.mainMenu()->isVisible() || steer.isEmpty());
     QCOMPARE(steer.size(), 0);
+}
+
+void TstMainWindow::newScreenScale()
+{
+    // Needs two screens of different scales (run again by the test set-up with two).
+    QList<QScreen*> screens = QGuiApplication::screens();
+    std::sort(screens.begin(), screens.end(),
+              [](QScreen* a, QScreen* b) { return a->devicePixelRatio() < b->devicePixelRatio(); });
+    if (screens.size() < 2 || screens.first()->devicePixelRatio() == screens.last()->devicePixelRatio())
+        QSKIP("needs two screens of different scales");
+    QScreen* fine = screens.last();
+    MainWindow w;
+    w.setScreen(screens.first());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.devicePixelRatioF(), screens.first()->devicePixelRatio());
+    QSignalSpy redraw(&w, &MainWindow::minimapResized);
+    w.windowHandle()->setScreen(fine);
+    // The minimap is drawn again for the new screen's pixels, and the PET's
+    // mark is made for them.
+    QTRY_VERIFY(!redraw.isEmpty());
+    QCOMPARE(w.devicePixelRatioF(), fine->devicePixelRatio());
+    QCOMPARE(redraw.last().value(0).toSize(), w.minimap()->size());
+    QCOMPARE(w.petMarker()->pixmap().devicePixelRatio(), fine->devicePixelRatio());
 }
 
 QTEST_MAIN(TstMainWindow)

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -109,18 +110,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     m_pet = new QLabel(m_minimap);
     m_pet->setObjectName(QStringLiteral("ShapePET"));
     m_pet->setGeometry(0, 0, 6, 8);
-    {
-        // A square shape in its 6 by 8 box: orange inside a two-pixel blue border.
-        const qreal dpr = devicePixelRatioF();
-        QPixmap shape(QSize(6, 8) * dpr);
-        shape.setDevicePixelRatio(dpr);
-        shape.fill(Qt::transparent);
-        QPainter p(&shape);
-        p.fillRect(QRectF(0, 1, 6, 6), vbColor(0x00F38D1D));
-        p.fillRect(QRectF(2, 3, 2, 2), vbColor(0x000080FF));
-        p.end();
-        m_pet->setPixmap(shape);
-    }
+    drawPetShape();
     m_pet->setVisible(false);
     m_pet->setAttribute(Qt::WA_TransparentForMouseEvents);
     buildSlidePanel();
@@ -321,6 +311,36 @@ void MainWindow::changeEvent(QEvent* event)
         Q_EMIT restored();
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         resetTabColours();
+}
+
+void MainWindow::drawPetShape()
+{
+    // A square shape in its 6 by 8 box: orange inside a two-pixel blue border.
+    const qreal dpr = devicePixelRatioF();
+    QPixmap shape(QSize(qCeil(6 * dpr), qCeil(8 * dpr)));
+    shape.setDevicePixelRatio(dpr);
+    shape.fill(Qt::transparent);
+    QPainter p(&shape);
+    p.fillRect(QRectF(0, 1, 6, 6), vbColor(0x00F38D1D));
+    p.fillRect(QRectF(2, 3, 2, 2), vbColor(0x000080FF));
+    p.end();
+    m_pet->setPixmap(shape);
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // On a screen of another scale the minimap and the PET's mark are drawn
+    // again for its pixels.
+    bool newScale = event->type() == QEvent::ScreenChangeInternal;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    newScale = newScale || event->type() == QEvent::DevicePixelRatioChange;
+#endif
+    if (newScale && m_minimap && m_pet) {
+        drawPetShape();
+        Q_EMIT minimapResized(m_minimap->size());
+    }
+    return handled;
 }
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event)
