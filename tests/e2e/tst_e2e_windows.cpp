@@ -193,8 +193,14 @@ void TstE2eWindows::everyWindowOpens()
     QVERIFY(open(u"mainForm"_s, {}));
     QVERIFY(open(u"frmZones"_s, {"menu GeneralSettingsMM", "click btn_grid"}));
     QVERIFY(escape(u"frmZones"_s));
+    QVERIFY(open(u"frmStatistics"_s, {"click cmd_statistics"}));
+    QVERIFY(escape(u"frmStatistics"_s));
     QVERIFY(say(tool, "click btn_play"));
     QVERIFY(tool.waitState(u"runState"_s, [](const QString& v) { return v == u"PAUSED"; }));
+    // The error dialog, as a missing engine brings it up.
+    QVERIFY(QFile::remove(dir.filePath(u"Data/Do5DedizoVera"_s)));
+    QVERIFY(open(u"frmErrorhandler"_s, {"click btn_play"}));
+    QVERIFY(say(tool, "click cmdClose"));
     QVERIFY(closeTool(tool));
     qInfo("%d window pictures in %s", pictures, qPrintable(artefacts));
 }
