@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How long a new user waits, from a fresh clone of this repository (packages
-# installed): until scripts/run.sh shows the main window, and until
-# scripts/test.sh has passed (in the same clone, so the demo is not built twice).
+# installed): until scripts/run.sh shows the main window; until scripts/test.sh
+# has passed after it (in the same clone, so the demo is not built twice); and
+# until scripts/test.sh has passed in a second fresh clone, alone.
 #   bench/fresh_clone.sh [--cold]
 # --cold keeps the compiler cache out, as on a machine that never built the tool.
 set -euo pipefail
@@ -31,4 +32,10 @@ wait
 start=$(date +%s)
 scripts/test.sh >"$work/test.out" 2>&1 || { tail -30 "$work/test.out"; echo "test.sh failed"; exit 1; }
 tests=$(( $(date +%s) - start ))
-printf 'run.sh to the main window: %d s\ntest.sh passed in:         %d s\n' "$run" "$tests"
+git clone -q "$repo" "$work/alone"
+cd "$work/alone"
+start=$(date +%s)
+scripts/test.sh >"$work/alone.out" 2>&1 || { tail -30 "$work/alone.out"; echo "test.sh alone failed"; exit 1; }
+alone=$(( $(date +%s) - start ))
+printf 'run.sh to the main window:   %d s\ntest.sh passed after it in:  %d s\ntest.sh alone passed in:     %d s\n' \
+    "$run" "$tests" "$alone"
