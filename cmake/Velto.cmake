@@ -16,9 +16,15 @@ function(velto_pch_target name kind)
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch/${kind}.h)
   velto_warnings(${name})
 endfunction()
+# Tests are compiled without optimisation: they build in half the time, and
+# what they test is the libraries, which keep theirs. Their header is built the
+# same way (a header must fit its users' optimisation).
+set(VELTO_TEST_OPTIMISATION -O0)
 if(VELTO_PCH)
   velto_pch_target(velto_pch_core core Qt6::Core Qt6::Gui)
   velto_pch_target(velto_pch_widgets widgets Qt6::Core Qt6::Gui Qt6::Widgets)
+  velto_pch_target(velto_pch_tests widgets Qt6::Core Qt6::Gui Qt6::Widgets)
+  target_compile_options(velto_pch_tests PRIVATE ${VELTO_TEST_OPTIMISATION})
 endif()
 
 # Uses the precompiled header of the kind given (core or widgets).
@@ -55,7 +61,8 @@ function(velto_test name)
   target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Widgets velto_testsupport ${ARG_LINKS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   velto_warnings(${name})
-  velto_use_pch(${name} widgets)
+  target_compile_options(${name} PRIVATE ${VELTO_TEST_OPTIMISATION})
+  velto_use_pch(${name} tests)
   # A test's moc output is included by the test itself; the file autogen adds is
   # empty and would only pay for loading the header.
   set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
