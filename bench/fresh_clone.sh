@@ -3,13 +3,17 @@
 # installed): until scripts/run.sh shows the main window; until scripts/test.sh
 # has passed after it (in the same clone, so the demo is not built twice); and
 # until scripts/test.sh has passed in a second fresh clone, alone.
-#   bench/fresh_clone.sh [--cold]
-# --cold keeps the compiler cache out, as on a machine that never built the tool.
+#   bench/fresh_clone.sh [--cold | --no-ccache]
+# --cold gives the compiler cache an empty folder, as on a machine that never
+# built the tool; --no-ccache keeps the compiler cache out altogether.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
 trap 'pkill -f "$work/clone/build/demo/velto-tool" 2>/dev/null || true; rm -rf "$work"' EXIT
-if [[ "${1:-}" == "--cold" ]]; then export CCACHE_DISABLE=1; fi
+case "${1:-}" in
+    --cold) export CCACHE_DIR="$work/ccache" ;;
+    --no-ccache) export CCACHE_DISABLE=1 ;;
+esac
 git clone -q "$repo" "$work/clone"
 cd "$work/clone"
 scripts/deps.sh
