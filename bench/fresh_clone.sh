@@ -34,12 +34,12 @@ exec 3>&-
 wait
 
 start=$(date +%s)
-scripts/test.sh >"$work/test.out" 2>&1 || { tail -30 "$work/test.out"; echo "test.sh failed"; exit 1; }
+scripts/test.sh >"$work/test.out" 2>&1 || { grep -v QDEBUG "$work/test.out" | grep -B3 -A12 "FAIL!"; tail -30 "$work/test.out"; echo "test.sh failed"; exit 1; }
 tests=$(( $(date +%s) - start ))
 git clone -q "$repo" "$work/alone"
 cd "$work/alone"
 start=$(date +%s)
-scripts/test.sh >"$work/alone.out" 2>&1 || { tail -30 "$work/alone.out"; echo "test.sh alone failed"; exit 1; }
+scripts/test.sh >"$work/alone.out" 2>&1 || { grep -v QDEBUG "$work/alone.out" | grep -B3 -A12 "FAIL!"; tail -30 "$work/alone.out"; echo "test.sh alone failed"; exit 1; }
 alone=$(( $(date +%s) - start ))
 printf 'run.sh to the main window:   %d s\ntest.sh passed after it in:  %d s\ntest.sh alone passed in:     %d s\n' \
     "$run" "$tests" "$alone"

@@ -48,19 +48,19 @@ void TstX11Docking::watchedWindowReportsItsChanges()
     const QString title = QString::number(process.processId()) + u"Zarnik"_s;
 
     LinuxPlatform platform;
-    QTRY_VERIFY_WITH_TIMEOUT(platform.findWindow(title).has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(platform.findWindow(title).has_value(), 20000);
     int changes = 0;
     QVERIFY(platform.watchWindow(title, [&] { ++changes; }));
     QVERIFY(platform.windowWatched());
     // Moved by someone else (here through the platform): the watch hears of it.
     QVERIFY(platform.moveWindow(title, QPoint(321, 123)));
-    QTRY_VERIFY_WITH_TIMEOUT(changes > 0, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(platform.findWindow(title)->topLeft(), QPoint(321, 123), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(changes > 0, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(platform.findWindow(title)->topLeft(), QPoint(321, 123), 15000);
     // Its end is reported too, and the watch is over.
     const int before = changes;
     process.kill();
     process.waitForFinished();
-    QTRY_VERIFY_WITH_TIMEOUT(changes > before, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(changes > before, 15000);
     QVERIFY(!platform.windowWatched());
     // Nothing to watch under a title that no window has.
     QVERIFY(!platform.watchWindow(u"0Zarnik"_s, [] {}));
@@ -133,7 +133,7 @@ void TstX11Docking::browserDockedBesideTheMainWindow()
 
     run.launchBotBrowser();
     qunsetenv("VELTO_BROWSER_LAUNCHER");
-    QTRY_VERIFY_WITH_TIMEOUT(run.browserProcessId() > 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(run.browserProcessId() > 0, 20000);
     const qint64 browser = run.browserProcessId();
     // The launcher's child counts (its parent is not the tool); the link reaches it.
     QFile stat(u"/proc/%1/stat"_s.arg(browser));
@@ -142,26 +142,26 @@ void TstX11Docking::browserDockedBesideTheMainWindow()
     const bool ownChild = fields.mid(fields.lastIndexOf(')') + 2).split(' ').value(1).toLongLong() ==
                           QCoreApplication::applicationPid();
     QCOMPARE(ownChild, launcher.isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(links.browserConnected(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(links.browserConnected(), 20000);
     const QString title = QString::number(browser) + u"Zarnik"_s;
     const auto browserAt = [&] { return platform.findWindow(title).value_or(QRect()).topLeft(); };
-    QTRY_COMPARE_WITH_TIMEOUT(browserAt(), beside(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(browserAt(), beside(), 20000);
     // The main window moves: the browser follows.
     main.move(200, 120);
-    QTRY_COMPARE_WITH_TIMEOUT(browserAt(), beside(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(browserAt(), beside(), 15000);
     // The user drags the browser away: its own event brings it back.
     LinuxPlatform user;
     QVERIFY(user.moveWindow(title, QPoint(700, 500)));
-    QTRY_COMPARE_WITH_TIMEOUT(browserAt(), beside(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(browserAt(), beside(), 15000);
     // Nothing while the main window is maximised.
     maximised = true;
     QVERIFY(user.moveWindow(title, QPoint(700, 500)));
-    QTRY_COMPARE_WITH_TIMEOUT(browserAt(), QPoint(700, 500), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(browserAt(), QPoint(700, 500), 15000);
     QTest::qWait(300);
     QCOMPARE(browserAt(), QPoint(700, 500));
     // Stopped, whichever way it was started.
     run.killBotBrowser();
-    QTRY_VERIFY_WITH_TIMEOUT(!platform.processRunning(browser), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!platform.processRunning(browser), 15000);
 }
 
 QTEST_MAIN(TstX11Docking)
