@@ -27,7 +27,8 @@ if(VELTO_PCH)
   target_compile_options(velto_pch_tests PRIVATE ${VELTO_TEST_OPTIMISATION})
 endif()
 
-# Uses the precompiled header of the kind given (core or widgets).
+# Uses the precompiled header of the kind given (core, widgets, or tests: the
+# widgets one built without optimisation).
 function(velto_use_pch target kind)
   if(VELTO_PCH)
     target_precompile_headers(${target} REUSE_FROM velto_pch_${kind})

@@ -76,7 +76,6 @@ int field(const QString& text, const QString& label)
 }
 
 struct XWindow {
-    quint32 id = 0;
     QRect client; // on screen
     QRect frame;  // the client with the window manager's frame around it
 };
@@ -90,7 +89,6 @@ XWindow xWindow(const QString& display, const QStringList& which)
     const QRegularExpressionMatch id = QRegularExpression(u"Window id: (0x[0-9a-f]+)"_s).match(info);
     if (!id.hasMatch())
         return w;
-    w.id = id.captured(1).toUInt(nullptr, 16);
     w.client = QRect(field(info, u"Absolute upper-left X"_s), field(info, u"Absolute upper-left Y"_s),
                      field(info, u"Width"_s), field(info, u"Height"_s));
     const QString extents =
