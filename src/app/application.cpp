@@ -40,6 +40,12 @@
 #include "shell/web.h"
 #include "status/statuspass.h"
 #include "testcontrol.h"
+#include "unattendedrun.h"
+#include "platform/folderlock.h"
+#include "platform/instancechannel.h"
+#include "shell/autostart.h"
+#include "stats/samples.h"
+#include "stats/ui/unattendedpage.h"
 #include "text/files.h"
 #include "text/text.h"
 
@@ -90,15 +96,26 @@ bool Application::startProgram()
     return true;
 }
 
-// One running copy per folder.
+// One running copy per data folder; a second start hands its options to it.
 bool Application::holdFolderLock()
 {
-    m_lock = std::make_unique<QLockFile>(m_applicationFolder + QStringLiteral("/velto-tool.lock"));
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(100)) {
-        if (m_lock->error() != QLockFile::LockFailedError) {
-            m_prompter->message(QStringLiteral("Cannot write in the folder ") + m_applicationFolder,
+    // Inside the data folder: a neighbouring folder has a lock of its own. A
+    // missing data folder is said by the next step.
+    if (!QFileInfo(m_dataFolder).isDir())
+        return true;
+    m_lock = std::make_unique<FolderLock>();
+    const FolderLock::Result held = m_lock->lock(m_dataFolder + QStringLiteral("/velto-tool.lock"));
+    if (held != FolderLock::Result::Held) {
+        if (held == FolderLock::Result::Failed) {
+            m_prompter->message(QStringLiteral("Cannot write in the folder ") + m_dataFolder,
                                 MsgIcon::Critical, QStringLiteral("Zarnik"));
+            return false;
+        }
+        QStringList words{QStringLiteral("show")};
+        if (m_playAtStart)
+            words << QStringLiteral("play");
+        if (InstanceChannel::handOff(InstanceChannel::socketPathFor(m_dataFolder), words)) {
+            m_handedOff = true;
             return false;
         }
         m_prompter->message(QStringLiteral("Warning: Can't create another instance , please copy "
@@ -169,6 +186,11 @@ void Application::buildRunParts()
     hooks.clientUpdateTitle = [this] { return m_texts.clientUpdateTitle; };
     hooks.clientUpdateText = [this] { return m_texts.clientUpdateText; };
     hooks.log = [this](const QString& line) { m_shell->botLog().logInfo(line); };
+    hooks.clientNotSupported = [this] {
+        if (m_unattended)
+            m_unattended->supervisor().unrecoverable(
+                QStringLiteral("the engine says the game client is not supported."));
+    };
     m_dispatcher = std::make_unique<CommandDispatcher>(
         m_platform, *m_prompter, m_deployment.clearBrowsingDataCommand, hooks);
     m_statusPass = std::make_unique<StatusPass>(*m_links);
@@ -229,7 +251,13 @@ void Application::showSplash()
         Qt::QueuedConnection);
     connect(m_splash.get(), &SplashWindow::showMainWindow, this, [this] {
         mainWindowLoad();
-        m_main->show();
+        // --tray: hidden in the tray where there is one, else minimised.
+        if (!m_startInTray)
+            m_main->show();
+        else if (m_tray)
+            m_tray->setMainWindowShown(false);
+        else
+            m_main->showMinimized();
         m_main->playButton()->setEnabled(true);
     });
     m_splash->show();
@@ -301,6 +329,11 @@ void Application::wireShell()
     hooks.reloadSavedPlayers = [this] {
         getSavedPlayersList(*m_store, m_startup.paths.data(u"Group"));
     };
+    hooks.clientVersionError = [this] {
+        if (m_unattended)
+            m_unattended->supervisor().unrecoverable(
+                QStringLiteral("the engine reports that the game client changed."));
+    };
     hooks.saveLanguage = [this] { saveChosenLanguage(m_startup.paths.dataFolder, m_language); };
     hooks.saveViewSwitches = [this] {
         m_view.save(m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile)));
@@ -339,15 +372,9 @@ void Application::wireMainWindow()
 {
     MainWindow& w = *m_main;
     ShellController& shell = *m_shell;
-    connect(&w, &MainWindow::playClicked, this, [this] {
-        m_main->playButton()->setEnabled(false);
-        // What a slow or absent service kept from us is asked for again, on Play
-        // only: Pause never waits for the web.
-        if (m_shell->state().runState == u"PAUSED" && m_web->takeFailures())
-            fetchMissingFiles();
-        m_run->play();
-        m_main->playButton()->setEnabled(true);
-    });
+    connect(&w, &MainWindow::playClicked, this, [this] { pressPlay(true); });
+    connect(&w, &MainWindow::cancelRestartClicked, this,
+            [this] { m_unattended->supervisor().cancel(QStringLiteral("the cancel button")); });
     connect(&w, &MainWindow::geometryChanged, m_run.get(), &RunController::dockBrowser);
     m_statusPass->minimised = [this] { return m_main->isMinimized(); };
     connect(&shell, &ShellController::captionChanged, &w, &QWidget::setWindowTitle);
@@ -382,6 +409,8 @@ void Application::wireMainWindow()
     connect(m_run.get(), &RunController::runStateChanged, this, [this](bool playing) {
         if (playing) {
             m_sessionPlaying = true;
+            m_unattended->supervisor().playStarted();
+            m_unattended->sessionStarted();
             m_stats->startSession();
             m_notices.sessionStarted();
             if (m_statisticsWindow && m_statisticsWindow->isVisible())
@@ -401,6 +430,88 @@ void Application::wireMainWindow()
     });
     buildTray();
     wireNotices();
+    wireUnattended();
+    listenForSecondStarts();
+}
+
+void Application::pressPlay(bool byUser)
+{
+    const bool paused = m_shell->state().runState == u"PAUSED";
+    // A waiting restart is the bot's play: the button calls it off.
+    if (byUser && m_unattended->userPressedPlay(paused))
+        return;
+    m_main->playButton()->setEnabled(false);
+    // What a slow or absent service kept from us is asked for again, on Play
+    // only: Pause never waits for the web.
+    if (paused && m_web->takeFailures())
+        fetchMissingFiles();
+    m_run->play();
+    m_main->playButton()->setEnabled(true);
+}
+
+void Application::wireUnattended()
+{
+    UnattendedEnv env;
+    env.settingsFile = programSettingsFile();
+    env.autostartFile = autostartFile(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
+    env.program = QCoreApplication::applicationFilePath();
+    // The folder is named only when it is not the one the program finds by itself.
+    const QString ownData = m_applicationFolder + QStringLiteral("/Data");
+    if (QFileInfo(m_startup.paths.dataFolder).canonicalFilePath() != QFileInfo(ownData).canonicalFilePath() ||
+        !QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/Data")).isDir())
+        env.dataDirOption = QFileInfo(m_startup.paths.dataFolder).absoluteFilePath();
+    env.log = [this](const QString& line) { m_shell->botLog().logToolLine(line); };
+    env.playing = [this] { return m_shell->state().runState == u"ACTIVE"; };
+    env.stopStalled = [this](const QString& why) { m_run->stopUnasked(StopCause::Stalled, why); };
+    env.play = [this] {
+        if (!m_shutDown)
+            pressPlay(false);
+    };
+    env.showNote = [this](const QString& text, bool cancellable) { m_main->showRestartNote(text, cancellable); };
+    env.countingChanged = [this](bool counting) {
+        // While a restart waits, the button is its Pause.
+        m_main->showPlayImage(!counting && m_shell->state().runState != u"ACTIVE");
+        updateTray();
+    };
+    env.samples = [this]() -> const SessionSamples& { return m_stats->samples(); };
+    m_unattended = std::make_unique<UnattendedRun>(m_clock, m_notices, std::move(env));
+    RestartSupervisor& supervisor = m_unattended->supervisor();
+    connect(m_links.get(), &EngineLinks::clientTextArrived, &supervisor, &RestartSupervisor::engineSpoke);
+    connect(m_run.get(), &RunController::stoppingUnasked, this, [this](StopCause cause, const QString& why) {
+        m_unattended->setEndLabel(m_unattended->supervisor().decide(cause, why));
+    });
+    connect(m_run.get(), &RunController::stoppedUnasked, this, [this](const QString& why) {
+        const QString note = m_unattended->supervisor().decisionNote();
+        m_notices.botStopped(note.isEmpty() ? why : why + u' ' + note);
+        m_unattended->supervisor().announce();
+    });
+    connect(m_run.get(), &RunController::linkLost, this, [this](const QString& why) { m_notices.botStopped(why); });
+    connect(m_run.get(), &RunController::browserEnded, this, &Application::updateTray);
+}
+
+void Application::listenForSecondStarts()
+{
+    m_instance = std::make_unique<InstanceChannel>();
+    if (!m_instance->listen(InstanceChannel::socketPathFor(m_startup.paths.dataFolder)))
+        m_shell->botLog().logToolLine(QStringLiteral("A second start cannot reach this copy: no local socket"));
+    connect(m_instance.get(), &InstanceChannel::requested, this, &Application::takeStartWords);
+}
+
+void Application::takeStartWords(const QStringList& words)
+{
+    m_shell->botLog().logToolLine(QStringLiteral("A second start asked: ") + words.join(u' '));
+    if (words.contains(u"show")) {
+        if (m_main->isMinimized())
+            m_main->showNormal();
+        m_main->show();
+        m_main->raise();
+        m_main->activateWindow();
+        if (m_tray)
+            m_tray->setMainWindowShown(true);
+    }
+    if (words.contains(u"play") && m_shell->state().runState == u"PAUSED" &&
+        !m_unattended->supervisor().counting())
+        pressPlay(true);
 }
 
 void Application::wireNotices()
@@ -415,8 +526,6 @@ void Application::wireNotices()
     m_prompter->errorShown = [this](const QString& title, const QString& description) {
         m_notices.errorShown(title, description);
     };
-    connect(m_run.get(), &RunController::stoppedUnasked, this,
-            [this](const QString& why) { m_notices.botStopped(why); });
 }
 
 // The general settings, two clicks away: the minimap's menu, then this entry.
@@ -499,12 +608,21 @@ void Application::showStatistics()
             m_prompter->message(text, MsgIcon::Information, QStringLiteral("Statistics"));
         };
         m_statisticsWindow->noticeSwitches = [this] { return m_notices.switches; };
-        m_statisticsWindow->setNoticeSwitch = [this](NoticeKind kind, bool on) {
-            m_notices.switches.set(kind, on);
-            if (!writeNoticeSwitch(programSettingsFile(), kind, on))
+        m_statisticsWindow->setNoticeSwitch = [this](NoticeKind kind, bool on, bool webhook) {
+            if (webhook)
+                m_notices.switches.setWebhook(kind, on);
+            else
+                m_notices.switches.set(kind, on);
+            if (!writeNoticeSwitch(programSettingsFile(), kind, on, webhook))
                 m_shell->botLog().logToolLine(QStringLiteral("The notification switch cannot be saved: ") +
                                               programSettingsFile());
         };
+        m_statisticsWindow->addPage(m_unattended->makePage(m_statisticsWindow.get(),
+                                                           [this](const QString& text) {
+                                                               m_prompter->message(text, MsgIcon::Warning,
+                                                                                   QStringLiteral("Unattended"));
+                                                           }),
+                                    QStringLiteral("Unattended"));
     }
     m_statisticsWindow->show();
     m_statisticsWindow->raise();
@@ -528,25 +646,14 @@ void Application::finishSession()
     endSession();
 }
 
-// A session that played ends (Pause, or the tool's close): its summary goes to
-// the history, one whole line.
+// A session that played ends (Pause, a stop, or the tool's close): its summary
+// goes to the history, one whole line, and to the webhook.
 void Application::endSession()
 {
-    const SessionSamples& samples = m_stats->samples();
-    if (samples.samples().size() < 2)
+    SessionSummary summary = summariseSamples(m_stats->samples());
+    summary.ended = m_unattended->takeEndLabel();
+    if (m_stats->samples().samples().size() < 2)
         return;
-    SessionSummary summary;
-    summary.start = samples.start();
-    summary.seconds = samples.samples().last().seconds;
-    summary.end = summary.start.addSecs(summary.seconds);
-    summary.deaths = int(samples.total(QStringLiteral("revive_counter")));
-    for (const QString& key : samples.keys()) {
-        if (key == u"revive_counter")
-            continue;
-        summary.keys << key;
-        summary.totals << samples.total(key);
-        summary.rates << samples.perHour(key).value_or(0);
-    }
     const QString file = sessionsFile();
     QByteArray existing;
     readFileBytes(file, kMaxTextFileSize, existing);
@@ -557,6 +664,7 @@ void Application::endSession()
         m_shell->botLog().logToolLine(QStringLiteral("The session history cannot be written: ") + file);
     else if (m_statisticsWindow && m_statisticsWindow->isVisible())
         m_statisticsWindow->refreshHistory();
+    m_unattended->sessionEnded(summary);
 }
 
 void Application::shutDown()
@@ -565,8 +673,10 @@ void Application::shutDown()
         return;
     m_shutDown = true;
     // A session still playing ends with the tool; a paused one was written at its pause.
+    m_unattended->supervisor().cancel(QStringLiteral("the close"));
     if (m_sessionPlaying || m_sessionEnding) {
         m_sessionPlaying = false;
+        m_unattended->setEndLabel(QStringLiteral("close"));
         finishSession();
     }
     // A close without a question (a signal) keeps what the working profile lacks.
@@ -754,6 +864,9 @@ void Application::loadStartupSettings()
     m_profileBox->loadStartupProfile(m_store->text(u"frmSettings.ComboProfileList"));
     if (m_testControl)
         m_testControl->announceReady();
+    // --play: as a click on Play, now that the profile is loaded.
+    if (m_playAtStart && m_shell->state().runState == u"PAUSED")
+        pressPlay(true);
 }
 
 void Application::buildViewMenu()
@@ -790,7 +903,8 @@ QString Application::describeState() const
     const AppState& s = m_shell->state();
     return QStringLiteral("runState=%1 profileApplied=%2 statusSeen=%3 clientConnected=%4 "
                           "engineConnected=%5 browserConnected=%6 browserPid=%7 enginePid=%8 "
-                          "caption=%9 minimap=%12 docked=%13 engineSent=%10 browserSent=%11")
+                          "caption=%9 minimap=%12 docked=%13 restartIn=%14 browsers=%15 "
+                          "engineSent=%10 browserSent=%11")
         .arg(s.runState)
         .arg(int(s.profileApplied))
         .arg(int(s.statusSeen))
@@ -804,7 +918,9 @@ QString Application::describeState() const
         .arg(QStringLiteral("%1x%2")
                  .arg(m_main->minimap()->image().width())
                  .arg(m_main->minimap()->image().height()))
-        .arg(int(m_platform.windowWatched()));
+        .arg(int(m_platform.windowWatched()))
+        .arg(m_unattended && m_unattended->supervisor().counting() ? m_unattended->supervisor().secondsLeft() : -1)
+        .arg(m_run->browsersKept());
 }
 
 void Application::showLogWindow()

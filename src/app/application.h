@@ -53,6 +53,15 @@ public:
     // The display the tool runs on: whether the browser can be docked, and what to
     // say when not. Before startProgram.
     void setDisplay(const DisplayChoice& display) { m_display = display; }
+    // --play and --tray: press Play once the start is done; start hidden in the
+    // tray (minimised without one). Handed to a copy that runs already.
+    void setStartOptions(bool play, bool tray)
+    {
+        m_playAtStart = play;
+        m_startInTray = tray;
+    }
+    // Whether the start ended because a running copy took the options (exit 0).
+    bool handedOff() const { return m_handedOff; }
 
     // The start window's load. False when the program must end now.
     bool startProgram();
@@ -89,6 +98,13 @@ private:
     // Notices to the desktop: the tray's messages where there is a tray, else
     // the desktop's notification service.
     void wireNotices();
+    // The restart policy, the webhook, the summaries, the autostart entry.
+    void wireUnattended();
+    // A second start's options, and the copy's own: shown, raised, played.
+    void listenForSecondStarts();
+    void takeStartWords(const QStringList& words);
+    // What a click on Play does; byUser: a Play of the user resets the restarts.
+    void pressPlay(bool byUser);
     // The session's last samples once its engine has ended, then its line in the history.
     void finishSession();
     void endSession();
@@ -116,7 +132,12 @@ private:
     QString m_applicationFolder; // the folder holding the data folder
     QString m_dataFolder;
     std::unique_ptr<QtPrompter> m_prompter;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<class FolderLock> m_lock;
+    std::unique_ptr<class InstanceChannel> m_instance;
+    std::unique_ptr<class UnattendedRun> m_unattended;
+    bool m_playAtStart = false;
+    bool m_startInTray = false;
+    bool m_handedOff = false;
     StartupResult m_startup;
     DeploymentSettings m_deployment;
     MessageTexts m_texts;

@@ -49,6 +49,9 @@ const char* const kEnvironmentHelp =
     "                             whole-program tests.\n"
     "  XDG_DATA_HOME              Where an installed copy keeps its data\n"
     "                             (velto-tool/Data in it).\n"
+    "  XDG_CONFIG_HOME            Where \"Start with the desktop\" writes its entry\n"
+    "                             (autostart/velto-tool.desktop; ~/.config when unset).\n"
+    "  XDG_RUNTIME_DIR            Where a second start finds the running copy's socket.\n"
     "  QT_QPA_PLATFORM            The display platform. Unset under a Wayland\n"
     "                             session (WAYLAND_DISPLAY, or XDG_SESSION_TYPE\n"
     "                             wayland), the tool runs on X (XWayland) when DISPLAY\n"
@@ -86,9 +89,19 @@ int main(int argc, char** argv)
         QStringLiteral("data-dir"),
         QStringLiteral("Keep profiles, logs and settings in DIR (made when missing)."),
         QStringLiteral("DIR"));
+    const QCommandLineOption play(
+        QStringLiteral("play"),
+        QStringLiteral("Press Play once the main window is loaded and the start-up profile "
+                       "load has run. A copy already running on the data folder is asked to "
+                       "play."));
+    const QCommandLineOption tray(
+        QStringLiteral("tray"),
+        QStringLiteral("Start hidden in the tray (minimised where the desktop has no tray)."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(dataDir);
+    parser.addOption(play);
+    parser.addOption(tray);
     addQtOptions(parser);
     if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
         const QString why = parser.errorText().isEmpty()
@@ -147,6 +160,8 @@ int main(int argc, char** argv)
     velto::SystemClock clock;
     velto::Application tool(platform, clock, data.home, data.dataFolder);
     tool.setDisplay(display);
+    // A second start on the same data folder hands these to the copy that runs.
+    tool.setStartOptions(parser.isSet(play), parser.isSet(tray));
     if (!tool.startProgram())
         return 0;
     return app.exec();

@@ -25,8 +25,16 @@ void CommandDispatcher::dispatchCommandFrame(const QString& text)
         if (m_hooks.terminateBrowserProcess)
             m_hooks.terminateBrowserProcess();
     } else if (command == u"gameClientNotSupported") {
+        if (m_hooks.clientNotSupported)
+            m_hooks.clientNotSupported();
+        // The dialog waits for the user; an engine that says it again meanwhile
+        // adds no second one.
+        if (m_clientDialogOpen)
+            return;
+        m_clientDialogOpen = true;
         m_prompter.errorDialog(m_hooks.clientUpdateTitle ? m_hooks.clientUpdateTitle() : QString(),
                                m_hooks.clientUpdateText ? m_hooks.clientUpdateText() : QString());
+        m_clientDialogOpen = false;
     } else if (command == u"CleanCache") {
         cleanCache();
     }

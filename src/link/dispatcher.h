@@ -15,6 +15,7 @@ struct DispatcherHooks {
     std::function<QString()> clientUpdateTitle;    // translated texts of the
     std::function<QString()> clientUpdateText;     // unsupported-client dialog
     std::function<void(const QString&)> log;       // a line in the bot log
+    std::function<void()> clientNotSupported;      // told before its dialog shows
 };
 
 class CommandDispatcher {
@@ -32,6 +33,7 @@ private:
     Prompter& m_prompter;
     QString m_clearCommand;
     DispatcherHooks m_hooks;
+    bool m_clientDialogOpen = false; // one such dialog at a time
 };
 
 } // namespace velto

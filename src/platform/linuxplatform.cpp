@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QNetworkInterface>
@@ -47,6 +48,29 @@ bool isZombie(qint64 pid)
     const QByteArray line = f.readAll();
     const qsizetype paren = line.lastIndexOf(')');
     return paren > 0 && paren + 2 < line.size() && line[paren + 2] == 'Z';
+}
+
+// The processes of a group, but its leader.
+QList<qint64> groupMembers(qint64 group)
+{
+    QList<qint64> members;
+    const QDir proc(QStringLiteral("/proc"));
+    for (const QString& entry : proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        if (!number || pid == group)
+            continue;
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = f.readAll();
+        const qsizetype paren = line.lastIndexOf(')');
+        // After the name: state, parent, group.
+        const QList<QByteArray> fields = paren < 0 ? QList<QByteArray>() : line.mid(paren + 2).split(' ');
+        if (fields.size() > 2 && fields[0] != "Z" && fields[2].toLongLong() == group)
+            members << pid;
+    }
+    return members;
 }
 
 // How long a companion left by a crashed run has to end by itself.
@@ -127,8 +151,26 @@ bool LinuxPlatform::killProcess(qint64 pid)
 {
     // 0 and negative ids would signal whole process groups; an id we did not start
     // may by now belong to anyone.
-    if (pid <= 0 || pid == currentProcessId() || !m_started.contains(pid))
+    if (pid <= 0 || pid == currentProcessId() ||
+        (!m_started.contains(pid) && !m_leaderless.contains(pid)))
         return false;
+    if (m_leaderless.remove(pid)) {
+        // Reaped already: only its members, each by its own id and start time.
+        bool killed = false;
+        for (auto it = m_adopted.begin(); it != m_adopted.end();) {
+            if (it->companion != pid) {
+                ++it;
+                continue;
+            }
+            if (startTimeOf(it.key()) == it->startTime)
+                killed = ::kill(static_cast<pid_t>(it.key()), SIGKILL) == 0 || killed;
+            it = m_adopted.erase(it);
+        }
+        if (m_keeper)
+            m_keeper->forget(pid);
+        writeRecord();
+        return killed;
+    }
     if (m_keeper)
         m_keeper->forget(pid);
     // Its adopted descendants first, while their ancestry can still be told: one
@@ -161,8 +203,8 @@ bool LinuxPlatform::killProcess(qint64 pid)
 
 void LinuxPlatform::adoptDescendant(qint64 pid, qint64 ancestor)
 {
-    if (pid <= 1 || pid == ancestor || pid == currentProcessId() || !m_started.contains(ancestor) ||
-        !descendsFrom(pid, ancestor))
+    if (pid <= 1 || pid == ancestor || pid == currentProcessId() ||
+        (!m_started.contains(ancestor) && !m_leaderless.contains(ancestor)) || !descendsFrom(pid, ancestor))
         return;
     const QByteArray startTime = startTimeOf(pid);
     if (startTime.isEmpty() || (m_adopted.contains(pid) && m_adopted.value(pid).startTime == startTime))
@@ -173,13 +215,81 @@ void LinuxPlatform::adoptDescendant(qint64 pid, qint64 ancestor)
 
 void LinuxPlatform::reap(qint64 pid)
 {
-    // Our own children only; a few moments for one just killed.
+    // Our own children only; a few moments for one just killed, and later looks
+    // for one slower to end.
     for (int i = 0; i < 50; ++i) {
         const pid_t done = ::waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG);
         if (done != 0)
             return; // reaped, or not our child
         ::usleep(1000);
     }
+    m_unreaped.insert(pid);
+}
+
+QList<qint64> LinuxPlatform::reapEnded()
+{
+    QList<qint64> gone;
+    bool changed = false;
+    for (auto it = m_unreaped.begin(); it != m_unreaped.end();) {
+        if (::waitpid(static_cast<pid_t>(*it), nullptr, WNOHANG) != 0)
+            it = m_unreaped.erase(it);
+        else
+            ++it;
+    }
+    const QList<qint64> started = m_started.keys();
+    for (qint64 pid : started) {
+        const pid_t done = ::waitpid(static_cast<pid_t>(pid), nullptr, WNOHANG);
+        if (done == 0 || (done < 0 && errno != ECHILD))
+            continue; // still running
+        // What it left in its group stays part of it (a launcher's browser).
+        m_started.remove(pid);
+        changed = true;
+        const QList<qint64> members = groupMembers(pid);
+        for (qint64 member : members) {
+            const QByteArray startTime = startTimeOf(member);
+            if (!startTime.isEmpty() && !m_adopted.contains(member))
+                m_adopted.insert(member, Adopted{pid, startTime});
+        }
+        bool adopted = false;
+        for (const Adopted& a : std::as_const(m_adopted))
+            adopted = adopted || a.companion == pid;
+        if (adopted) {
+            m_leaderless.insert(pid);
+            continue;
+        }
+        if (m_keeper)
+            m_keeper->forget(pid);
+        gone << pid;
+    }
+    // A reaped leader whose last member ended is gone too.
+    for (auto it = m_leaderless.begin(); it != m_leaderless.end();) {
+        bool alive = false;
+        for (auto a = m_adopted.begin(); a != m_adopted.end();) {
+            if (a->companion != *it) {
+                ++a;
+                continue;
+            }
+            if (startTimeOf(a.key()) == a->startTime && !isZombie(a.key())) {
+                alive = true;
+                ++a;
+            } else {
+                a = m_adopted.erase(a);
+                changed = true;
+            }
+        }
+        if (alive) {
+            ++it;
+            continue;
+        }
+        if (m_keeper)
+            m_keeper->forget(*it);
+        gone << *it;
+        it = m_leaderless.erase(it);
+        changed = true;
+    }
+    if (changed)
+        writeRecord();
+    return gone;
 }
 
 bool LinuxPlatform::descendsFrom(qint64 pid, qint64 ancestor)
@@ -188,6 +298,10 @@ bool LinuxPlatform::descendsFrom(qint64 pid, qint64 ancestor)
     // but in its group: while we have not reaped the launcher, its id (and so
     // its group's) is no one else's.
     if (pid > 1 && ancestor > 1 && m_started.contains(ancestor) && ::getpgid(pid_t(pid)) == pid_t(ancestor))
+        return true;
+    // A member of a reaped leader's group, counted when the leader was reaped.
+    if (m_adopted.contains(pid) && m_adopted.value(pid).companion == ancestor &&
+        startTimeOf(pid) == m_adopted.value(pid).startTime)
         return true;
     for (int depth = 0; pid > 1 && depth < 64; ++depth) {
         if (pid == ancestor)

@@ -5,6 +5,7 @@
 #include "x11windows.h"
 
 #include <QHash>
+#include <QSet>
 #include <memory>
 
 namespace velto {
@@ -23,6 +24,7 @@ public:
                         bool minimised) override;
     bool killProcess(qint64 pid) override;
     bool processRunning(qint64 pid) override;
+    QList<qint64> reapEnded() override;
     qint64 currentProcessId() override;
     std::optional<QRect> findWindow(const QString& title) override;
     bool moveWindow(const QString& title, const QPoint& topLeft) override;
@@ -52,6 +54,10 @@ private:
     };
     QHash<qint64, QByteArray> m_started; // processes we started, with their start times
     QHash<qint64, Adopted> m_adopted;    // their descendants counted as part of them
+    // Ended and reaped, with members of their group still running (a launcher's
+    // browser): ended through those members.
+    QSet<qint64> m_leaderless;
+    QSet<qint64> m_unreaped; // killed, but not yet seen to end
     QString m_record;
     X11Windows m_windows;
 };

@@ -32,6 +32,10 @@ public:
     // Ends a process by force. Refuses ids of 0 or less.
     virtual bool killProcess(qint64 pid) = 0;
     virtual bool processRunning(qint64 pid) = 0;
+    // Reaps the programs we started that have ended, so none is left a zombie;
+    // the ids of those now wholly gone (a launcher whose browser still runs is
+    // not gone). Their ids are no longer ours to end.
+    virtual QList<qint64> reapEnded() { return {}; }
     virtual qint64 currentProcessId() = 0;
 
     // Top-level window of another program, found by its exact title.

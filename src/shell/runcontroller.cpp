@@ -47,8 +47,8 @@ RunController::RunController(AppState& state, EngineLinks& links, Platform& plat
         checkEngine();
         // Still playing, out of our sight: a new Play links it again.
         if (m_state.runState == u"ACTIVE" && !m_links.clientConnected())
-            Q_EMIT stoppedUnasked(QStringLiteral("The engine lost its link to the tool; "
-                                                 "Pause and Play link it again."));
+            Q_EMIT linkLost(QStringLiteral("The engine lost its link to the tool; "
+                                           "Pause and Play link it again."));
     });
     // A browser takes a second or more to start: a look every 50 ms costs nothing
     // that shows.
@@ -127,6 +127,7 @@ void RunController::startBot()
     if (fileExists(engineExecutable())) {
         m_state.runState = QStringLiteral("ACTIVE");
         m_enginePid = m_platform.startProgram(engineExecutable(), {encoded}, true);
+        m_engineGone = false;
         if (m_hooks.showPlayImage)
             m_hooks.showPlayImage(false);
         m_botLog.appendLineBreak();
@@ -150,20 +151,50 @@ void RunController::pauseBot()
 
 void RunController::checkEngine()
 {
+    collectEnded();
     if (m_state.runState != u"ACTIVE" || m_enginePid <= 0 ||
-        m_platform.processRunning(m_enginePid))
+        (!m_engineGone && m_platform.processRunning(m_enginePid)))
         return;
+    stopUnasked(StopCause::EngineEnded, QStringLiteral("The engine ended on its own."));
+}
+
+void RunController::stopUnasked(StopCause cause, const QString& why)
+{
+    if (m_state.runState != u"ACTIVE")
+        return;
+    Q_EMIT stoppingUnasked(cause, why);
     // The same steps as a Pause, so the next Play plays at once.
     if (!m_state.statusSeen)
         m_links.sendBrowserCommand(QStringLiteral("DEACTIVATE_WINDOW_TAPE"), QString());
     pauseBot();
-    Q_EMIT stoppedUnasked(QStringLiteral("The engine ended on its own; the bot is paused."));
+    Q_EMIT stoppedUnasked(why);
+}
+
+void RunController::collectEnded()
+{
+    const QList<qint64> ended = m_platform.reapEnded();
+    for (qint64 pid : ended) {
+        if (pid == m_enginePid)
+            m_engineGone = true;
+        m_browsersStarted.removeAll(pid);
+    }
+    // The browser we know is gone: forgot, so that the next ask starts one.
+    if (m_browserPid > 0 && !m_platform.processRunning(m_browserPid) && !m_pidWait.isActive()) {
+        m_browserPid = 0;
+        m_platform.unwatchWindow();
+        deleteFile(pidFile());
+        Q_EMIT browserEnded();
+    }
 }
 
 void RunController::endEngineAfterGrace(qint64 pid, bool told)
 {
     if (pid <= 0)
         return;
+    if (m_engineGone) {
+        killProcess(pid); // only what it left in its group
+        return;
+    }
     if (!told) {
         killProcess(pid);
         return;
@@ -198,6 +229,18 @@ void RunController::launchBotBrowser()
 {
     if (m_shuttingDown)
         return;
+    // One browser: the one we started still runs (or is starting), so it is kept
+    // and linked to again.
+    collectEnded();
+    if (m_pidWait.isActive())
+        return;
+    bool alive = m_browserPid > 0 && m_platform.processRunning(m_browserPid);
+    for (qint64 pid : std::as_const(m_browsersStarted))
+        alive = alive || m_platform.processRunning(pid);
+    if (alive) {
+        m_links.connectBrowserLink();
+        return;
+    }
     clearBrowserPid();
     if (!fileExists(browserExecutable())) {
         m_prompter.message(QStringLiteral("Zarnik browser doesn't exit"), MsgIcon::Critical,
@@ -275,6 +318,7 @@ void RunController::killBotBrowser()
     m_platform.unwatchWindow();
     if (m_hooks.clearMinimap)
         m_hooks.clearMinimap();
+    Q_EMIT browserEnded();
 }
 
 qint64 RunController::readBrowserPid() const
@@ -310,6 +354,7 @@ bool RunController::launchProxyProgram(const QStringList& arguments)
 
 void RunController::refreshBrowserPid()
 {
+    collectEnded();
     const qint64 pid = readBrowserPid();
     if (pid > 0 && pid != m_browserPid && trustedPid(pid) == pid) {
         m_browserPid = pid;

@@ -3,6 +3,8 @@
 // ended by Pause; the bot browser, started when the engine asks for it and kept
 // docked beside the main window.
 
+#include "restartsupervisor.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QRect>
@@ -74,8 +76,11 @@ public:
     QString pidFile() const;
 
     qint64 browserProcessId() const { return m_browserPid; }
-    // A browser we started is running or starting (its pid file may not be there yet).
+    // A browser we started is running or starting (its pid file may not be there
+    // yet). One that ended is forgot at the next look (Timer3).
     bool browserRunning() const { return m_browserPid > 0 || !m_browsersStarted.isEmpty(); }
+    // How many browsers of ours are not yet known to have ended.
+    int browsersKept() const { return int(m_browsersStarted.size()); }
     qint64 engineProcessId() const { return m_enginePid; }
     bool waitingForBrowser() const { return m_pidWait.isActive(); }
     void setPidWaitLimit(int ms) { m_pidWaitLimit = ms; }
@@ -107,14 +112,25 @@ public:
     // While the bot plays: an engine that ended on its own leaves the bot paused,
     // as a Pause would (once a second, and after its link dropped).
     void checkEngine();
+    // The bot stops without a Pause: the engine is ended as Pause ends it, and
+    // stoppingUnasked, then stoppedUnasked, tell why.
+    void stopUnasked(StopCause cause, const QString& why);
+    // Children of ours that ended are reaped, and forgot.
+    void collectEnded();
 
 Q_SIGNALS:
     void browserStarted(qint64 pid);
     void runStateChanged(bool active);
     // The last engine in its grace has been ended.
     void enginesEnded();
-    // The bot stopped playing, or can no longer be followed, without a Pause.
+    // The bot is about to stop without a Pause (the session is still open).
+    void stoppingUnasked(StopCause cause, const QString& why);
+    // The bot stopped playing without a Pause.
     void stoppedUnasked(const QString& why);
+    // The engine runs but can no longer be followed.
+    void linkLost(const QString& why);
+    // The browser we started is gone (it ended, or was ended).
+    void browserEnded();
 
 private:
     void pidWaitTick();
@@ -142,6 +158,7 @@ private:
     // Browsers this tool started and has not ended; only these are ever stopped.
     QList<qint64> m_browsersStarted;
     qint64 m_enginePid = 0;
+    bool m_engineGone = false; // reaped: its id may be anyone's now
     QString m_lastEngineLaunch;
     QString m_lastBrowserLaunch;
     QTimer m_timer3;

@@ -95,8 +95,11 @@ void ShellController::checkErrorFile()
     // Delete first: the dialog is modal and the job must not see the file again.
     deleteFile(path);
     // Only the exact content counts; "ClientVersion" with a line break does not.
-    if (content == u"ClientVersion")
+    if (content == u"ClientVersion") {
+        if (m_hooks.clientVersionError)
+            m_hooks.clientVersionError();
         m_prompter.errorDialog(m_texts.clientUpdateTitle, m_texts.clientUpdateText);
+    }
 }
 
 void ShellController::secondJob()

@@ -26,6 +26,7 @@ struct ShellHooks {
     std::function<void()> saveLanguage;        // shutdown: the language choice
     std::function<void()> saveViewSwitches;    // shutdown: the map view switches
     std::function<bool()> browserRunning;      // a browser process id is known
+    std::function<void()> clientVersionError;  // the engine's settings error, before its dialog
 };
 
 class ShellController : public QObject {

@@ -6,34 +6,6 @@
 
 namespace velto {
 
-bool NoticeSwitches::on(NoticeKind kind) const
-{
-    switch (kind) {
-    case NoticeKind::BotStopped:
-        return botStopped;
-    case NoticeKind::ErrorShown:
-        return errorShown;
-    case NoticeKind::DeathLimit:
-        return deathLimit;
-    }
-    return true;
-}
-
-void NoticeSwitches::set(NoticeKind kind, bool value)
-{
-    switch (kind) {
-    case NoticeKind::BotStopped:
-        botStopped = value;
-        break;
-    case NoticeKind::ErrorShown:
-        errorShown = value;
-        break;
-    case NoticeKind::DeathLimit:
-        deathLimit = value;
-        break;
-    }
-}
-
 QString noticeKey(NoticeKind kind)
 {
     switch (kind) {
@@ -43,6 +15,37 @@ QString noticeKey(NoticeKind kind)
         return QStringLiteral("NotifyErrorDialog");
     case NoticeKind::DeathLimit:
         return QStringLiteral("NotifyDeathLimit");
+    case NoticeKind::Restarting:
+        return QStringLiteral("NotifyRestarting");
+    case NoticeKind::GaveUp:
+        return QStringLiteral("NotifyGaveUp");
+    case NoticeKind::Summary:
+        return QStringLiteral("NotifySummary");
+    }
+    return {};
+}
+
+QString webhookNoticeKey(NoticeKind kind)
+{
+    QString key = noticeKey(kind);
+    return key.replace(0, 6, QStringLiteral("Webhook"));
+}
+
+QString noticeCaption(NoticeKind kind)
+{
+    switch (kind) {
+    case NoticeKind::BotStopped:
+        return QStringLiteral("When the bot stops without being asked");
+    case NoticeKind::ErrorShown:
+        return QStringLiteral("When an error dialog comes up");
+    case NoticeKind::DeathLimit:
+        return QStringLiteral("When the profile's revive limit is reached");
+    case NoticeKind::Restarting:
+        return QStringLiteral("When the bot is played again after a stop");
+    case NoticeKind::GaveUp:
+        return QStringLiteral("When restarting gives up");
+    case NoticeKind::Summary:
+        return QStringLiteral("How each session went");
     }
     return {};
 }
@@ -53,27 +56,49 @@ NoticeSwitches readNoticeSwitches(const QString& file)
     readFileBytes(file, kMaxSmallFileSize, bytes);
     const IniDocument doc(cp1252::decode(bytes));
     NoticeSwitches s;
-    for (NoticeKind kind : {NoticeKind::BotStopped, NoticeKind::ErrorShown, NoticeKind::DeathLimit}) {
-        const QString v = doc.find(QString::fromLatin1(kNoticesSection), noticeKey(kind));
+    const QString section = QString::fromLatin1(kNoticesSection);
+    for (NoticeKind kind : kNoticeKinds) {
         // Only a written "0" switches a notice off.
-        s.set(kind, v.isNull() || iniNumber(v) != 0);
+        const QString desktop = doc.find(section, noticeKey(kind));
+        s.set(kind, desktop.isNull() || iniNumber(desktop) != 0);
+        const QString webhook = doc.find(section, webhookNoticeKey(kind));
+        s.setWebhook(kind, webhook.isNull() || iniNumber(webhook) != 0);
     }
     return s;
 }
 
-bool writeNoticeSwitch(const QString& file, NoticeKind kind, bool on)
+bool writeNoticeSwitch(const QString& file, NoticeKind kind, bool on, bool webhook)
 {
-    return writeIniValue(file, QString::fromLatin1(kNoticesSection), noticeKey(kind),
-                         on ? u"1" : u"0");
+    return writeIniValue(file, QString::fromLatin1(kNoticesSection),
+                         webhook ? webhookNoticeKey(kind) : noticeKey(kind), on ? u"1" : u"0");
 }
 
 void Notices::tell(NoticeKind kind, const QString& title, const QString& text)
 {
-    const bool on = switches.on(kind);
+    const bool on = noticeReachesDesktop(kind) && switches.on(kind);
+    const bool phone = sendWebhook && switches.webhookOn(kind);
     if (log)
-        log(QStringLiteral("Notice%1: %2: %3").arg(on ? QString() : QStringLiteral(" (off)"), title, text));
+        log(QStringLiteral("Notice%1: %2: %3")
+                .arg(on || phone ? QString() : QStringLiteral(" (off)"), title, text));
     if (on && send)
         send(title, text);
+    if (phone)
+        sendWebhook(title, text);
+}
+
+void Notices::restarting(const QString& text)
+{
+    tell(NoticeKind::Restarting, QStringLiteral("The bot restarts"), text);
+}
+
+void Notices::gaveUp(const QString& text)
+{
+    tell(NoticeKind::GaveUp, QStringLiteral("The bot gave up restarting"), text);
+}
+
+void Notices::summary(const QString& text)
+{
+    tell(NoticeKind::Summary, QStringLiteral("Session summary"), text);
 }
 
 void Notices::botStopped(const QString& why)

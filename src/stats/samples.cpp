@@ -1,5 +1,7 @@
 #include "samples.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace velto {
@@ -146,6 +148,54 @@ qsizetype SessionSamples::memoryUse() const
     return bytes;
 }
 
+SessionSummary summariseSamples(const SessionSamples& samples)
+{
+    SessionSummary summary;
+    summary.start = samples.start();
+    summary.seconds = samples.samples().isEmpty() ? 0 : samples.samples().last().seconds;
+    summary.end = summary.start.addSecs(summary.seconds);
+    summary.deaths = int(samples.total(u"revive_counter"_s));
+    for (const QString& key : samples.keys()) {
+        if (key == u"revive_counter")
+            continue;
+        summary.keys << key;
+        summary.totals << samples.total(key);
+        summary.rates << samples.perHour(key).value_or(0);
+    }
+    return summary;
+}
+
+QString statisticCaption(const QString& key)
+{
+    static const QHash<QString, QString> captions{
+        {u"xp"_s, u"Experience"_s},   {u"hon"_s, u"Honour"_s},       {u"uridium"_s, u"Uridium"_s},
+        {u"credits"_s, u"Credits"_s}, {u"revive_counter"_s, u"Deaths"_s}, {u"GG3"_s, u"GG energy"_s},
+        {u"RP3"_s, u"Research points"_s}};
+    if (captions.contains(key))
+        return captions.value(key);
+    QString name = key;
+    name.remove(u"resource_"_s).replace(u'_', u' ');
+    if (!name.isEmpty())
+        name[0] = name[0].toUpper();
+    return name;
+}
+
+QString summaryText(const SessionSummary& s)
+{
+    QString text = QStringLiteral("Runtime %1:%2:%3")
+                       .arg(s.seconds / 3600)
+                       .arg(s.seconds / 60 % 60, 2, 10, QChar(u'0'))
+                       .arg(s.seconds % 60, 2, 10, QChar(u'0'));
+    for (qsizetype i = 0; i < s.keys.size() && i < s.totals.size() && i < s.rates.size(); ++i) {
+        // The values that moved, with what they made an hour.
+        if (s.totals[i] == 0)
+            continue;
+        text += QStringLiteral("; %1 %2 (%3/h)")
+                    .arg(statisticCaption(s.keys[i]), number(s.totals[i]), number(std::round(s.rates[i])));
+    }
+    return text + QStringLiteral("; deaths %1").arg(s.deaths);
+}
+
 QString sessionsHeader(const QStringList& keys)
 {
     QString h = u"start,end,runtime_s,deaths"_s;
@@ -153,7 +203,7 @@ QString sessionsHeader(const QStringList& keys)
         h += u',' + k;
     for (const QString& k : keys)
         h += u',' + k + u"_per_hour"_s;
-    return h;
+    return h + u",ended"_s;
 }
 
 QString sessionLine(const SessionSummary& s)
@@ -164,7 +214,10 @@ QString sessionLine(const SessionSummary& s)
         line += u',' + number(v);
     for (const double v : s.rates)
         line += u',' + number(v);
-    return line;
+    // How it ended: a word of letters and dashes, never a comma.
+    QString ended = s.ended;
+    ended.removeIf([](QChar c) { return !(c.isLetter() || c == u'-'); });
+    return line + u',' + ended;
 }
 
 QList<SessionSummary> readSessions(const QString& text)
@@ -179,7 +232,7 @@ QList<SessionSummary> readSessions(const QString& text)
         const QStringList f = line.split(u',');
         if (f.value(0) == u"start") { // a header: the keys its lines hold
             keys.clear();
-            for (qsizetype i = 4; i < f.size() && !f[i].endsWith(u"_per_hour"); ++i)
+            for (qsizetype i = 4; i < f.size() && !f[i].endsWith(u"_per_hour") && f[i] != u"ended"; ++i)
                 keys << f[i];
             continue;
         }
@@ -189,12 +242,16 @@ QList<SessionSummary> readSessions(const QString& text)
         bool secondsOk = false, deathsOk = false;
         s.seconds = f.value(2).toLongLong(&secondsOk);
         s.deaths = f.value(3).toInt(&deathsOk);
+        // Older lines end with the rates; newer ones say how the session ended.
+        const qsizetype numbers = 4 + 2 * keys.size();
         if (!s.start.isValid() || !s.end.isValid() || !secondsOk || !deathsOk || s.seconds < 0 ||
-            f.size() != 4 + 2 * keys.size())
+            (f.size() != numbers && f.size() != numbers + 1))
             continue;
+        if (f.size() == numbers + 1)
+            s.ended = f.last();
         s.keys = keys;
         bool ok = true;
-        for (qsizetype i = 4; i < f.size() && ok; ++i) {
+        for (qsizetype i = 4; i < numbers && ok; ++i) {
             const double v = f[i].toDouble(&ok);
             ok = ok && std::isfinite(v);
             (i < 4 + keys.size() ? s.totals : s.rates) << v;

@@ -67,7 +67,17 @@ struct SessionSummary {
     QStringList keys;     // the values summed up
     QList<double> totals; // per key
     QList<double> rates;  // per key and hour
+    // How it ended: "pause", "close", "engine-ended", "stalled", "gave-up" or
+    // "restart"; empty in lines of older files.
+    QString ended;
 };
+
+// The session so far, as its line of the history would sum it up.
+SessionSummary summariseSamples(const SessionSamples& samples);
+// "Runtime 1:02:03; Experience 1200 (1150/h); ...; deaths 0", for a notice.
+QString summaryText(const SessionSummary& summary);
+// The captions of the sampled values ("xp" -> "Experience").
+QString statisticCaption(const QString& key);
 
 QString sessionsHeader(const QStringList& keys);
 QString sessionLine(const SessionSummary& summary);

@@ -21,6 +21,7 @@
 #include <QTest>
 
 using namespace velto;
+using namespace Qt::StringLiterals;
 
 namespace {
 struct Rig {
@@ -81,7 +82,59 @@ private Q_SLOTS:
     void pauseGivesTheEngineItsMoment();
     void engineEndingUnaskedPauses();
     void lostClientLinkIsTold();
+    void oneBrowserAcrossAsks();
+    void stopUnaskedTellsBeforeThePause();
 };
+
+void TstRunController::oneBrowserAcrossAsks()
+{
+    Rig rig;
+    rig.installBrowser();
+    rig.platform.nextPid = 900;
+    QSignalSpy ended(rig.run.get(), &RunController::browserEnded);
+    rig.run->launchBotBrowser();
+    rig.run->launchBotBrowser(); // asked again while it starts: still one
+    writeTextFile(rig.run->pidFile(), u"<PID>900</PID>");
+    QTRY_VERIFY(!rig.run->waitingForBrowser());
+    // Every later engine asks again: the browser that runs is kept, its pid file too.
+    for (int i = 0; i < 5; ++i)
+        rig.run->launchBotBrowser();
+    QCOMPARE(rig.platform.started.size(), 1);
+    QVERIFY(QFile::exists(rig.run->pidFile()));
+    QCOMPARE(rig.run->browserProcessId(), qint64(900));
+    // It ended: forgot at the next look, and a new one starts when asked.
+    rig.platform.killed << 900;
+    rig.run->refreshBrowserPid();
+    QCOMPARE(ended.size(), 1);
+    QCOMPARE(rig.run->browserProcessId(), qint64(0));
+    QVERIFY(!QFile::exists(rig.run->pidFile()));
+    rig.run->launchBotBrowser();
+    QCOMPARE(rig.platform.started.size(), 2);
+}
+
+void TstRunController::stopUnaskedTellsBeforeThePause()
+{
+    Rig rig;
+    rig.installEngine();
+    rig.state.profileApplied = true;
+    QStringList order;
+    connect(rig.run.get(), &RunController::stoppingUnasked, rig.run.get(),
+            [&](StopCause cause, const QString&) {
+                order << (cause == StopCause::Stalled ? u"stalled"_s : u"ended"_s) + u' ' + rig.state.runState;
+            });
+    connect(rig.run.get(), &RunController::runStateChanged, rig.run.get(),
+            [&](bool active) { order << (active ? u"playing"_s : u"paused"_s); });
+    connect(rig.run.get(), &RunController::stoppedUnasked, rig.run.get(), [&] { order << u"told"_s; });
+    rig.run->play();
+    const qint64 engine = rig.run->engineProcessId();
+    // A stalled engine is ended as a Pause ends it.
+    rig.run->stopUnasked(StopCause::Stalled, u"silent"_s);
+    QCOMPARE(order, (QStringList{u"playing"_s, u"stalled ACTIVE"_s, u"paused"_s, u"told"_s}));
+    QVERIFY(rig.platform.killed.contains(engine));
+    // Paused already: nothing more.
+    rig.run->stopUnasked(StopCause::EngineEnded, u"again"_s);
+    QCOMPARE(order.size(), 4);
+}
 
 void TstRunController::engineEndingUnaskedPauses()
 {
@@ -115,7 +168,8 @@ void TstRunController::lostClientLinkIsTold()
     Rig rig;
     rig.installEngine();
     rig.state.profileApplied = true;
-    QSignalSpy told(rig.run.get(), &RunController::stoppedUnasked);
+    QSignalSpy told(rig.run.get(), &RunController::linkLost);
+    QSignalSpy stopped(rig.run.get(), &RunController::stoppedUnasked);
     rig.run->play();
     QTcpSocket engineSide;
     engineSide.connectToHost(QHostAddress::LocalHost, quint16(rig.links->ports().client.toUInt()));
@@ -126,6 +180,7 @@ void TstRunController::lostClientLinkIsTold()
     QVERIFY(told.wait(10000));
     QVERIFY(told.first().first().toString().contains(u"lost its link"));
     QCOMPARE(rig.state.runState, QStringLiteral("ACTIVE"));
+    QVERIFY(stopped.isEmpty()); // not stopped: a stall ends it, if it stays silent
 }
 
 void TstRunController::playWithClientPortTaken()

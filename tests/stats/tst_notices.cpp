@@ -16,6 +16,7 @@ private Q_SLOTS:
     void deathLimit_data();
     void deathLimit();
     void switchedOffIsLoggedOnly();
+    void webhookHasSwitchesOfItsOwn();
     void switchesInTheFile();
 };
 
@@ -74,23 +75,47 @@ void TstNotices::switchedOffIsLoggedOnly()
     QCOMPARE(t.logged.first(), u"Notice (off): File Error [1]: Files are corrupted"_s);
 }
 
+void TstNotices::webhookHasSwitchesOfItsOwn()
+{
+    Notices n;
+    Told t;
+    t.wire(n);
+    QStringList posted;
+    n.sendWebhook = [&posted](const QString& title, const QString& text) { posted << title + u": "_s + text; };
+    n.switches.set(NoticeKind::Restarting, false);       // not on the desktop
+    n.switches.setWebhook(NoticeKind::BotStopped, false); // not to the phone
+    n.botStopped(u"The engine ended on its own."_s);
+    n.restarting(u"Restarting in 30 s, 1 of 5"_s);
+    n.summary(u"Runtime 01:00:00"_s);
+    n.gaveUp(u"5 restarts within 60 minutes"_s);
+    QCOMPARE(t.sent, (QStringList{u"The bot stopped: The engine ended on its own."_s,
+                                  u"The bot gave up restarting: 5 restarts within 60 minutes"_s}));
+    // A summary is for the phone alone.
+    QCOMPARE(posted, (QStringList{u"The bot restarts: Restarting in 30 s, 1 of 5"_s, u"Session summary: Runtime 01:00:00"_s,
+                                  u"The bot gave up restarting: 5 restarts within 60 minutes"_s}));
+    QCOMPARE(t.logged.size(), 4);
+}
+
 void TstNotices::switchesInTheFile()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"Rorodivar.ini"_s);
     // Missing file or keys: every notice on.
     NoticeSwitches s = readNoticeSwitches(file);
-    QVERIFY(s.botStopped && s.errorShown && s.deathLimit);
+    for (NoticeKind kind : kNoticeKinds)
+        QVERIFY(s.on(kind) && s.webhookOn(kind));
     writeTextFile(file, u"[settings]\r\nUseTaskSystem=1\r\nDefaultBotProfile=a.json"_s);
     QVERIFY(writeNoticeSwitch(file, NoticeKind::DeathLimit, false));
     QVERIFY(writeNoticeSwitch(file, NoticeKind::ErrorShown, false));
     QVERIFY(writeNoticeSwitch(file, NoticeKind::ErrorShown, true));
+    QVERIFY(writeNoticeSwitch(file, NoticeKind::GaveUp, false, true));
     s = readNoticeSwitches(file);
-    QVERIFY(s.botStopped && s.errorShown && !s.deathLimit);
+    QVERIFY(s.on(NoticeKind::BotStopped) && s.on(NoticeKind::ErrorShown) && !s.on(NoticeKind::DeathLimit));
+    QVERIFY(s.on(NoticeKind::GaveUp) && !s.webhookOn(NoticeKind::GaveUp) && s.webhookOn(NoticeKind::DeathLimit));
     // The program settings stay first and as they were.
     QCOMPARE(readTextFile(file),
              u"[settings]\r\nUseTaskSystem=1\r\nDefaultBotProfile=a.json\r\n"
-             u"[Notifications]\r\nNotifyDeathLimit=0\r\nNotifyErrorDialog=1\r\n"_s);
+             u"[Notifications]\r\nNotifyDeathLimit=0\r\nNotifyErrorDialog=1\r\nWebhookGaveUp=0\r\n"_s);
     // A file that cannot be read is not replaced.
     const QString folder = dir.filePath(u"folder.ini"_s);
     QVERIFY(QDir().mkpath(folder));

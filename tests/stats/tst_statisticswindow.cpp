@@ -95,12 +95,16 @@ void TstStatisticsWindow::noticeSwitches()
     // The boxes show the switches kept elsewhere and hand each click on.
     SessionSamples samples({u"xp"_s});
     NoticeSwitches kept;
-    kept.errorShown = false;
+    kept.set(NoticeKind::ErrorShown, false);
+    kept.setWebhook(NoticeKind::GaveUp, false);
     QList<QPair<NoticeKind, bool>> changed;
     StatisticsWindow w(samples, {}, QString());
     w.noticeSwitches = [&kept] { return kept; };
-    w.setNoticeSwitch = [&](NoticeKind kind, bool on) {
-        kept.set(kind, on);
+    w.setNoticeSwitch = [&](NoticeKind kind, bool on, bool webhook) {
+        if (webhook)
+            kept.setWebhook(kind, on);
+        else
+            kept.set(kind, on);
         changed << qMakePair(kind, on);
     };
     w.show();
@@ -112,13 +116,19 @@ void TstStatisticsWindow::noticeSwitches()
     QVERIFY(changed.isEmpty()); // showing them changes nothing
     deaths->click();
     QCOMPARE(changed, (QList<QPair<NoticeKind, bool>>{{NoticeKind::DeathLimit, false}}));
-    QVERIFY(!kept.deathLimit);
+    QVERIFY(!kept.on(NoticeKind::DeathLimit));
+    // The webhook's own switches; a summary has no desktop switch.
+    auto* phoneGaveUp = w.findChild<QCheckBox*>(u"chkWebhookGaveUp"_s);
+    QVERIFY(phoneGaveUp && !phoneGaveUp->isChecked());
+    QVERIFY(!w.findChild<QCheckBox*>(u"chkNotifySummary"_s));
+    w.findChild<QCheckBox*>(u"chkWebhookSummary"_s)->click();
+    QVERIFY(!kept.webhookOn(NoticeKind::Summary) && kept.on(NoticeKind::Summary));
     // Changed elsewhere while hidden: shown as it is now.
     w.hide();
-    kept.deathLimit = true;
+    kept.set(NoticeKind::DeathLimit, true);
     w.show();
     QVERIFY(deaths->isChecked());
-    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.size(), 2);
 }
 
 QTEST_MAIN(TstStatisticsWindow)

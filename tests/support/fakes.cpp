@@ -54,7 +54,8 @@ bool FakePlatform::killProcess(qint64 pid)
 
 bool FakePlatform::processRunning(qint64 pid)
 {
-    return pid > 0 && pid < nextPid && !killed.contains(pid);
+    // What we started, and the processes the test says exist.
+    return pid > 0 && (pid < nextPid || parents.contains(pid)) && !killed.contains(pid);
 }
 
 std::optional<QRect> FakePlatform::findWindow(const QString& title)

@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include <QPushButton>
+
 #include "buttonlooks.h"
 #include "picturebox.h"
 #include "text/color.h"
@@ -104,6 +106,17 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     m_desktopNote->setObjectName(QStringLiteral("LabelDesktopNote"));
     m_desktopNote->setStyleSheet(QStringLiteral("QLabel { color: #E0C060; }"));
     m_desktopNote->setVisible(false);
+    // Why the bot stopped and when it plays again, with a way to call that off.
+    m_restartNote = new QLabel(this);
+    m_restartNote->setObjectName(QStringLiteral("LabelRestart"));
+    m_restartNote->setTextFormat(Qt::PlainText);
+    m_restartNote->setStyleSheet(QStringLiteral("QLabel { color: #F0A050; }"));
+    m_restartNote->setVisible(false);
+    m_cancelRestart = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancelRestart->setObjectName(QStringLiteral("cmd_cancelRestart"));
+    m_cancelRestart->setToolTip(QStringLiteral("Do not play the bot again"));
+    m_cancelRestart->setVisible(false);
+    connect(m_cancelRestart, &QPushButton::clicked, this, &MainWindow::cancelRestartClicked);
 
     m_minimap = new PictureBox(this);
     m_minimap->setObjectName(QStringLiteral("EmmulationMM"));
@@ -274,13 +287,26 @@ void MainWindow::layoutControls()
     m_slide->move(m_minimap->width() - m_slide->width(), 0);
     const int noteLeft = px(2400);
     m_desktopNote->setGeometry(noteLeft, px(90), qMax(1, w - noteLeft - 6), 22);
+    const int buttonWidth = m_cancelRestart->sizeHint().width();
+    m_cancelRestart->setGeometry(w - buttonWidth - 6, px(90), buttonWidth, 22);
+    m_restartNote->setGeometry(noteLeft, px(90), qMax(1, w - noteLeft - buttonWidth - 12), 22);
+}
+
+void MainWindow::showRestartNote(const QString& text, bool cancellable)
+{
+    m_restartNote->setText(text);
+    m_restartNote->setToolTip(text);
+    m_restartNote->setVisible(!text.isEmpty());
+    m_cancelRestart->setVisible(!text.isEmpty() && cancellable);
+    // The more pressing line has the place.
+    m_desktopNote->setVisible(text.isEmpty() && !m_desktopNote->text().isEmpty());
 }
 
 void MainWindow::showDesktopNote(const QString& text)
 {
     m_desktopNote->setText(text);
     m_desktopNote->setToolTip(text);
-    m_desktopNote->setVisible(!text.isEmpty());
+    m_desktopNote->setVisible(!text.isEmpty() && !m_restartNote->isVisible());
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -23,6 +23,9 @@ public:
     // A line beside the buttons about what this desktop keeps from the tool;
     // empty hides it.
     void showDesktopNote(const QString& text);
+    // Why the bot stopped and its countdown; empty hides it. The cancel button
+    // shows while a restart waits.
+    void showRestartNote(const QString& text, bool cancellable);
 
     ImageButton* playButton() const { return m_play; }
     ImageButton* topMostButton() const { return m_topMost; }
@@ -64,6 +67,7 @@ Q_SIGNALS:
     // Shown again after being minimised.
     void restored();
     void closing();
+    void cancelRestartClicked();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -93,6 +97,8 @@ private:
     LabelButton* m_settingsSection = nullptr;
     LabelButton* m_statistics = nullptr;
     QLabel* m_desktopNote = nullptr;
+    QLabel* m_restartNote = nullptr;
+    class QPushButton* m_cancelRestart = nullptr;
     PictureBox* m_minimap = nullptr;
     QFrame* m_slide = nullptr;
     QLabel* m_pet = nullptr;

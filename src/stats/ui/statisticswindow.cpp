@@ -8,6 +8,7 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -35,21 +36,6 @@ QString shown(double v)
 }
 } // namespace
 
-QString statisticCaption(const QString& key)
-{
-    static const QHash<QString, QString> captions{
-        {u"xp"_s, u"Experience"_s},   {u"hon"_s, u"Honour"_s},       {u"uridium"_s, u"Uridium"_s},
-        {u"credits"_s, u"Credits"_s}, {u"revive_counter"_s, u"Deaths"_s}, {u"GG3"_s, u"GG energy"_s},
-        {u"RP3"_s, u"Research points"_s}};
-    if (captions.contains(key))
-        return captions.value(key);
-    QString name = key;
-    name.remove(u"resource_"_s).replace(u'_', u' ');
-    if (!name.isEmpty())
-        name[0] = name[0].toUpper();
-    return name;
-}
-
 StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<QString()> runtime,
                                    QString sessionsFile, QWidget* parent)
     : QWidget(parent, Qt::Window), m_samples(samples), m_runtime(std::move(runtime)),
@@ -67,6 +53,7 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     setPalette(pal);
     setAutoFillBackground(true);
     auto* tabs = new QTabWidget(this);
+    m_tabs = tabs;
     tabs->setObjectName(u"TabsStatistics"_s);
 
     auto* session = new QWidget(tabs);
@@ -142,31 +129,39 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     m_history->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tabs->addTab(m_history, u"Past sessions"_s);
 
-    // What the desktop is told while nobody watches the tool.
+    // What the desktop and the webhook are told while nobody watches the tool.
     auto* notices = new QWidget(tabs);
     notices->setObjectName(u"PageNotifications"_s);
     auto* nl = new QVBoxLayout(notices);
-    nl->addWidget(new QLabel(u"Tell the desktop:"_s, notices));
-    const struct {
-        NoticeKind kind;
-        const char16_t* name;
-        const char16_t* caption;
-    } kBoxes[] = {
-        {NoticeKind::BotStopped, u"chkNotifyBotStopped", u"When the bot stops without being asked"},
-        {NoticeKind::ErrorShown, u"chkNotifyErrorDialog", u"When an error dialog comes up"},
-        {NoticeKind::DeathLimit, u"chkNotifyDeathLimit", u"When the profile's revive limit is reached"},
-    };
-    for (const auto& b : kBoxes) {
-        auto* box = new QCheckBox(QString::fromUtf16(b.caption), notices);
-        box->setObjectName(QString::fromUtf16(b.name));
-        const NoticeKind kind = b.kind;
-        connect(box, &QCheckBox::toggled, this, [this, kind](bool on) {
+    auto* grid = new QGridLayout;
+    grid->addWidget(new QLabel(u"Tell the desktop:"_s, notices), 0, 0);
+    grid->addWidget(new QLabel(u"Post to the webhook:"_s, notices), 0, 1);
+    int row = 1;
+    for (NoticeKind kind : kNoticeKinds) {
+        QString key = noticeKey(kind).mid(6); // "BotStopped" ...
+        if (noticeReachesDesktop(kind)) {
+            auto* box = new QCheckBox(noticeCaption(kind), notices);
+            box->setObjectName(u"chkNotify"_s + key.replace(u"ErrorShown"_s, u"ErrorDialog"_s));
+            connect(box, &QCheckBox::toggled, this, [this, kind](bool on) {
+                if (setNoticeSwitch)
+                    setNoticeSwitch(kind, on, false);
+            });
+            m_noticeBoxes.insert(int(kind), box);
+            grid->addWidget(box, row, 0);
+        } else {
+            grid->addWidget(new QLabel(noticeCaption(kind), notices), row, 0);
+        }
+        auto* phone = new QCheckBox(u"Yes"_s, notices);
+        phone->setObjectName(u"chkWebhook"_s + noticeKey(kind).mid(6));
+        connect(phone, &QCheckBox::toggled, this, [this, kind](bool on) {
             if (setNoticeSwitch)
-                setNoticeSwitch(kind, on);
+                setNoticeSwitch(kind, on, true);
         });
-        m_noticeBoxes.insert(int(kind), box);
-        nl->addWidget(box);
+        m_webhookBoxes.insert(int(kind), phone);
+        grid->addWidget(phone, row, 1);
+        ++row;
     }
+    nl->addLayout(grid);
     nl->addStretch();
     tabs->addTab(notices, u"Notifications"_s);
 
@@ -273,12 +268,21 @@ void StatisticsWindow::fillChart()
     }
 }
 
+void StatisticsWindow::addPage(QWidget* page, const QString& caption)
+{
+    m_tabs->addTab(page, caption);
+}
+
 void StatisticsWindow::showNoticeSwitches()
 {
     const NoticeSwitches now = noticeSwitches ? noticeSwitches() : NoticeSwitches{};
     for (auto it = m_noticeBoxes.cbegin(); it != m_noticeBoxes.cend(); ++it) {
         const QSignalBlocker quiet(it.value());
         it.value()->setChecked(now.on(NoticeKind(it.key())));
+    }
+    for (auto it = m_webhookBoxes.cbegin(); it != m_webhookBoxes.cend(); ++it) {
+        const QSignalBlocker quiet(it.value());
+        it.value()->setChecked(now.webhookOn(NoticeKind(it.key())));
     }
 }
 

@@ -36,7 +36,10 @@ public:
 
     // The notification switches: read when the window shows, a click handed on.
     std::function<NoticeSwitches()> noticeSwitches;
-    std::function<void(NoticeKind, bool)> setNoticeSwitch;
+    std::function<void(NoticeKind, bool on, bool webhook)> setNoticeSwitch;
+
+    // Adds a page (the unattended settings) after the others.
+    void addPage(QWidget* page, const QString& caption);
 
     // Reads the samples again (once a second while shown).
     void refresh();
@@ -69,9 +72,9 @@ private:
     QStringList m_charted; // the keys the chart shows
     QTimer* m_timer = nullptr;
     QMap<int, QCheckBox*> m_noticeBoxes; // by NoticeKind
+    QMap<int, QCheckBox*> m_webhookBoxes;
+    class QTabWidget* m_tabs = nullptr;
 };
 
-// The captions of the sampled values ("xp" -> "Experience").
-QString statisticCaption(const QString& key);
 
 } // namespace velto
