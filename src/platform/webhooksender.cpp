@@ -6,22 +6,23 @@
 #include <QSslError>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 namespace velto {
 
 namespace {
 
-constexpr int kMaxRetries = 3;
-constexpr int kMaxRedirects = 5;
+constexpr int kWebhookMaxRetries = 3;
+constexpr int kWebhookMaxRedirects = 5;
 
-bool httpAddress(const QUrl& url)
+bool webhookAddressUsable(const QUrl& url)
 {
     const QString scheme = url.scheme();
     return url.isValid() && !url.host().isEmpty() &&
            (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
-bool sameOrigin(const QUrl& a, const QUrl& b)
+bool sameWebOrigin(const QUrl& a, const QUrl& b)
 {
     const auto port = [](const QUrl& u) {
         return u.port(u.scheme() == QLatin1String("https") ? 443 : 80);
@@ -30,14 +31,14 @@ bool sameOrigin(const QUrl& a, const QUrl& b)
            port(a) == port(b);
 }
 
-bool breaksRequest(const QByteArray& bytes)
+bool breaksHttpRequest(const QByteArray& bytes)
 {
     return bytes.contains('\r') || bytes.contains('\n') || bytes.contains('\0');
 }
 
 // Qt's error texts often hold the whole address, and the address is a secret:
 // the whole of it becomes its host, and every part past the host goes.
-QString scrubbed(QString text, const QList<QUrl>& urls)
+QString withoutAddress(QString text, const QList<QUrl>& urls)
 {
     for (const QUrl& url : urls) {
         for (const QString& whole : {url.toString(), url.toString(QUrl::FullyEncoded),
@@ -61,7 +62,7 @@ QString scrubbed(QString text, const QList<QUrl>& urls)
 }
 
 // A reason phrase is the server's own text: one short line of it at most.
-QString shortLine(const QByteArray& bytes)
+QString reasonLine(const QByteArray& bytes)
 {
     QString line = QString::fromLatin1(bytes.left(80));
     for (QChar& c : line) {
@@ -107,7 +108,7 @@ void WebhookSender::setTimeoutMs(int ms)
 
 void WebhookSender::setRetryDelaysMs(QList<int> ms)
 {
-    m_retryDelaysMs = ms.mid(0, kMaxRetries);
+    m_retryDelaysMs = ms.mid(0, kWebhookMaxRetries);
     for (int& delay : m_retryDelaysMs)
         delay = std::max(0, delay);
 }
@@ -128,7 +129,7 @@ void WebhookSender::setCaCertificates(const QList<QSslCertificate>& cas)
 void WebhookSender::send(const WebhookPost& post, std::function<void(const WebhookOutcome&)> done)
 {
     WebhookOutcome refused;
-    if (!httpAddress(post.url))
+    if (!webhookAddressUsable(post.url))
         refused.error = QStringLiteral("not an http or https address");
     else if (m_jobs.size() >= kMaxInFlight)
         refused.error = QStringLiteral("too many notices waiting");
@@ -154,16 +155,16 @@ void WebhookSender::send(const WebhookPost& post, std::function<void(const Webho
 void WebhookSender::attempt(Job* job)
 {
     QNetworkRequest request(job->post.url);
-    if (!breaksRequest(job->post.contentType))
+    if (!job->post.contentType.isEmpty() && !breaksHttpRequest(job->post.contentType))
         request.setHeader(QNetworkRequest::ContentTypeHeader, job->post.contentType);
     for (const auto& [name, value] : job->post.headers) {
-        if (!name.isEmpty() && !breaksRequest(name) && !breaksRequest(value))
+        if (!name.isEmpty() && !breaksHttpRequest(name) && !breaksHttpRequest(value))
             request.setRawHeader(name, value);
     }
     request.setTransferTimeout(m_timeoutMs);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    request.setMaximumRedirectsAllowed(kWebhookMaxRedirects);
     // Nothing of an answer is kept from one notice to the next.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
@@ -180,7 +181,7 @@ void WebhookSender::attempt(Job* job)
     connect(reply, &QNetworkReply::readyRead, reply,
             [reply] { reply->skip(reply->bytesAvailable()); });
     connect(reply, &QNetworkReply::redirected, this, [job, reply](const QUrl& target) {
-        if (sameOrigin(job->post.url, reply->url().resolved(target))) {
+        if (sameWebOrigin(job->post.url, reply->url().resolved(target))) {
             emit reply->redirectAllowed();
             return;
         }
@@ -192,7 +193,7 @@ void WebhookSender::attempt(Job* job)
             job->certificateErrors << error.errorString();
     });
     connect(reply, &QNetworkReply::finished, this, [this, job] { finished(job); });
-    job->backstop.start(3 * m_timeoutMs);
+    job->backstop.start(int(std::min<qint64>(3LL * m_timeoutMs, std::numeric_limits<int>::max())));
 }
 
 void WebhookSender::finished(Job* job)
@@ -215,7 +216,7 @@ void WebhookSender::finished(Job* job)
         outcome.error = host + QStringLiteral(": ") + job->refused;
     } else if (!job->certificateErrors.isEmpty()) {
         outcome.error = host + QStringLiteral(": certificate refused: ") +
-                        scrubbed(job->certificateErrors.join(QStringLiteral("; ")), secrets);
+                        withoutAddress(job->certificateErrors.join(QStringLiteral("; ")), secrets);
     } else if (status >= 200 && status < 300) {
         outcome.sent = true;
     } else if (job->timedOut || (status == 0 && (error == QNetworkReply::OperationCanceledError ||
@@ -223,18 +224,14 @@ void WebhookSender::finished(Job* job)
         outcome.error = host + QStringLiteral(": no answer for %1 ms").arg(m_timeoutMs);
         retry = true;
     } else if (status != 0) {
+        const QString reason = withoutAddress(
+            reasonLine(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()),
+            secrets);
         outcome.error =
-            QStringLiteral("%1 answered HTTP %2 %3")
-                .arg(host)
-                .arg(status)
-                .arg(scrubbed(
-                    shortLine(
-                        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()),
-                    secrets))
-                .trimmed();
+            QStringLiteral("%1 answered HTTP %2 %3").arg(host).arg(status).arg(reason).trimmed();
         retry = status == 429 || (status >= 500 && status < 600);
     } else {
-        outcome.error = host + QStringLiteral(": ") + scrubbed(reply->errorString(), secrets);
+        outcome.error = host + QStringLiteral(": ") + withoutAddress(reply->errorString(), secrets);
         // A failed handshake or a broken redirect is no passing trouble.
         retry = error != QNetworkReply::SslHandshakeFailedError &&
                 error != QNetworkReply::TooManyRedirectsError &&

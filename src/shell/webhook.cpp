@@ -8,7 +8,7 @@ namespace velto {
 
 namespace {
 
-constexpr std::array<std::pair<WebhookFormat, QStringView>, 4> kFormatNames{{
+constexpr std::array<std::pair<WebhookFormat, QStringView>, 4> kWebhookFormatNames{{
     {WebhookFormat::JsonContent, u"json-content"},
     {WebhookFormat::JsonText, u"json-text"},
     {WebhookFormat::Plain, u"plain"},
@@ -16,12 +16,12 @@ constexpr std::array<std::pair<WebhookFormat, QStringView>, 4> kFormatNames{{
 }};
 
 // Pasted addresses often carry a space or two at an end.
-QUrl parsed(const QString& url)
+QUrl webhookUrl(const QString& url)
 {
     return QUrl(url.trimmed());
 }
 
-QString joined(const QString& title, const QString& text)
+QString titleAndText(const QString& title, const QString& text)
 {
     if (title.isEmpty())
         return text;
@@ -33,7 +33,7 @@ QString joined(const QString& title, const QString& text)
 // A header is one line of ASCII: line breaks and other control characters
 // become spaces, and a title in any other script goes as an RFC 2047 word,
 // which push services decode.
-QByteArray titleHeader(const QString& title)
+QByteArray titleHeaderValue(const QString& title)
 {
     QString line = title;
     bool ascii = true;
@@ -78,7 +78,7 @@ QString filledTemplate(const QString& customTemplate, const QString& title, cons
 
 std::optional<WebhookFormat> webhookFormatFromName(QStringView name)
 {
-    for (const auto& [format, formatName] : kFormatNames) {
+    for (const auto& [format, formatName] : kWebhookFormatNames) {
         if (name == formatName)
             return format;
     }
@@ -87,7 +87,7 @@ std::optional<WebhookFormat> webhookFormatFromName(QStringView name)
 
 QString webhookFormatName(WebhookFormat format)
 {
-    for (const auto& [known, name] : kFormatNames) {
+    for (const auto& [known, name] : kWebhookFormatNames) {
         if (known == format)
             return name.toString();
     }
@@ -127,14 +127,14 @@ QString jsonEscaped(QStringView text)
 
 bool webhookUrlAcceptable(const QString& url)
 {
-    const QUrl u = parsed(url);
+    const QUrl u = webhookUrl(url);
     return u.isValid() && !u.host().isEmpty() &&
            (u.scheme() == QLatin1String("http") || u.scheme() == QLatin1String("https"));
 }
 
 QString webhookHost(const QString& url)
 {
-    return parsed(url).host();
+    return webhookUrl(url).host();
 }
 
 WebhookPost buildWebhookPost(const QString& url, WebhookFormat format,
@@ -142,19 +142,19 @@ WebhookPost buildWebhookPost(const QString& url, WebhookFormat format,
                              const QString& text)
 {
     WebhookPost post;
-    post.url = parsed(url);
+    post.url = webhookUrl(url);
     post.contentType = "application/json";
     switch (format) {
     case WebhookFormat::JsonContent:
-        post.body = "{\"content\": \"" + jsonEscaped(joined(title, text)).toUtf8() + "\"}";
+        post.body = "{\"content\": \"" + jsonEscaped(titleAndText(title, text)).toUtf8() + "\"}";
         break;
     case WebhookFormat::JsonText:
-        post.body = "{\"text\": \"" + jsonEscaped(joined(title, text)).toUtf8() + "\"}";
+        post.body = "{\"text\": \"" + jsonEscaped(titleAndText(title, text)).toUtf8() + "\"}";
         break;
     case WebhookFormat::Plain: {
         post.contentType = "text/plain; charset=utf-8";
         post.body = text.toUtf8();
-        const QByteArray header = titleHeader(title);
+        const QByteArray header = titleHeaderValue(title);
         if (!header.isEmpty())
             post.headers.append({"Title", header});
         break;
