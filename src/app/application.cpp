@@ -2,31 +2,30 @@
 #include "shell/ui/tooltray.h"
 #include "stats/ui/statisticswindow.h"
 
+#include "l10n/translations.h"
+#include "l10n/ui/languagechooser.h"
+#include "l10n/ui/translationapplier.h"
 #include "link/dispatcher.h"
+#include "link/frames.h"
 #include "minimap/renderer.h"
 #include "minimap/transforms.h"
-#include "status/statusprocessor.h"
+#include "minimap/ui/zoneseditor.h"
+#include "platform/clock.h"
+#include "platform/folderlock.h"
+#include "platform/instancechannel.h"
+#include "platform/platform.h"
+#include "platform/qthttpclient.h"
+#include "platform/terminationsignals.h"
 #include "profile/profilebox.h"
 #include "profile/sections.h"
 #include "settings/forms/general_group.h"
 #include "settings/settingsstore.h"
-#include "windows/settingswindows.h"
-#include "windows/moduledialogs.h"
-#include "l10n/translations.h"
-#include "l10n/ui/languagechooser.h"
-#include "l10n/ui/translationapplier.h"
-#include "minimap/ui/zoneseditor.h"
-#include "shell/scheduler.h"
-#include "platform/terminationsignals.h"
-#include "shell/programsettings.h"
-#include "shell/settingsloader.h"
-#include "stats/statistics.h"
-#include "link/frames.h"
-#include "platform/clock.h"
-#include "platform/platform.h"
-#include "platform/qthttpclient.h"
+#include "shell/autostart.h"
 #include "shell/gameclient.h"
+#include "shell/programsettings.h"
 #include "shell/runcontroller.h"
+#include "shell/scheduler.h"
+#include "shell/settingsloader.h"
 #include "shell/shellcontroller.h"
 #include "shell/ui/buttonlooks.h"
 #include "shell/ui/controlinstalldialog.h"
@@ -38,23 +37,24 @@
 #include "shell/ui/splashwindow.h"
 #include "shell/ui/startwindow.h"
 #include "shell/web.h"
-#include "status/statuspass.h"
-#include "testcontrol.h"
-#include "unattendedrun.h"
-#include "platform/folderlock.h"
-#include "platform/instancechannel.h"
-#include "shell/autostart.h"
 #include "stats/samples.h"
+#include "stats/statistics.h"
 #include "stats/ui/unattendedpage.h"
+#include "status/statuspass.h"
+#include "status/statusprocessor.h"
+#include "testcontrol.h"
 #include "text/files.h"
 #include "text/text.h"
+#include "unattendedrun.h"
+#include "windows/moduledialogs.h"
+#include "windows/settingswindows.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QMenu>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QUrl>
@@ -78,10 +78,10 @@ private:
 
 Application::Application(Platform& platform, Clock& clock, QString home, QString dataFolder)
     : m_platform(platform), m_clock(clock), m_applicationFolder(std::move(home)),
-      m_dataFolder(dataFolder.isEmpty() ? m_applicationFolder + QStringLiteral("/Data") : std::move(dataFolder)),
+      m_dataFolder(dataFolder.isEmpty() ? m_applicationFolder + QStringLiteral("/Data")
+                                        : std::move(dataFolder)),
       m_prompter(std::make_unique<QtPrompter>())
-{
-}
+{}
 
 Application::~Application() = default;
 
@@ -164,8 +164,9 @@ bool Application::loadFolders()
         return false;
     // What this run starts is recorded.
     const AppPaths& paths = m_startup.paths;
-    m_platform.keepStartedRecord(paths.data(u"started_programs.dat"),
-                                 {paths.engineProgram(), paths.proxyProgram(), paths.browserProgram()});
+    m_platform.keepStartedRecord(
+        paths.data(u"started_programs.dat"),
+        {paths.engineProgram(), paths.proxyProgram(), paths.browserProgram()});
     m_deployment = DeploymentSettings::load(m_startup.paths.dataFolder);
     m_http = std::make_unique<QtHttpClient>(m_deployment.httpTimeoutMs);
     m_web = std::make_unique<WebRequests>(*m_http, m_startup.paths.logsFolder);
@@ -196,9 +197,10 @@ void Application::buildRunParts()
     m_statusPass = std::make_unique<StatusPass>(*m_links);
     // Every command the engine sends is acted on, once, in its order; queued, so a
     // box a command shows never holds up the socket's own handler.
-    connect(m_links.get(), &EngineLinks::commandFrameArrived, this,
-            [this](const QString& text) { m_dispatcher->dispatchCommandFrame(text); },
-            Qt::QueuedConnection);
+    connect(
+        m_links.get(), &EngineLinks::commandFrameArrived, this,
+        [this](const QString& text) { m_dispatcher->dispatchCommandFrame(text); },
+        Qt::QueuedConnection);
 }
 
 // The settings of the bot profile, how profiles move to and from files, and the
@@ -208,9 +210,14 @@ void Application::buildProfileParts()
     m_store = std::make_unique<SettingsStore>(allForms());
     m_sections = std::make_unique<SectionBodies>();
     m_engineSink = std::make_unique<LinkSink>(*m_links);
-    m_profile = std::make_unique<ProfileContext>(ProfileContext{
-        *m_store, *m_sections, m_startup.paths.dataFolder, m_startup.paths.profilesFolder,
-        m_prompter.get(), m_engineSink.get(), &m_shell->state().profileApplied, {}});
+    m_profile = std::make_unique<ProfileContext>(ProfileContext{*m_store,
+                                                                *m_sections,
+                                                                m_startup.paths.dataFolder,
+                                                                m_startup.paths.profilesFolder,
+                                                                m_prompter.get(),
+                                                                m_engineSink.get(),
+                                                                &m_shell->state().profileApplied,
+                                                                {}});
     m_profile->dropZoneTextsWithoutZone = [this] {
         if (m_zones)
             m_zones->dropTextsWithoutZone();
@@ -380,7 +387,8 @@ void Application::wireMainWindow()
     connect(&shell, &ShellController::captionChanged, &w, &QWidget::setWindowTitle);
     connect(&shell.botLog(), &BotLog::textChanged, m_logWindow.get(), &LogWindow::showText);
     // Changes the selected profile's file lacks are saved, kept or the close stopped.
-    w.setCloseGuard([this] { return m_shell->confirmClose() && m_profileBox->settleBeforeClose(); });
+    w.setCloseGuard(
+        [this] { return m_shell->confirmClose() && m_profileBox->settleBeforeClose(); });
     connect(&w, &MainWindow::closing, this, &Application::shutDown);
     // A logout, kill or Ctrl+C ends the tool as a confirmed close does: nothing of
     // the bot keeps playing on its own.
@@ -389,7 +397,8 @@ void Application::wireMainWindow()
     connect(&w, &MainWindow::languagesClicked, this, [this] {
         if (!m_languageChooser) {
             m_languageChooser = new LanguageChooser(m_main.get());
-            connect(m_languageChooser, &LanguageChooser::applied, this, &Application::applyLanguage);
+            connect(m_languageChooser, &LanguageChooser::applied, this,
+                    &Application::applyLanguage);
         }
         m_languageChooser->setCurrentCode(m_language);
         m_languageChooser->show();
@@ -457,7 +466,8 @@ void Application::wireUnattended()
     env.program = QCoreApplication::applicationFilePath();
     // The folder is named only when it is not the one the program finds by itself.
     const QString ownData = m_applicationFolder + QStringLiteral("/Data");
-    if (QFileInfo(m_startup.paths.dataFolder).canonicalFilePath() != QFileInfo(ownData).canonicalFilePath() ||
+    if (QFileInfo(m_startup.paths.dataFolder).canonicalFilePath() !=
+            QFileInfo(ownData).canonicalFilePath() ||
         !QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/Data")).isDir())
         env.dataDirOption = QFileInfo(m_startup.paths.dataFolder).absoluteFilePath();
     env.log = [this](const QString& line) { m_shell->botLog().logToolLine(line); };
@@ -467,7 +477,9 @@ void Application::wireUnattended()
         if (!m_shutDown)
             pressPlay(false);
     };
-    env.showNote = [this](const QString& text, bool cancellable) { m_main->showRestartNote(text, cancellable); };
+    env.showNote = [this](const QString& text, bool cancellable) {
+        m_main->showRestartNote(text, cancellable);
+    };
     env.countingChanged = [this](bool counting) {
         // While a restart waits, the button is its Pause.
         m_main->showPlayImage(!counting && m_shell->state().runState != u"ACTIVE");
@@ -476,16 +488,19 @@ void Application::wireUnattended()
     env.samples = [this]() -> const SessionSamples& { return m_stats->samples(); };
     m_unattended = std::make_unique<UnattendedRun>(m_clock, m_notices, std::move(env));
     RestartSupervisor& supervisor = m_unattended->supervisor();
-    connect(m_links.get(), &EngineLinks::clientTextArrived, &supervisor, &RestartSupervisor::engineSpoke);
-    connect(m_run.get(), &RunController::stoppingUnasked, this, [this](StopCause cause, const QString& why) {
-        m_unattended->setEndLabel(m_unattended->supervisor().decide(cause, why));
-    });
+    connect(m_links.get(), &EngineLinks::clientTextArrived, &supervisor,
+            &RestartSupervisor::engineSpoke);
+    connect(m_run.get(), &RunController::stoppingUnasked, this,
+            [this](StopCause cause, const QString& why) {
+                m_unattended->setEndLabel(m_unattended->supervisor().decide(cause, why));
+            });
     connect(m_run.get(), &RunController::stoppedUnasked, this, [this](const QString& why) {
         const QString note = m_unattended->supervisor().decisionNote();
         m_notices.botStopped(note.isEmpty() ? why : why + u' ' + note);
         m_unattended->supervisor().announce();
     });
-    connect(m_run.get(), &RunController::linkLost, this, [this](const QString& why) { m_notices.botStopped(why); });
+    connect(m_run.get(), &RunController::linkLost, this,
+            [this](const QString& why) { m_notices.botStopped(why); });
     connect(m_run.get(), &RunController::browserEnded, this, &Application::updateTray);
 }
 
@@ -493,8 +508,11 @@ void Application::listenForSecondStarts()
 {
     m_instance = std::make_unique<InstanceChannel>();
     if (!m_instance->listen(InstanceChannel::socketPathFor(m_startup.paths.dataFolder)))
-        m_shell->botLog().logToolLine(QStringLiteral("A second start cannot reach this copy: no local socket"));
-    connect(m_instance.get(), &InstanceChannel::requested, this, &Application::takeStartWords);
+        m_shell->botLog().logToolLine(
+            QStringLiteral("A second start cannot reach this copy: no local socket"));
+    // Queued: a Play waits on the web and may show boxes, never inside the socket's own handler.
+    connect(m_instance.get(), &InstanceChannel::requested, this, &Application::takeStartWords,
+            Qt::QueuedConnection);
 }
 
 void Application::takeStartWords(const QStringList& words)
@@ -558,7 +576,8 @@ void Application::startScheduler()
     ShellController& shell = *m_shell;
     shell.scheduler().setWaitForData(Scheduler::StatusPass, true, 250);
     shell.watchFiles();
-    connect(m_links.get(), &EngineLinks::clientTextArrived, &shell.scheduler(), &Scheduler::dataArrived);
+    connect(m_links.get(), &EngineLinks::clientTextArrived, &shell.scheduler(),
+            &Scheduler::dataArrived);
     shell.scheduler().reset();
     shell.scheduler().start();
 }
@@ -591,7 +610,7 @@ void Application::updateTray()
         return;
     const bool paused = m_shell->state().runState == u"PAUSED";
     // Paused while the game is still open in the browser; stopped when nothing runs.
-    m_tray->setState(!paused ? ToolTray::State::Playing
+    m_tray->setState(!paused                   ? ToolTray::State::Playing
                      : m_run->browserRunning() ? ToolTray::State::Paused
                                                : ToolTray::State::Stopped);
     m_tray->setFigures(QStringLiteral("Runtime: ") + m_stats->runtime(),
@@ -614,13 +633,15 @@ void Application::showStatistics()
             else
                 m_notices.switches.set(kind, on);
             if (!writeNoticeSwitch(programSettingsFile(), kind, on, webhook))
-                m_shell->botLog().logToolLine(QStringLiteral("The notification switch cannot be saved: ") +
-                                              programSettingsFile());
+                m_shell->botLog().logToolLine(
+                    QStringLiteral("The notification switch cannot be saved: ") +
+                    programSettingsFile());
         };
         m_statisticsWindow->addPage(m_unattended->makePage(m_statisticsWindow.get(),
                                                            [this](const QString& text) {
-                                                               m_prompter->message(text, MsgIcon::Warning,
-                                                                                   QStringLiteral("Unattended"));
+                                                               m_prompter->message(
+                                                                   text, MsgIcon::Warning,
+                                                                   QStringLiteral("Unattended"));
                                                            }),
                                     QStringLiteral("Unattended"));
     }
@@ -661,7 +682,8 @@ void Application::endSession()
     if (!existing.contains(header.toUtf8()) && !appendWholeLine(file, header))
         return;
     if (!appendWholeLine(file, sessionLine(summary)))
-        m_shell->botLog().logToolLine(QStringLiteral("The session history cannot be written: ") + file);
+        m_shell->botLog().logToolLine(QStringLiteral("The session history cannot be written: ") +
+                                      file);
     else if (m_statisticsWindow && m_statisticsWindow->isVisible())
         m_statisticsWindow->refreshHistory();
     m_unattended->sessionEnded(summary);
@@ -689,10 +711,12 @@ void Application::shutDown()
     m_logWindow->close();
     // The paused engine has its grace before the tool ends (a moment at most).
     if (m_run->endingEngines())
-        connect(m_run.get(), &RunController::enginesEnded, qApp, [] { QCoreApplication::exit(0); },
-                Qt::QueuedConnection);
+        connect(
+            m_run.get(), &RunController::enginesEnded, qApp, [] { QCoreApplication::exit(0); },
+            Qt::QueuedConnection);
     else
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 void Application::applyLanguage(const QString& code)
@@ -713,10 +737,9 @@ void Application::applyLanguage(const QString& code)
 
 void Application::buildSettingsWindows()
 {
-    const QString programSettings =
-        m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile));
-    SettingsEnv env{*m_store, *m_sections, *m_prompter, nullptr, m_startup.paths.dataFolder, {},
-                    {}, {}};
+    const QString programSettings = m_startup.paths.data(QString::fromLatin1(kProgramSettingsFile));
+    SettingsEnv env{*m_store, *m_sections, *m_prompter, nullptr, m_startup.paths.dataFolder,
+                    {},       {},          {}};
     // False only when no profile is selected; a file that cannot be written is
     // reported and the close or the save goes on with the profile selected.
     env.saveProgramSettings = [this, programSettings] {
@@ -724,11 +747,14 @@ void Application::buildSettingsWindows()
             *m_store, programSettings, m_windows->isVisible(QStringLiteral("frmSettings")));
         if (saved == ProgramSettingsSave::Failed)
             m_prompter->message(QStringLiteral("Settings file error:") +
-                                    QStringLiteral("The file cannot be written: ") + programSettings,
+                                    QStringLiteral("The file cannot be written: ") +
+                                    programSettings,
                                 MsgIcon::Warning, QStringLiteral("Error ini"));
         return saved != ProgramSettingsSave::NoProfile;
     };
-    env.launchProxy = [this](const QStringList& arguments) { m_run->launchProxyProgram(arguments); };
+    env.launchProxy = [this](const QStringList& arguments) {
+        m_run->launchProxyProgram(arguments);
+    };
     env.gameReady = [this] { return !m_status.MAPW.isEmpty() && !m_status.MAPH.isEmpty(); };
     env.requestQuestsInfo = [this] { m_renderer->requestQuestsInfo(); };
     env.translatedTexts = [this] { return textsByControl(m_translation); };
@@ -745,7 +771,8 @@ void Application::buildSettingsWindows()
                 applyTranslationTo(window, form, m_translation);
             });
     registerSettingsWindows(*m_windows);
-    m_profileBox = std::make_unique<ProfileBox>(*m_profile, *m_prompter, profileBoxHooks(*m_windows));
+    m_profileBox =
+        std::make_unique<ProfileBox>(*m_profile, *m_prompter, profileBoxHooks(*m_windows));
     m_windows->env().profiles = m_profileBox.get();
     // The changed mark follows the settings a moment after they settle, not at
     // every keystroke.
@@ -889,8 +916,8 @@ void Application::buildViewMenu()
 
 void Application::askMinimapFps()
 {
-    const std::optional<QString> answer =
-        m_prompter->input(QStringLiteral("MapView FPS 1/60"), QStringLiteral("FPS"), m_view.lastFpsAnswer);
+    const std::optional<QString> answer = m_prompter->input(
+        QStringLiteral("MapView FPS 1/60"), QStringLiteral("FPS"), m_view.lastFpsAnswer);
     if (!answer)
         return;
     m_view.lastFpsAnswer = *answer;
@@ -919,7 +946,9 @@ QString Application::describeState() const
                  .arg(m_main->minimap()->image().width())
                  .arg(m_main->minimap()->image().height()))
         .arg(int(m_platform.windowWatched()))
-        .arg(m_unattended && m_unattended->supervisor().counting() ? m_unattended->supervisor().secondsLeft() : -1)
+        .arg(m_unattended && m_unattended->supervisor().counting()
+                 ? m_unattended->supervisor().secondsLeft()
+                 : -1)
         .arg(m_run->browsersKept());
 }
 

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTabWidget>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QInputDialog>
@@ -379,6 +380,19 @@ void TestControl::triggerMenuEntry(const QString& line, const QStringList& words
 
 void TestControl::choose(const QString& line, const QStringList& words)
 {
+    // A page of a tab widget, by its caption, as a click on its tab.
+    if (auto* tabs = qobject_cast<QTabWidget*>(widgetNamed(words.value(1)))) {
+        const QString caption = words.mid(2).join(u' ');
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == caption && tabs->isVisible() && tabs->isTabEnabled(i)) {
+                say(QStringLiteral("ok ") + line);
+                tabs->setCurrentIndex(i);
+                return;
+            }
+        }
+        say(QStringLiteral("error no tab ") + caption);
+        return;
+    }
     // Picks an item of a combo box as the user does from its list.
     auto* combo = qobject_cast<QComboBox*>(widgetNamed(words.value(1)));
     if (combo && (!combo->isVisible() || !combo->isEnabled())) {

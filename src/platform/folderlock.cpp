@@ -54,7 +54,8 @@ FolderLock::Result FolderLock::lock(const QString& file)
     // Only for people: a full disk does not stop the lock.
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
     if (::ftruncate(fd, 0) == 0) {
-        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.constData(), size_t(pid.size()), 0);
+        [[maybe_unused]] const ssize_t written =
+            ::pwrite(fd, pid.constData(), size_t(pid.size()), 0);
     }
     return Result::Held;
 }

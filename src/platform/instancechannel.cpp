@@ -79,7 +79,7 @@ bool someoneListens(const QByteArray& path)
     return listens;
 }
 
-void drop(QLocalSocket* socket)
+void dropClient(QLocalSocket* socket)
 {
     socket->abort();
     socket->deleteLater();
@@ -146,12 +146,12 @@ void InstanceChannel::accept()
         // is the check that does not depend on it.
         if (m_server->findChildren<QLocalSocket*>().size() > kMostClients ||
             !peerIsUs(socket->socketDescriptor())) {
-            drop(socket);
+            dropClient(socket);
             continue;
         }
         // Buffered just past the limit, so that a longer line shows as one.
         socket->setReadBufferSize(kMaxRequestLine + 1);
-        QTimer::singleShot(kRequestIdleMs, socket, [socket] { drop(socket); });
+        QTimer::singleShot(kRequestIdleMs, socket, [socket] { dropClient(socket); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
         readRequest(socket);
@@ -164,7 +164,7 @@ void InstanceChannel::readRequest(QLocalSocket* socket)
     const qsizetype end = head.indexOf('\n');
     if (end < 0 || end >= kMaxRequestLine) {
         if (end >= 0 || head.size() > kMaxRequestLine)
-            drop(socket);
+            dropClient(socket);
         return;
     }
     // One request a connection: what follows is not read.
@@ -172,8 +172,7 @@ void InstanceChannel::readRequest(QLocalSocket* socket)
     QByteArray line = head.left(end);
     if (line.endsWith('\r'))
         line.chop(1);
-    const QStringList words =
-        knownWords(QString::fromLatin1(line).split(u' ', Qt::SkipEmptyParts));
+    const QStringList words = knownWords(QString::fromLatin1(line).split(u' ', Qt::SkipEmptyParts));
     socket->write("ok\n");
     socket->disconnectFromServer();
     if (!words.isEmpty())
@@ -187,7 +186,7 @@ bool InstanceChannel::handOff(const QString& path, const QStringList& words, int
     QLocalSocket socket;
     socket.connectToServer(path);
     // Only a copy run by our user is told anything, or believed.
-    if (!socket.waitForConnected(left()))
+    if (!socket.waitForConnected(left()) || !peerIsUs(socket.socketDescriptor()))
         return false;
     socket.write(knownWords(words).join(u' ').toLatin1() + '\n');
     while (socket.bytesToWrite() > 0) {

@@ -40,7 +40,6 @@ private:
     void readRequest(QLocalSocket* socket);
 
     QLocalServer* m_server = nullptr;
-    int m_clients = 0;
 };
 
 } // namespace velto

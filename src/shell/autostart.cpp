@@ -77,9 +77,8 @@ QString stringValue(QString value)
 QString autostartFile(const QString& xdgConfigHome, const QString& homeFolder)
 {
     // The base folder rules: a relative value is no value.
-    const QString config = QDir::isAbsolutePath(xdgConfigHome)
-                               ? xdgConfigHome
-                               : homeFolder + u"/.config"_s;
+    const QString config =
+        QDir::isAbsolutePath(xdgConfigHome) ? xdgConfigHome : homeFolder + u"/.config"_s;
     return QDir::cleanPath(config + u"/autostart/"_s + kEntryFileName);
 }
 
@@ -105,6 +104,7 @@ QString autostartEntryText(const QString& program, const QString& dataDir, bool 
     text += u"Exec="_s + stringValue(exec.join(u' ')) + u'\n';
     // A copy that was moved or deleted is then skipped without an error.
     text += u"TryExec="_s + stringValue(program) + u'\n';
+    // The name the package installs the icon under.
     text += u"Icon=net.velto.VeltoTool\n"
             "Terminal=false\n"
             "StartupNotify=false\n"
@@ -224,8 +224,8 @@ AutostartState readAutostartEntry(const QString& file)
             keys.insert(key, line.mid(equals + 1).trimmed().toString());
     }
     const std::optional<QStringList> exec = parseExecLine(keys.value(u"Exec"_s));
-    const bool marked = keys.value(u"X-Velto-Tool"_s) == u"1" ||
-                        keys.value(u"X-Velto-Tool"_s) == u"true";
+    const bool marked =
+        keys.value(u"X-Velto-Tool"_s) == u"1" || keys.value(u"X-Velto-Tool"_s) == u"true";
     const bool named = exec && QFileInfo(exec->first()).fileName() == kEntryProgramName;
     const bool enabled = keys.value(u"Hidden"_s) != u"true" &&
                          keys.value(u"X-GNOME-Autostart-enabled"_s) != u"false";

@@ -46,7 +46,7 @@ public:
     // Nothing listens at port 9: every web request fails at once.
     explicit Tool(const QString& folder, const QString& service = QStringLiteral("http://127.0.0.1:9"),
                   const QString& clientHost = QStringLiteral("http://127.0.0.1:9"),
-                  qint64 fileSizeLimit = 0)
+                  qint64 fileSizeLimit = 0, const QStringList& arguments = {})
     {
         // A file size limit stands in for a full disk, for the tool alone.
         if (fileSizeLimit > 0)
@@ -64,6 +64,7 @@ public:
         m_process.setProcessEnvironment(env);
         m_process.setWorkingDirectory(folder);
         m_process.setProgram(folder + QStringLiteral("/velto-tool"));
+        m_process.setArguments(arguments);
         m_process.setProcessChannelMode(QProcess::SeparateChannels);
         m_process.start();
     }

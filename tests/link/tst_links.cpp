@@ -28,6 +28,7 @@ private Q_SLOTS:
     void sendsDroppedWhenDown();
     void dispatch_data();
     void dispatch();
+    void oneClientDialogAtATime();
     void listenFailureReported();
     void engineListeningLateIsReached();
     void browserListeningLateIsReached();
@@ -285,6 +286,39 @@ void TstLinks::dispatch()
     none.cleanCache();
     QVERIFY(platform.started.isEmpty());
     QVERIFY(!logs.isEmpty());
+}
+
+namespace {
+// A dialog that waits for the user while the engine says the same again.
+class WaitingPrompter final : public Prompter {
+public:
+    std::function<void()> whileOpen;
+    int dialogs = 0;
+    MsgAnswer message(const QString&, MsgIcon, const QString&, MsgButtons) override { return MsgAnswer::Ok; }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
+    void errorDialog(const QString&, const QString&) override
+    {
+        ++dialogs;
+        if (whileOpen)
+            std::exchange(whileOpen, nullptr)();
+    }
+};
+} // namespace
+
+void TstLinks::oneClientDialogAtATime()
+{
+    test::FakePlatform platform;
+    WaitingPrompter prompter;
+    int told = 0;
+    CommandDispatcher d(platform, prompter, QString(), {.clientNotSupported = [&] { ++told; }});
+    const QString frame = QStringLiteral("[bt:-3387673341][command:gameClientNotSupported][parameters:]");
+    prompter.whileOpen = [&] { d.dispatchCommandFrame(frame); };
+    d.dispatchCommandFrame(frame);
+    QCOMPARE(prompter.dialogs, 1);
+    QCOMPARE(told, 2); // each is still told, for the restart policy
+    // Closed: the next one shows again.
+    d.dispatchCommandFrame(frame);
+    QCOMPARE(prompter.dialogs, 2);
 }
 
 void TstLinks::listenFailureReported()

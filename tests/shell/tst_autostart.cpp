@@ -95,12 +95,12 @@ void TstAutostart::execRoundTrip_data()
                            << u"/srv/$HOME `id` $(id) ;|&<>~#*?()[]{}!"_s << true << true;
     QTest::newRow("field codes") << u"/srv/fields/velto-tool"_s << u"/srv/100% %f %%U %"_s << false
                                  << true;
-    QTest::newRow("equals and options") << u"/srv/a=b/velto-tool"_s << u"/srv/a=b/--play"_s
-                                        << false << false;
+    QTest::newRow("equals and options")
+        << u"/srv/a=b/velto-tool"_s << u"/srv/a=b/--play"_s << false << false;
     QTest::newRow("non-ASCII") << u"/srv/Ünïcødé データ/velto-tool"_s
                                << u"/srv/Ünïcødé データ ñ €"_s << true << false;
-    QTest::newRow("ends in a space") << u"/srv/end /velto-tool"_s << u"/srv/end "_s << false
-                                     << false;
+    QTest::newRow("ends in a space")
+        << u"/srv/end /velto-tool "_s << u"/srv/end "_s << false << false;
 }
 
 void TstAutostart::execRoundTrip()
@@ -113,8 +113,8 @@ void TstAutostart::execRoundTrip()
     QVERIFY(text.startsWith(u"[Desktop Entry]\n"));
     QVERIFY(text.endsWith(u'\n'));
     QVERIFY(!text.contains(u'\r'));
-    for (const QString& line : {u"Type=Application"_s, u"Name=Velto-tool"_s,
-                                u"Terminal=false"_s, u"X-GNOME-Autostart-enabled=true"_s})
+    for (const QString& line : {u"Type=Application"_s, u"Name=Velto-tool"_s, u"Terminal=false"_s,
+                                u"X-GNOME-Autostart-enabled=true"_s})
         QVERIFY2(text.split(u'\n').contains(line), qPrintable(line));
 
     const std::optional<QStringList> arguments = parseExecLine(valueOf(text, u"Exec"_s));
@@ -258,12 +258,12 @@ void TstAutostart::readsOnlyOurs_data()
         << QByteArray("[Desktop Entry]\nExec=/usr/bin/other\n[Desktop Action x]\n"
                       "Exec=/usr/bin/velto-tool --play\nX-Velto-Tool=1\n")
         << false << false << false;
-    QTest::newRow("hidden") << QByteArray("[Desktop Entry]\nExec=/usr/bin/velto-tool\nHidden=true\n")
+    QTest::newRow("hidden") << QByteArray(
+                                   "[Desktop Entry]\nExec=/usr/bin/velto-tool\nHidden=true\n")
                             << false << false << false;
-    QTest::newRow("switched off")
-        << QByteArray("[Desktop Entry]\nExec=/usr/bin/velto-tool --play\n"
-                      "X-GNOME-Autostart-enabled=false\n")
-        << false << false << false;
+    QTest::newRow("switched off") << QByteArray("[Desktop Entry]\nExec=/usr/bin/velto-tool --play\n"
+                                                "X-GNOME-Autostart-enabled=false\n")
+                                  << false << false << false;
     QTest::newRow("unclosed quote")
         << QByteArray("[Desktop Entry]\nExec=\"/usr/bin/velto-tool --play\n") << false << false
         << false;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -238,14 +239,15 @@ void TstInstance::socketPath()
     QVERIFY(QDir().mkpath(runtimeDir));
     QVERIFY(QDir().mkpath(dir.filePath(u"Data"_s)) && QDir().mkpath(dir.filePath(u"Other"_s)));
     QVERIFY(QFile::link(dir.filePath(u"Data"_s), dir.filePath(u"Linked"_s)));
-    QCOMPARE(::chmod(QFile::encodeName(runtimeDir).constData(), runtime == u"open" ? 0777 : 0700), 0);
+    QCOMPARE(::chmod(QFile::encodeName(runtimeDir).constData(), runtime == u"open" ? 0777 : 0700),
+             0);
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
     const bool hadRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
     if (runtime == u"unset")
         qunsetenv("XDG_RUNTIME_DIR");
     else
-        qputenv("XDG_RUNTIME_DIR", runtime == u"relative" ? QByteArray("run")
-                                                          : QFile::encodeName(runtimeDir));
+        qputenv("XDG_RUNTIME_DIR",
+                runtime == u"relative" ? QByteArray("run") : QFile::encodeName(runtimeDir));
 
     const QString path = InstanceChannel::socketPathFor(dir.filePath(u"Data"_s));
     // The same folder by any spelling meets at one socket; another folder not.
@@ -277,8 +279,8 @@ void TstInstance::requests_data()
                                        << QStringList{u"play"_s, u"show"_s} << QByteArray("ok\n");
     QTest::newRow("nothing known") << QByteArray("quit\n") << QStringList() << QByteArray("ok\n");
     QTest::newRow("long, no line end") << QByteArray(300, 's') << QStringList() << QByteArray();
-    QTest::newRow("long line") << QByteArray("show ").repeated(60) + '\n' << QStringList()
-                               << QByteArray();
+    QTest::newRow("long line") << QByteArray("show ").repeated(60) + '\n'
+                               << QStringList() << QByteArray();
 }
 
 void TstInstance::requests()
@@ -451,14 +453,16 @@ void TstInstance::strangersAreRefused()
         }
     }
     QVERIFY(pid > 0);
+    const auto endStranger = qScopeGuard([pid] {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    });
     ::close(ready[1]);
     char byte = 0;
     const ssize_t listening = ::read(ready[0], &byte, 1);
     ::close(ready[0]);
     QCOMPARE(listening, ssize_t(1));
     QVERIFY(!InstanceChannel::handOff(strange, {u"show"_s}, 10000));
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
 }
 
 QTEST_GUILESS_MAIN(TstInstance)
