@@ -45,7 +45,7 @@ const char* const kEnvironmentHelp =
     "  VELTO_CLEAR_BROWSING_DATA  Program and arguments run when the engine asks to\n"
     "                             clean the cache (ClearBrowsingDataCommand).\n"
     "  VELTO_HTTP_TIMEOUT_MS      How long a web request may take (HttpTimeoutMs).\n"
-    "  VELTO_TEST_CONTROL         Set: the tool takes commands on standard input, for\n"
+    "  VELTO_TEST_CONTROL         1: the tool takes commands on standard input, for\n"
     "                             whole-program tests.\n"
     "  XDG_DATA_HOME              Where an installed copy keeps its data\n"
     "                             (velto-tool/Data in it).\n"

@@ -212,7 +212,8 @@ QPoint indicatorOf(QAbstractButton* button)
 
 bool TestControl::enabled()
 {
-    return qEnvironmentVariableIsSet("VELTO_TEST_CONTROL");
+    // Exactly "1": a stray "0" or an empty value leaves standard input alone.
+    return qgetenv("VELTO_TEST_CONTROL") == "1";
 }
 
 TestControl::TestControl(std::function<QString()> state, QObject* parent)

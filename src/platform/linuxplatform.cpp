@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
@@ -104,8 +105,10 @@ qint64 LinuxPlatform::startProgram(const QString& program, const QStringList& ar
     if (!m_keeper->running())
         m_keeper->start();
     int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        m_startError = QString::fromLocal8Bit(::strerror(errno));
         return 0;
+    }
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -127,6 +130,7 @@ qint64 LinuxPlatform::startProgram(const QString& program, const QStringList& ar
     }
     ::close(report[1]);
     if (pid < 0) {
+        m_startError = QString::fromLocal8Bit(::strerror(errno));
         ::close(report[0]);
         return 0;
     }
@@ -139,6 +143,7 @@ qint64 LinuxPlatform::startProgram(const QString& program, const QStringList& ar
     ::close(report[0]);
     if (got > 0) {
         ::waitpid(pid, nullptr, 0);
+        m_startError = QString::fromLocal8Bit(::strerror(error));
         return 0;
     }
     m_started.insert(pid, startTimeOf(pid));

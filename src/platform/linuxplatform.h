@@ -22,6 +22,7 @@ public:
     bool startDetached(const QString& program, const QStringList& arguments) override;
     qint64 startProgram(const QString& program, const QStringList& arguments,
                         bool minimised) override;
+    QString lastStartError() const override { return m_startError; }
     bool killProcess(qint64 pid) override;
     bool processRunning(qint64 pid) override;
     QList<qint64> reapEnded() override;
@@ -59,6 +60,7 @@ private:
     QSet<qint64> m_leaderless;
     QSet<qint64> m_unreaped; // killed, but not yet seen to end
     QString m_record;
+    QString m_startError;
     X11Windows m_windows;
 };
 

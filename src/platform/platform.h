@@ -23,6 +23,8 @@ public:
     // could not start.
     virtual qint64 startProgram(const QString& program, const QStringList& arguments,
                                 bool minimised) = 0;
+    // Why the last startProgram gave 0, in the system's words.
+    virtual QString lastStartError() const { return {}; }
     // Starts one of the user's programs, which outlives the tool and is never
     // ended by it; false when it could not start.
     virtual bool startDetached(const QString& program, const QStringList& arguments)

@@ -3,13 +3,16 @@
 // maker's game info.
 
 #include <QString>
+#include <QStringView>
 
 namespace velto {
 
 class WebRequests;
 
+// 1 to 32 letters, digits, ".", "-" or "_".
+bool isVersionText(QStringView text);
 // "GameClient/" + the version in the publisher's update manifest, or
-// "GameClient/1.6.9" when there is none.
+// "GameClient/1.6.9" when there is none or it is not a version.
 QString fetchUserAgent(WebRequests& web, const QString& clientHost);
 // The body of the "clientInfo" tag of the maker's game info answer.
 QString fetchGameClientInfo(WebRequests& web, const QString& serviceAddress);

@@ -125,9 +125,20 @@ void RunController::startBot()
         return;
     m_timerFiles.start();
     if (fileExists(engineExecutable())) {
-        m_state.runState = QStringLiteral("ACTIVE");
         m_enginePid = m_platform.startProgram(engineExecutable(), {encoded}, true);
         m_engineGone = false;
+        // A start that failed is no play: the run stays paused, and why is said.
+        if (m_enginePid <= 0) {
+            m_enginePid = 0;
+            const QString why = QStringLiteral("The engine could not be started: ") +
+                                (m_platform.lastStartError().isEmpty() ? QStringLiteral("unknown error")
+                                                                        : m_platform.lastStartError());
+            if (m_links.log)
+                m_links.log(why);
+            m_prompter.errorDialog(QStringLiteral("Engine Error"), why);
+            return;
+        }
+        m_state.runState = QStringLiteral("ACTIVE");
         if (m_hooks.showPlayImage)
             m_hooks.showPlayImage(false);
         m_botLog.appendLineBreak();
@@ -254,7 +265,9 @@ void RunController::launchBotBrowser()
     if (started > 0)
         m_browsersStarted << started;
     if (started == 0) {
-        m_prompter.message(QStringLiteral("The bot browser could not be started"),
+        const QString error = m_platform.lastStartError();
+        m_prompter.message(QStringLiteral("The bot browser could not be started") +
+                               (error.isEmpty() ? QString() : QStringLiteral(": ") + error),
                            MsgIcon::Warning, QStringLiteral("Browser Error"));
         return;
     }

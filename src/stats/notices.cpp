@@ -75,11 +75,18 @@ bool writeNoticeSwitch(const QString& file, NoticeKind kind, bool on, bool webho
 
 void Notices::tell(NoticeKind kind, const QString& title, const QString& text)
 {
-    const bool on = noticeReachesDesktop(kind) && switches.on(kind);
-    const bool phone = sendWebhook && switches.webhookOn(kind);
+    QElapsedTimer& last = m_lastTold[size_t(kind)];
+    const bool tooSoon = last.isValid() && last.elapsed() < leastGapMs;
+    const bool on = !tooSoon && noticeReachesDesktop(kind) && switches.on(kind);
+    const bool phone = !tooSoon && sendWebhook && switches.webhookOn(kind);
     if (log)
         log(QStringLiteral("Notice%1: %2: %3")
-                .arg(on || phone ? QString() : QStringLiteral(" (off)"), title, text));
+                .arg(tooSoon         ? QStringLiteral(" (one of its kind a minute)")
+                     : on || phone ? QString()
+                                   : QStringLiteral(" (off)"),
+                     title, text));
+    if (on || phone)
+        last.start();
     if (on && send)
         send(title, text);
     if (phone)

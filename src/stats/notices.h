@@ -6,6 +6,7 @@
 // on its own. The switches live in the program settings file, section
 // "Notifications", "1" on and "0" off, on when missing.
 
+#include <QElapsedTimer>
 #include <QString>
 #include <array>
 #include <functional>
@@ -54,6 +55,9 @@ public:
     // The tool's log gets every notice, told or switched off.
     std::function<void(const QString& line)> log;
     NoticeSwitches switches;
+    // At most one notice of a kind this often reaches the desktop and the
+    // webhook: an engine that says the same in a loop floods neither.
+    int leastGapMs = 60000;
 
     void botStopped(const QString& why);
     void errorShown(const QString& title, const QString& description);
@@ -69,6 +73,7 @@ public:
 private:
     void tell(NoticeKind kind, const QString& title, const QString& text);
     bool m_deathLimitTold = false;
+    std::array<QElapsedTimer, kNoticeKinds.size()> m_lastTold;
 };
 
 } // namespace velto

@@ -84,7 +84,26 @@ private Q_SLOTS:
     void lostClientLinkIsTold();
     void oneBrowserAcrossAsks();
     void stopUnaskedTellsBeforeThePause();
+    void failedEngineStartStaysPaused();
 };
+
+void TstRunController::failedEngineStartStaysPaused()
+{
+    // The program is there but does not start (an argument list too long, say).
+    Rig rig;
+    rig.installEngine();
+    rig.state.profileApplied = true;
+    rig.platform.startFails = true;
+    QSignalSpy runState(rig.run.get(), &RunController::runStateChanged);
+    rig.run->play();
+    QCOMPARE(rig.state.runState, QStringLiteral("PAUSED"));
+    QCOMPARE(rig.run->engineProcessId(), qint64(0));
+    QVERIFY(runState.isEmpty());
+    QVERIFY(rig.images.isEmpty());
+    QCOMPARE(rig.prompter.shown.size(), 1);
+    QCOMPARE(rig.prompter.shown[0].kind, QStringLiteral("error"));
+    QVERIFY(rig.prompter.shown[0].text.startsWith(u"The engine could not be started: "_s));
+}
 
 void TstRunController::oneBrowserAcrossAsks()
 {

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void deathLimit();
     void switchedOffIsLoggedOnly();
     void webhookHasSwitchesOfItsOwn();
+    void oneOfAKindAMinute();
     void switchesInTheFile();
 };
 
@@ -49,6 +50,7 @@ void TstNotices::deathLimit()
     QFETCH(QStringList, ticks);
     QFETCH(int, told);
     Notices n;
+    n.leastGapMs = 0; // the counting alone
     Told t;
     t.wire(n);
     for (const QString& tick : std::as_const(ticks))
@@ -94,6 +96,25 @@ void TstNotices::webhookHasSwitchesOfItsOwn()
     QCOMPARE(posted, (QStringList{u"The bot restarts: Restarting in 30 s, 1 of 5"_s, u"Session summary: Runtime 01:00:00"_s,
                                   u"The bot gave up restarting: 5 restarts within 60 minutes"_s}));
     QCOMPARE(t.logged.size(), 4);
+}
+
+void TstNotices::oneOfAKindAMinute()
+{
+    Notices n;
+    Told t;
+    t.wire(n);
+    QStringList posted;
+    n.sendWebhook = [&posted](const QString& title, const QString&) { posted << title; };
+    for (int i = 0; i < 1000; ++i)
+        n.errorShown(u"ClientUpdateTitle"_s, u"The publisher updated their game client"_s);
+    n.botStopped(u"The engine ended on its own."_s); // another kind still goes
+    QCOMPARE(t.sent.size(), 2);
+    QCOMPARE(posted.size(), 2);
+    QCOMPARE(t.logged.size(), 1001); // every one is in the log
+    QVERIFY(t.logged[1].contains(u"one of its kind a minute"_s));
+    n.leastGapMs = 0; // once the gap is over, told again
+    n.errorShown(u"ClientUpdateTitle"_s, u"again"_s);
+    QCOMPARE(t.sent.size(), 3);
 }
 
 void TstNotices::switchesInTheFile()

@@ -127,10 +127,17 @@ std::optional<QString> QtPrompter::input(const QString& prompt, const QString& t
 
 void QtPrompter::errorDialog(const QString& title, const QString& description)
 {
+    // One dialog of a kind at a time: what a peer says in a loop while one
+    // waits for the user adds no second one.
+    const QString kind = title + u'\n' + description;
+    if (m_openErrors.contains(kind))
+        return;
     // Told before the dialog waits for the user.
     if (errorShown)
         errorShown(title, description);
+    m_openErrors.insert(kind);
     ErrorDialog::showModal(parentWindow(), title, description);
+    m_openErrors.remove(kind);
 }
 
 } // namespace velto

@@ -4,6 +4,7 @@
 #include "platform/prompter.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 
@@ -28,6 +29,7 @@ public:
 private:
     QWidget* parentWindow() const;
     QPointer<QWidget> m_owner;
+    QSet<QString> m_openErrors; // the error dialogs that wait for the user
 };
 
 } // namespace velto
