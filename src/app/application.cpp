@@ -537,7 +537,9 @@ void Application::wireNotices()
     m_notices.switches = readNoticeSwitches(programSettingsFile());
     m_notices.send = [this](const QString& title, const QString& text) {
         if (m_tray && QSystemTrayIcon::supportsMessages())
-            m_tray->icon()->showMessage(title, text, QSystemTrayIcon::Warning);
+            // On this desktop the message reaches the notification service,
+            // which reads markup: the text is escaped.
+            m_tray->icon()->showMessage(title, text.toHtmlEscaped(), QSystemTrayIcon::Warning);
         else
             m_platform.notify(title, text);
     };

@@ -478,7 +478,9 @@ bool LinuxPlatform::notify(const QString& title, const QString& text)
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     // app name, replaces id, icon, summary, body, actions, hints, timeout (default)
-    call << QStringLiteral("Velto-tool") << uint(0) << QStringLiteral("velto-tool") << title << text
+    // The service reads markup in the body; a notice's text is shown as it is.
+    call << QStringLiteral("Velto-tool") << uint(0) << QStringLiteral("velto-tool") << title
+         << text.toHtmlEscaped()
          << QStringList() << QVariantMap() << int(-1);
     // Sent without waiting: a slow desktop never holds the tool.
     return bus.send(call);

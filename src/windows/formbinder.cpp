@@ -412,6 +412,8 @@ void FormBinder::show(const Binding& b, const QString& field)
         return;
     }
     if (auto* label = qobject_cast<QLabel*>(o)) {
+        // A value from a profile file: never markup.
+        label->setTextFormat(Qt::PlainText);
         label->setText(m_store.text(field));
         return;
     }

@@ -28,6 +28,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QLabel>
 
 using namespace velto;
 using namespace Qt::StringLiterals;
@@ -41,6 +43,7 @@ private Q_SLOTS:
     void cleanup();
     void everyTargetIsThere();
     void applyOverAWindow();
+    void markupShownAsText();
     void shippedFilesHoldEveryKey_data();
     void shippedFilesHoldEveryKey();
     void englishFileHoldsTheDesignedCaptions();
@@ -146,6 +149,31 @@ void TstTranslations::applyOverAWindow()
     applyTranslationTo(general, u"frmSettings", none);
     QCOMPARE(caption(general, "btn_npc"), u"NPC"_s);
     QCOMPARE(caption(general, "CheckSendResourcesFromSkylab"), u"Send"_s);
+}
+
+void TstTranslations::markupShownAsText()
+{
+    // A downloaded file's captions and tool tips are text, never pictures or links.
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("lang"));
+    const QString markup = u"<b>x</b><img src=\"/usr/share/pixmaps/debian-logo.png\" width=12000>"_s;
+    QVERIFY(writeTextFile(dir.filePath("lang/XX_translation.xml"),
+                          u"<root><mapViewTabTitle>"_s + markup + u"</mapViewTabTitle><toolTipSAB>"_s + markup +
+                              u"</toolTipSAB></root>"_s));
+    const Translation xx = Translation::load(dir.path(), u"XX");
+    applyTranslationTo(m_main, u"mainForm", xx);
+    QWidget* npc = window(u"frmSettings_Npc"_s);
+    applyTranslationTo(npc, u"frmSettings_Npc", xx);
+    auto* label = m_main->findChild<QLabel*>(u"cmd_mapView"_s);
+    QCOMPARE(label->text(), markup);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QVERIFY(label->sizeHint().width() < 1000);
+    const QString tip = npc->findChild<QWidget*>(u"CheckSab"_s)->toolTip();
+    QVERIFY(tip.contains(u"&lt;img src=&quot;"_s));
+    QVERIFY(!tip.contains(u"<img"_s));
+    QTextDocument shown;
+    shown.setHtml(tip);
+    QCOMPARE(shown.toPlainText(), markup);
 }
 
 void TstTranslations::shippedFilesHoldEveryKey_data()

@@ -64,10 +64,14 @@ void TstDesktopNotice::noticeReachesTheService()
                                    QDBusConnection::ExportAllSlots));
     QVERIFY(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
     LinuxPlatform platform;
-    QVERIFY(platform.notify(QStringLiteral("The bot stopped"), QStringLiteral("The engine ended.")));
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.told,
-                              QStringList{QStringLiteral("Velto-tool|The bot stopped|The engine ended.")},
-                              10000);
+    // The body is markup to the service: a text from outside arrives escaped.
+    QVERIFY(platform.notify(QStringLiteral("The bot stopped"),
+                            QStringLiteral("The engine ended. <a href=\"x\">x</a><img src=\"/etc\">")));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        recorder.told,
+        QStringList{QStringLiteral("Velto-tool|The bot stopped|The engine ended. &lt;a href=&quot;x&quot;&gt;x&lt;/a&gt;"
+                                   "&lt;img src=&quot;/etc&quot;&gt;")},
+        10000);
 }
 
 QTEST_GUILESS_MAIN(TstDesktopNotice)

@@ -29,10 +29,11 @@ QString toolTipOf(const QObject* o)
 
 void setToolTip(QObject* o, const QString& text)
 {
+    // The text of a downloaded file: shown as its characters.
     if (auto* a = qobject_cast<QAction*>(o))
-        a->setToolTip(text);
+        a->setToolTip(plainToolTip(text));
     else if (auto* w = qobject_cast<QWidget*>(o))
-        w->setToolTip(text);
+        w->setToolTip(plainToolTip(text));
 }
 
 // The caption or tool tip as designed, kept on the object the first time.

@@ -1,5 +1,7 @@
 #include "captions.h"
 
+#include <QTextDocument>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -33,8 +35,17 @@ void setCaption(QObject* o, const QString& text)
         g->setTitle(text);
     else if (auto* b = qobject_cast<QAbstractButton*>(o))
         b->setText(text);
-    else if (auto* l = qobject_cast<QLabel*>(o))
+    else if (auto* l = qobject_cast<QLabel*>(o)) {
+        l->setTextFormat(Qt::PlainText);
         l->setText(text);
+    }
+}
+
+QString plainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 } // namespace velto

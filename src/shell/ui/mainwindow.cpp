@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include "buttonlooks.h"
+#include "captions.h"
 #include "picturebox.h"
 #include "text/color.h"
 
@@ -104,6 +105,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     // beside the buttons; hidden while there is nothing to say.
     m_desktopNote = new QLabel(this);
     m_desktopNote->setObjectName(QStringLiteral("LabelDesktopNote"));
+    m_desktopNote->setTextFormat(Qt::PlainText);
     m_desktopNote->setStyleSheet(QStringLiteral("QLabel { color: #E0C060; }"));
     m_desktopNote->setVisible(false);
     // Why the bot stopped and when it plays again, with a way to call that off.
@@ -192,6 +194,7 @@ void MainWindow::buildSlidePanel()
     for (int i = 0; i < 9; ++i) {
         auto* l = new QLabel(QString::fromLatin1(captions[i]), m_slide);
         l->setObjectName(QString::fromLatin1(names[i]));
+        l->setTextFormat(Qt::PlainText); // they show what the frames say
         l->setFont(f);
         if (*tips[i])
             l->setToolTip(QString::fromLatin1(tips[i]));
@@ -295,7 +298,7 @@ void MainWindow::layoutControls()
 void MainWindow::showRestartNote(const QString& text, bool cancellable)
 {
     m_restartNote->setText(text);
-    m_restartNote->setToolTip(text);
+    m_restartNote->setToolTip(plainToolTip(text));
     m_restartNote->setVisible(!text.isEmpty());
     m_cancelRestart->setVisible(!text.isEmpty() && cancellable);
     // The more pressing line has the place.
@@ -305,7 +308,7 @@ void MainWindow::showRestartNote(const QString& text, bool cancellable)
 void MainWindow::showDesktopNote(const QString& text)
 {
     m_desktopNote->setText(text);
-    m_desktopNote->setToolTip(text);
+    m_desktopNote->setToolTip(plainToolTip(text));
     m_desktopNote->setVisible(!text.isEmpty() && !m_restartNote->isVisible());
 }
 
