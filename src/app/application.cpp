@@ -83,7 +83,10 @@ Application::Application(Platform& platform, Clock& clock, QString home, QString
       m_prompter(std::make_unique<QtPrompter>())
 {}
 
-Application::~Application() = default;
+Application::~Application()
+{
+    setWriteRefusalReporter(nullptr);
+}
 
 bool Application::startProgram()
 {
@@ -307,6 +310,7 @@ void Application::prepareWindowAndData()
     m_stats->log = toolLog;
     m_links->log = toolLog;
     m_notices.log = toolLog;
+    setWriteRefusalReporter(toolLog);
     // Map pictures, translation files and the quest catalogue not here yet, then
     // the chosen language.
     fetchMissingFiles();

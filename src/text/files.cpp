@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <functional>
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -114,8 +116,39 @@ QString readTextFile(const QString& path, qint64 limit)
     return cp1252::decode(bytes);
 }
 
+namespace {
+std::function<void(const QString&)>& refusalReporter()
+{
+    static std::function<void(const QString&)> report;
+    return report;
+}
+
+// A link in place of one of our files that leads out of its folder: a write
+// through it would land wherever whoever planted it chose. Said, and refused.
+bool refusedLink(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isSymLink() || isFileInFolder(info.absolutePath(), info.fileName()))
+        return false;
+    static bool reporting = false; // the report itself may go to such a file
+    if (refusalReporter() && !reporting) {
+        reporting = true;
+        refusalReporter()(QStringLiteral("Not written: a link that leads out of its folder stands at ") + path);
+        reporting = false;
+    }
+    return true;
+}
+} // namespace
+
+void setWriteRefusalReporter(std::function<void(const QString&)> report)
+{
+    refusalReporter() = std::move(report);
+}
+
 bool writeFileBytes(const QString& path, const QByteArray& bytes)
 {
+    if (refusedLink(path))
+        return false;
     // Only a regular file is replaced: never a folder, a pipe or a device (a link
     // to one included), and never through a link that leads nowhere yet.
     const QFileInfo info(path);
@@ -149,6 +182,8 @@ bool writeTextFile(const QString& path, QStringView text)
 
 bool appendTextLine(const QString& path, QStringView line)
 {
+    if (refusedLink(path))
+        return false;
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && !writeTextFile(path, u""))
         return false;
     // Without blocking, and only to a regular file: a pipe in the log's place must
@@ -174,6 +209,8 @@ bool appendTextLine(const QString& path, QStringView line)
 
 bool appendWholeLine(const QString& path, QStringView line)
 {
+    if (refusedLink(path))
+        return false;
     // A new file starts empty: its first line is the one appended.
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && !writeFileBytes(path, QByteArray()))
         return false;

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <QStringView>
 
 namespace velto {
@@ -33,6 +34,9 @@ bool appendTextLine(const QString& path, QStringView line);
 bool appendWholeLine(const QString& path, QStringView line);
 // Replaces the file with exactly these bytes, atomically.
 bool writeFileBytes(const QString& path, const QByteArray& bytes);
+// Every writer above refuses a link in the file's place that leads out of its
+// folder; report (the tool's log) is told of each refusal.
+void setWriteRefusalReporter(std::function<void(const QString&)> report);
 
 // A file that another program rewrites, read again only when it changed (another
 // file in its place, another size or time), and only up to its kind's limit.

@@ -1,5 +1,6 @@
 #include "text/cp1252.h"
 #include "text/files.h"
+#include "text/ini.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QTest>
 
 using namespace velto;
+using namespace Qt::StringLiterals;
 
 namespace {
 QByteArray bytesOf(const QString& path)
@@ -19,6 +21,8 @@ QByteArray bytesOf(const QString& path)
 class TstFiles : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void linksOutOfTheFolderRefused_data();
+    void linksOutOfTheFolderRefused();
     void init() { QVERIFY(m_dir.isValid()); }
     void codec_data();
     void codec();
@@ -164,6 +168,52 @@ void TstFiles::existence()
     QVERIFY(deleteFile(path("f")));
     QVERIFY(!QFile::exists(path("f")));
     QVERIFY(deleteFile(path("f")));
+}
+
+void TstFiles::linksOutOfTheFolderRefused_data()
+{
+    QTest::addColumn<int>("writer");
+    QTest::newRow("whole file") << 0;
+    QTest::newRow("text file") << 1;
+    QTest::newRow("a line") << 2;
+    QTest::newRow("a whole line") << 3;
+    QTest::newRow("an INI key") << 4;
+}
+
+void TstFiles::linksOutOfTheFolderRefused()
+{
+    QFETCH(int, writer);
+    QTemporaryDir data, elsewhere;
+    const QString victim = elsewhere.filePath(u"victim.txt"_s);
+    QVERIFY(writeTextFile(victim, u"mine"));
+    const QString inside = data.filePath(u"inside.txt"_s);
+    QVERIFY(writeTextFile(inside, u"ours"));
+    QVERIFY(QFile::link(victim, data.filePath(u"out.log"_s)));
+    QVERIFY(QFile::link(inside, data.filePath(u"in.log"_s)));
+    QStringList said;
+    setWriteRefusalReporter([&said](const QString& line) { said << line; });
+    const auto write = [writer](const QString& path) {
+        switch (writer) {
+        case 0:
+            return writeFileBytes(path, "x");
+        case 1:
+            return writeTextFile(path, u"x");
+        case 2:
+            return appendTextLine(path, u"x");
+        case 3:
+            return appendWholeLine(path, u"x");
+        default:
+            return writeIniValue(path, u"settings", u"Key", u"x");
+        }
+    };
+    QVERIFY(!write(data.filePath(u"out.log"_s)));
+    QCOMPARE(readTextFile(victim), u"mine\r\n"_s);
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said.first().contains(u"leads out of its folder"_s));
+    // A link that stays in the folder is written through.
+    QVERIFY(write(data.filePath(u"in.log"_s)));
+    QVERIFY(readTextFile(inside).contains(u'x'));
+    setWriteRefusalReporter(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TstFiles)
