@@ -1,5 +1,7 @@
 #include "datafolder.h"
 
+#include "platform/programtrust.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -32,6 +34,27 @@ DataFolderChoice made(const QString& dataFolder, const QString& templateFolder)
 
 } // namespace
 
+QFileDevice::Permissions masked(QFileDevice::Permissions p)
+{
+    const unsigned mask = currentUmask();
+    const struct {
+        unsigned bit;
+        QFileDevice::Permissions flags;
+    } bits[] = {{0400, QFileDevice::ReadOwner | QFileDevice::ReadUser},
+                {0200, QFileDevice::WriteOwner | QFileDevice::WriteUser},
+                {0100, QFileDevice::ExeOwner | QFileDevice::ExeUser},
+                {0040, QFileDevice::ReadGroup},
+                {0020, QFileDevice::WriteGroup},
+                {0010, QFileDevice::ExeGroup},
+                {0004, QFileDevice::ReadOther},
+                {0002, QFileDevice::WriteOther},
+                {0001, QFileDevice::ExeOther}};
+    for (const auto& b : bits)
+        if (mask & b.bit)
+            p &= ~b.flags;
+    return p;
+}
+
 void seedDataFolder(const QString& templateFolder, const QString& dataFolder)
 {
     if (templateFolder.isEmpty() || !QFileInfo(templateFolder).isDir())
@@ -45,8 +68,9 @@ void seedDataFolder(const QString& templateFolder, const QString& dataFolder)
         if (QFileInfo::exists(target))
             continue;
         QDir().mkpath(QFileInfo(target).absolutePath());
+        // A copy keeps its source's mode; a new file follows the user's mask.
         if (QFile::copy(source, target))
-            QFile::setPermissions(target, QFile::permissions(source) | QFileDevice::WriteOwner);
+            QFile::setPermissions(target, masked(QFile::permissions(source) | QFileDevice::WriteOwner));
     }
 }
 

@@ -5,12 +5,13 @@
 // keeps "velto-tool/Data" in the user's data location, seeded on first start
 // from the installed template. "--data-dir" names the data folder outright.
 
+#include <QFileDevice>
 #include <QString>
 
 namespace velto {
 
 struct DataFolderChoice {
-    QString home;       // the folder that holds the data folder, the lock file and the browser
+    QString home;       // the folder that holds the data folder and the browser
     QString dataFolder; // home + "/Data", or the folder asked for
     QString error;      // not empty: the folder cannot be made; nothing else is valid
 };
@@ -22,7 +23,10 @@ DataFolderChoice chooseDataFolder(const QString& applicationFolder, const QStrin
                                   const QString& userDataHome, const QString& templateFolder);
 
 // Copies every file of the template that the data folder lacks; what is there
-// is never replaced. Failures are passed over.
+// is never replaced. Failures are passed over. The copies follow the user's
+// file creation mask, as files the tool makes do.
 void seedDataFolder(const QString& templateFolder, const QString& dataFolder);
+// A mode with what the user's file creation mask takes away taken away.
+QFileDevice::Permissions masked(QFileDevice::Permissions permissions);
 
 } // namespace velto

@@ -9,6 +9,7 @@
 #include "link/launch.h"
 #include "paths.h"
 #include "platform/platform.h"
+#include "platform/programtrust.h"
 #include "platform/prompter.h"
 #include "text/files.h"
 
@@ -125,6 +126,8 @@ void RunController::startBot()
         return;
     m_timerFiles.start();
     if (fileExists(engineExecutable())) {
+        if (refuseUntrusted(engineExecutable(), QStringLiteral("engine")))
+            return;
         m_enginePid = m_platform.startProgram(engineExecutable(), {encoded}, true);
         m_engineGone = false;
         // A start that failed is no play: the run stays paused, and why is said.
@@ -258,6 +261,8 @@ void RunController::launchBotBrowser()
                            QStringLiteral("Error"));
         return;
     }
+    if (refuseUntrusted(browserExecutable(), QStringLiteral("bot browser")))
+        return;
     m_lastBrowserLaunch = browserLaunchString(m_platform.currentProcessId(), m_state.userAgent,
                                               m_links.ports().local);
     const qint64 started =
@@ -355,8 +360,22 @@ void RunController::killProcess(qint64 pid)
     m_platform.killProcess(pid);
 }
 
+bool RunController::refuseUntrusted(const QString& program, const QString& what)
+{
+    const std::optional<QString> why = untrustedProgram(program);
+    if (!why)
+        return false;
+    const QString text = QStringLiteral("The %1 is not started: %2.").arg(what, *why);
+    if (m_links.log)
+        m_links.log(text);
+    m_prompter.message(text, MsgIcon::Warning, QStringLiteral("Zarnik"));
+    return true;
+}
+
 bool RunController::launchProxyProgram(const QStringList& arguments)
 {
+    if (fileExists(proxyExecutable()) && refuseUntrusted(proxyExecutable(), QStringLiteral("companion proxy")))
+        return false;
     if (!fileExists(proxyExecutable()) ||
         !m_platform.startDetached(proxyExecutable(), arguments)) {
         m_prompter.errorDialog(QStringLiteral("File Error"), m_texts.corruptedFiles);

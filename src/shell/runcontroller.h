@@ -143,6 +143,8 @@ private:
     void forgetBrowserWindow();
     void startWindowLookUp();
     qint64 trustedPid(qint64 fromFile);
+    // A program that another user could replace is not started; said, and logged.
+    bool refuseUntrusted(const QString& program, const QString& what);
 
     AppState& m_state;
     EngineLinks& m_links;

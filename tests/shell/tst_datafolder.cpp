@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <unistd.h>
 
 using namespace velto;
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void readOnlyBesideGoesToTheUser();
     void explicitFolder();
     void folderThatCannotBeMade();
+    void copiesFollowTheMask();
 
 private:
     QString path(const QString& relative) const { return m_dir->filePath(relative); }
@@ -113,6 +116,20 @@ void TstDataFolder::folderThatCannotBeMade()
     const DataFolderChoice d = chooseDataFolder(path(u"program"_s), path(u"home/velto-tool/x"_s),
                                                 path(u"home"_s), path(u"template"_s));
     QVERIFY(!d.error.isEmpty());
+}
+
+void TstDataFolder::copiesFollowTheMask()
+{
+    QTemporaryDir from, to;
+    QVERIFY(writeTextFile(from.filePath(u"Rorodivar.ini"_s), u"[settings]"));
+    QVERIFY(QFile::setPermissions(from.filePath(u"Rorodivar.ini"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                                       QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const mode_t before = ::umask(077);
+    seedDataFolder(from.path(), to.path());
+    ::umask(before);
+    const QFile::Permissions p = QFile::permissions(to.filePath(u"Rorodivar.ini"_s));
+    QVERIFY(p & QFileDevice::ReadOwner);
+    QVERIFY(!(p & (QFileDevice::ReadGroup | QFileDevice::ReadOther)));
 }
 
 QTEST_GUILESS_MAIN(TstDataFolder)

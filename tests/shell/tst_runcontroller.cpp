@@ -85,7 +85,48 @@ private Q_SLOTS:
     void oneBrowserAcrossAsks();
     void stopUnaskedTellsBeforeThePause();
     void failedEngineStartStaysPaused();
+    void replaceableEngineNotStarted_data();
+    void replaceableEngineNotStarted();
 };
+
+void TstRunController::replaceableEngineNotStarted_data()
+{
+    QTest::addColumn<bool>("fileOpen");
+    QTest::addColumn<bool>("folderOpen");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("ours alone") << false << false << QString();
+    QTest::newRow("every user may write it") << true << false << u"Do5DedizoVera can be changed by every user"_s;
+    QTest::newRow("every user may write its folder") << false << true << u"Data can be changed by every user"_s;
+}
+
+void TstRunController::replaceableEngineNotStarted()
+{
+    QFETCH(bool, fileOpen);
+    QFETCH(bool, folderOpen);
+    QFETCH(QString, said);
+    Rig rig;
+    rig.installEngine();
+    rig.state.profileApplied = true;
+    const auto open = [](const QString& path, bool all) {
+        QFile::Permissions p = QFile::permissions(path);
+        QVERIFY(QFile::setPermissions(path, all ? p | QFileDevice::WriteOther : p & ~QFileDevice::WriteOther));
+    };
+    open(rig.run->engineExecutable(), fileOpen);
+    open(rig.paths.dataFolder, folderOpen);
+    rig.run->play();
+    open(rig.paths.dataFolder, false);
+    if (said.isEmpty()) {
+        QCOMPARE(rig.state.runState, QStringLiteral("ACTIVE"));
+        return;
+    }
+    // Whoever may write it could put anything there, to run as this user.
+    QCOMPARE(rig.state.runState, QStringLiteral("PAUSED"));
+    QVERIFY(rig.platform.started.isEmpty());
+    QCOMPARE(rig.prompter.shown.size(), 1);
+    QVERIFY2(rig.prompter.shown[0].text.startsWith(u"The engine is not started: "_s) &&
+                 rig.prompter.shown[0].text.contains(said),
+             qPrintable(rig.prompter.shown[0].text));
+}
 
 void TstRunController::failedEngineStartStaysPaused()
 {
