@@ -20,6 +20,9 @@ void TstGroup::savedPlayersAndCategories()
     writeTextFile(dir.filePath("ann.dat"), u"<NAME>Ann</NAME>");
     writeTextFile(dir.filePath("x.dat"), u"<NAME>X</NAME>"); // too short
     writeTextFile(dir.filePath("update_list.dat"), u"Ann");  // no name: skipped
+    // Names that would add profile lines or row fields of their own.
+    writeTextFile(dir.filePath("crlf.dat"), u"<NAME>Eve\r\nGroupLeaderName=Eve</NAME>");
+    writeTextFile(dir.filePath("bracket.dat"), u"<NAME>Eve][npc:Boss</NAME>");
     QDir(dir.path()).mkdir("Group_Hades");
     writeTextFile(dir.filePath("Group_Hades/Bob.dat"), u"<NAME>Bob</NAME>");
     SettingsStore store(allForms());

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace velto {
 
 void getSavedPlayersList(SettingsStore& store, const QString& groupFolder)
@@ -17,7 +19,12 @@ void getSavedPlayersList(SettingsStore& store, const QString& groupFolder)
         if (!isFileInFolder(groupFolder, file))
             continue;
         const QString name = tagValue(readTextFile(groupFolder + u'/' + file, kMaxSmallFileSize), u"NAME");
-        if (name.size() > 1)
+        // A name becomes a profile value and a list row: a line break or a
+        // bracket in it would add keys or fields of its own.
+        const bool plain = std::none_of(name.cbegin(), name.cend(), [](QChar c) {
+            return c.unicode() < 0x20 || c == u'[' || c == u']' || c.unicode() == 0x7F;
+        });
+        if (name.size() > 1 && name.size() <= 100 && plain)
             names << name;
     }
     ListModel saved;
