@@ -35,6 +35,7 @@ export VELTO_SERVICE_ADDRESS=http://127.0.0.1:9 VELTO_CLIENT_HOST=http://127.0.0
 "$work/velto-tool" --play >/dev/null 2>&1 &
 tool=$!
 samples="$work/samples.txt"
+files="$work/files.txt"
 
 sample() {
   local t=$1 rss fds threads children zombies browsers logs
@@ -46,6 +47,8 @@ sample() {
   browsers=$(pgrep -fc "^$work/ZarnikBrowser" || true)
   logs=$(find "$work/Data/Logs" -type f -printf '%s\n' 2>/dev/null | awk '{s += $1} END {print s + 0}')
   echo "$t $rss $fds $threads $children $zombies $browsers $logs" >> "$samples"
+  # Each file of the logs, for the one that grows.
+  find "$work/Data/Logs" -type f -printf "$t %s %f\n" 2>/dev/null >> "$files"
 }
 
 start=$SECONDS
@@ -61,7 +64,7 @@ while (( SECONDS - start < minutes * 60 )); do
   sleep "$sample_every"
 done
 sample $(( SECONDS - start ))
-restarts=$(grep -ch 'Restarting the bot' "$work"/Data/Logs/tool-log*.log 2>/dev/null | awk '{s += $1} END {print s + 0}')
+restarts=$( (grep -ch 'Restarting the bot' "$work"/Data/Logs/tool-log*.log 2>/dev/null || true) | awk '{s += $1} END {print s + 0}')
 
 echo "Soak of $minutes minutes, engine killed every $(( kill_every / 60 )) minutes; $restarts restarts"
 awk -v from=600 '
@@ -76,5 +79,17 @@ awk -v from=600 '
       printf "%-12s %12d %12d %14.1f\n", name[i], first[i], last[i], slope
     }
   }' "$samples"
-echo "Files under Data/Logs at the end (bytes):"
-find "$work/Data/Logs" -type f -printf '  %s %f\n' | sort -k2
+echo "Each file under Data/Logs (bytes):"
+awk -v from=600 '
+  { t = $1; size = $2; name = $0; sub(/^[^ ]+ [^ ]+ /, "", name)
+    if (!(name in first)) { first[name] = size; order[++count] = name }
+    last[name] = size
+    if (t >= from) { n[name]++; sx[name] += t; sy[name] += size; sxy[name] += t * size; sxx[name] += t * t } }
+  END {
+    printf "  %-28s %12s %12s %14s\n", "", "start", "end", "slope per hour"
+    for (i = 1; i <= count; i++) {
+      f = order[i]; d = n[f] * sxx[f] - sx[f] * sx[f]
+      slope = (n[f] > 1 && d != 0) ? (n[f] * sxy[f] - sx[f] * sy[f]) / d * 3600 : 0
+      printf "  %-28s %12d %12d %14.1f\n", f, first[f], last[f], slope
+    }
+  }' "$files"

@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/qthttpclient.h"
 #include "platform/terminationsignals.h"
+#include "platform/webhooksender.h"
 #include "profile/profilebox.h"
 #include "profile/sections.h"
 #include "settings/forms/general_group.h"
@@ -53,10 +54,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QUrl>
 
 namespace velto {
@@ -117,10 +120,18 @@ bool Application::holdFolderLock()
         QStringList words{QStringLiteral("show")};
         if (m_playAtStart)
             words << QStringLiteral("play");
-        if (InstanceChannel::handOff(InstanceChannel::socketPathFor(m_dataFolder), words)) {
-            m_handedOff = true;
-            return false;
-        }
+        // The running copy may still be starting (its socket comes with its
+        // main window): asked again for a while before the box says no.
+        const QString socket = InstanceChannel::socketPathFor(m_dataFolder);
+        QElapsedTimer asking;
+        asking.start();
+        do {
+            if (InstanceChannel::handOff(socket, words)) {
+                m_handedOff = true;
+                return false;
+            }
+            QThread::msleep(250);
+        } while (!asking.hasExpired(kHandOffMs));
         m_prompter->message(QStringLiteral("Warning: Can't create another instance , please copy "
                                            "Zarnik folder and its files to a new folder and run "
                                            "Zarnik from the new path"),
@@ -302,17 +313,18 @@ void Application::prepareWindowAndData()
     ShellController& shell = *m_shell;
     initMinimap();
     m_main->move(0, 0);
-    shell.state().userAgent = fetchUserAgent(*m_web, m_deployment.clientHost);
     shell.prepareDataFolder();
     // What goes wrong around the tool is said in the daily tool log.
     const auto toolLog = [this](const QString& line) { m_shell->botLog().logToolLine(line); };
     m_web->log = toolLog;
+    // Waited for (the launch needs it), but short: its time and size are bounded.
+    shell.state().userAgent = fetchUserAgent(*m_web, m_deployment.clientHost);
     m_stats->log = toolLog;
     m_links->log = toolLog;
     m_notices.log = toolLog;
     setWriteRefusalReporter(toolLog);
-    // Map pictures, translation files and the quest catalogue not here yet, then
-    // the chosen language.
+    // Map pictures, translation files and the quest catalogue not here yet are
+    // queued; they come once the window is up. Then the chosen language.
     fetchMissingFiles();
     applyLanguage(readChosenLanguage(m_startup.paths.dataFolder));
     // The run log starts; the deployment's warnings go to the tool log.
@@ -391,8 +403,13 @@ void Application::wireMainWindow()
     connect(&shell, &ShellController::captionChanged, &w, &QWidget::setWindowTitle);
     connect(&shell.botLog(), &BotLog::textChanged, m_logWindow.get(), &LogWindow::showText);
     // Changes the selected profile's file lacks are saved, kept or the close stopped.
-    w.setCloseGuard(
-        [this] { return m_shell->confirmClose() && m_profileBox->settleBeforeClose(); });
+    w.setCloseGuard([this] {
+        // No restart starts while the user is asked whether to close.
+        m_closeAsked = true;
+        const bool close = m_shell->confirmClose() && m_profileBox->settleBeforeClose();
+        m_closeAsked = false;
+        return close;
+    });
     connect(&w, &MainWindow::closing, this, &Application::shutDown);
     // A logout, kill or Ctrl+C ends the tool as a confirmed close does: nothing of
     // the bot keeps playing on its own.
@@ -468,11 +485,8 @@ void Application::wireUnattended()
     env.settingsFile = programSettingsFile();
     env.autostartFile = autostartFile(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath());
     env.program = QCoreApplication::applicationFilePath();
-    // The folder is named only when it is not the one the program finds by itself.
-    const QString ownData = m_applicationFolder + QStringLiteral("/Data");
-    if (QFileInfo(m_startup.paths.dataFolder).canonicalFilePath() !=
-            QFileInfo(ownData).canonicalFilePath() ||
-        !QFileInfo(QCoreApplication::applicationDirPath() + QStringLiteral("/Data")).isDir())
+    // The folder is named only when the program would not find it by itself.
+    if (m_dataDirGiven)
         env.dataDirOption = QFileInfo(m_startup.paths.dataFolder).absoluteFilePath();
     env.log = [this](const QString& line) { m_shell->botLog().logToolLine(line); };
     env.playing = [this] { return m_shell->state().runState == u"ACTIVE"; };
@@ -481,6 +495,7 @@ void Application::wireUnattended()
         if (!m_shutDown)
             pressPlay(false);
     };
+    env.holdOff = [this] { return m_closeAsked || m_shutDown; };
     env.showNote = [this](const QString& text, bool cancellable) {
         m_main->showRestartNote(text, cancellable);
     };
@@ -492,10 +507,18 @@ void Application::wireUnattended()
     env.samples = [this]() -> const SessionSamples& { return m_stats->samples(); };
     m_unattended = std::make_unique<UnattendedRun>(m_clock, m_notices, std::move(env));
     RestartSupervisor& supervisor = m_unattended->supervisor();
-    connect(m_links.get(), &EngineLinks::clientTextArrived, &supervisor,
-            &RestartSupervisor::engineSpoke);
+    // A status frame is the sign of a live engine; a command frame is not.
+    connect(m_links.get(), &EngineLinks::clientTextArrived, &supervisor, [this] {
+        if (!isCommandFrame(m_links->lastClientText()))
+            m_unattended->supervisor().engineSpoke();
+    });
     connect(m_run.get(), &RunController::stoppingUnasked, this,
             [this](StopCause cause, const QString& why) {
+                // An engine that wrote its settings error and ended: the file is
+                // read later, but no restart follows it.
+                if (m_shell->clientVersionErrorPending())
+                    m_unattended->supervisor().unrecoverable(
+                        QStringLiteral("the engine reports that the game client changed."));
                 m_unattended->setEndLabel(m_unattended->supervisor().decide(cause, why));
             });
     connect(m_run.get(), &RunController::stoppedUnasked, this, [this](const QString& why) {
@@ -531,9 +554,11 @@ void Application::takeStartWords(const QStringList& words)
         if (m_tray)
             m_tray->setMainWindowShown(true);
     }
-    if (words.contains(u"play") && m_shell->state().runState == u"PAUSED" &&
-        !m_unattended->supervisor().counting())
+    if (words.contains(u"play") && m_shell->state().runState == u"PAUSED") {
+        // A restart that waits is played now, as the user's Play.
+        m_unattended->supervisor().cancel(QStringLiteral("a second start with --play"));
         pressPlay(true);
+    }
 }
 
 void Application::wireNotices()
@@ -679,6 +704,7 @@ void Application::endSession()
 {
     SessionSummary summary = summariseSamples(m_stats->samples());
     summary.ended = m_unattended->takeEndLabel();
+    m_unattended->sessionStopped();
     if (m_stats->samples().samples().size() < 2)
         return;
     const QString file = sessionsFile();
@@ -703,8 +729,10 @@ void Application::shutDown()
     // A session still playing ends with the tool; a paused one was written at its pause.
     m_unattended->supervisor().cancel(QStringLiteral("the close"));
     if (m_sessionPlaying || m_sessionEnding) {
+        // A session paused just before keeps how it ended.
+        if (m_sessionPlaying)
+            m_unattended->setEndLabel(QStringLiteral("close"));
         m_sessionPlaying = false;
-        m_unattended->setEndLabel(QStringLiteral("close"));
         finishSession();
     }
     // A close without a question (a signal) keeps what the working profile lacks.
@@ -715,14 +743,21 @@ void Application::shutDown()
     m_run->beginShutdown();
     m_shell->closeInstance();
     m_logWindow->close();
-    // The paused engine has its grace before the tool ends (a moment at most).
-    if (m_run->endingEngines())
-        connect(
-            m_run.get(), &RunController::enginesEnded, qApp, [] { QCoreApplication::exit(0); },
-            Qt::QueuedConnection);
-    else
-        QMetaObject::invokeMethod(
-            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    // The paused engine has its grace before the tool ends (a moment at most),
+    // and the last notices a few seconds to reach the webhook.
+    auto* settle = new QTimer(this);
+    settle->setInterval(20);
+    QElapsedTimer since;
+    since.start();
+    connect(settle, &QTimer::timeout, this, [this, settle, since] {
+        const bool posting =
+            m_unattended->webhook().inFlight() > 0 && !since.hasExpired(kWebhookGraceMs);
+        if (m_run->endingEngines() || posting)
+            return;
+        settle->stop();
+        QCoreApplication::exit(0);
+    });
+    settle->start();
 }
 
 void Application::applyLanguage(const QString& code)
@@ -859,13 +894,21 @@ void Application::steer(QPoint pixel)
         m_links->sendEngineCommand(QStringLiteral("MOVE_HERO"), *parameters);
 }
 
+// Queued, never waited for: the window and its timers stay live while they come.
 void Application::fetchMissingFiles()
 {
-    updateMinimapBackground();
-    downloadTranslations(m_startup.paths.dataFolder, m_deployment.serviceAddress,
-                         [this](const QString& url, const QString& path) {
-                             return m_web->downloadToFile(url, path);
+    const QString data = m_startup.paths.dataFolder;
+    // The texts first: few and small. The language in use was applied before its
+    // file came (a first start); it is applied again once the file is here.
+    downloadTranslations(data, m_deployment.serviceAddress,
+                         [this, data](const QString& url, const QString& path) {
+                             m_web->queueDownload(url, path, [this, data, path](bool ok) {
+                                 if (ok && !m_shutDown && path == translationFile(data, m_language))
+                                     applyLanguage(m_language);
+                             });
+                             return 0;
                          });
+    updateMinimapBackground();
 }
 
 void Application::updateMinimapBackground()
@@ -873,15 +916,14 @@ void Application::updateMinimapBackground()
     const QString folder = m_startup.paths.data(u"Pictures/Maps");
     QDir().mkpath(folder);
     const QString base = m_deployment.serviceAddress;
-    const QString page = m_web->httpGetText(base + QStringLiteral("/gitControl/maps_background/"));
-    for (const MapPictureLink& picture : parseMapListing(page)) {
-        // A listing names files; it never chooses where they go.
-        if (!isPlainFileName(picture.fileName) || !picture.link.startsWith(u'/'))
-            continue;
-        const QString target = folder + u'/' + picture.fileName;
-        if (!fileExists(target))
-            m_web->downloadToFile(base + picture.link, target);
-    }
+    m_web->getTextLater(base + QStringLiteral("/gitControl/maps_background/"),
+                        [this, folder, base](const QString& page) {
+                            const MapPictureFetch fetch = mapPicturesToFetch(page, base, folder);
+                            if (!fetch.note.isEmpty() && m_web->log)
+                                m_web->log(fetch.note);
+                            for (const auto& [address, file] : fetch.downloads)
+                                m_web->queueDownload(address, file);
+                        });
 }
 
 void Application::loadStartupSettings()

@@ -45,6 +45,10 @@ class WebRequests;
 class Application : public QObject {
     Q_OBJECT
 public:
+    // How long the close waits for notices still on their way to the webhook.
+    static constexpr int kWebhookGraceMs = 3000;
+    // How long a second start tries to reach the running copy.
+    static constexpr int kHandOffMs = 15000;
     // home: the folder that holds the data folder (the program's own folder for a
     // portable copy); dataFolder: home + "/Data" unless chosen otherwise.
     Application(Platform& platform, Clock& clock, QString home, QString dataFolder = {});
@@ -55,10 +59,13 @@ public:
     void setDisplay(const DisplayChoice& display) { m_display = display; }
     // --play and --tray: press Play once the start is done; start hidden in the
     // tray (minimised without one). Handed to a copy that runs already.
-    void setStartOptions(bool play, bool tray)
+    // dataDirGiven: the data folder was named by --data-dir (the autostart entry
+    // names it too).
+    void setStartOptions(bool play, bool tray, bool dataDirGiven = false)
     {
         m_playAtStart = play;
         m_startInTray = tray;
+        m_dataDirGiven = dataDirGiven;
     }
     // Whether the start ended because a running copy took the options (exit 0).
     bool handedOff() const { return m_handedOff; }
@@ -137,6 +144,8 @@ private:
     std::unique_ptr<class UnattendedRun> m_unattended;
     bool m_playAtStart = false;
     bool m_startInTray = false;
+    bool m_dataDirGiven = false;
+    bool m_closeAsked = false; // the close question waits for the user
     bool m_handedOff = false;
     StartupResult m_startup;
     DeploymentSettings m_deployment;

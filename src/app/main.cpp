@@ -161,7 +161,7 @@ int main(int argc, char** argv)
     velto::Application tool(platform, clock, data.home, data.dataFolder);
     tool.setDisplay(display);
     // A second start on the same data folder hands these to the copy that runs.
-    tool.setStartOptions(parser.isSet(play), parser.isSet(tray));
+    tool.setStartOptions(parser.isSet(play), parser.isSet(tray), parser.isSet(dataDir));
     if (!tool.startProgram())
         return 0;
     return app.exec();

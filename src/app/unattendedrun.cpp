@@ -3,9 +3,12 @@
 #include "platform/webhooksender.h"
 #include "shell/autostart.h"
 #include "shell/webhook.h"
+#include "text/cp1252.h"
+
 #include "stats/notices.h"
 #include "stats/samples.h"
 #include "stats/ui/unattendedpage.h"
+#include <QFileInfo>
 
 namespace velto {
 
@@ -24,6 +27,7 @@ UnattendedRun::UnattendedRun(const Clock& clock, Notices& notices, UnattendedEnv
     hooks.playing = m_env.playing;
     hooks.stopStalled = m_env.stopStalled;
     hooks.play = m_env.play;
+    hooks.holdOff = m_env.holdOff;
     hooks.log = m_env.log;
     hooks.showStatus = [this](const QString& text) {
         if (m_env.showNote)
@@ -54,9 +58,10 @@ void UnattendedRun::applySettings()
         };
     else
         m_notices.sendWebhook = nullptr;
+    // Switched on or changed while a session plays: from now on.
     if (m_settings.summaryHours <= 0)
         m_summaryTimer.stop();
-    else if (m_summaryTimer.isActive())
+    else if (m_sessionOn && m_summaryTimer.interval() != m_settings.summaryHours * 3600 * 1000)
         m_summaryTimer.start(m_settings.summaryHours * 3600 * 1000);
 }
 
@@ -80,13 +85,20 @@ QString UnattendedRun::takeEndLabel()
 
 void UnattendedRun::sessionStarted()
 {
+    m_sessionOn = true;
     if (m_settings.summaryHours > 0)
         m_summaryTimer.start(m_settings.summaryHours * 3600 * 1000);
 }
 
+void UnattendedRun::sessionStopped()
+{
+    m_sessionOn = false;
+    m_summaryTimer.stop();
+}
+
 void UnattendedRun::sessionEnded(const SessionSummary& summary)
 {
-    m_summaryTimer.stop();
+    sessionStopped();
     m_notices.summary(summaryText(summary) + QStringLiteral("; ended: ") + summary.ended);
 }
 
@@ -101,14 +113,21 @@ void UnattendedRun::post(const QString& title, const QString& text,
             outcome(QStringLiteral("No webhook address is set (http or https)."));
         return;
     }
+    // A custom format without its template posts what chat services take.
+    const WebhookFormat used =
+        *format == WebhookFormat::JsonCustom && m_settings.webhookTemplate.trimmed().isEmpty()
+            ? WebhookFormat::JsonContent
+            : *format;
     const WebhookPost request =
-        buildWebhookPost(url, *format, m_settings.webhookTemplate, title, text);
+        buildWebhookPost(url, used, m_settings.webhookTemplate, title, text);
     // The address holds a secret: the log names its host alone.
     m_sender->send(request, [this, host, outcome](const WebhookOutcome& o) {
         const QString said = o.sent ? QStringLiteral("sent (%1)").arg(o.status)
                                     : QStringLiteral("not sent: %1").arg(o.error);
         if (m_env.log)
             m_env.log(QStringLiteral("Webhook to %1: %2").arg(host, said));
+        // Shown on the page too: a refused certificate is seen, not only logged.
+        m_lastPost = QStringLiteral("Last notice: ") + said;
         if (outcome)
             outcome(o.sent ? QStringLiteral("Sent: the service answered %1.").arg(o.status)
                            : QStringLiteral("Not sent: %1").arg(o.error));
@@ -152,16 +171,29 @@ std::optional<QString> UnattendedRun::set(const QString& key, const QString& val
         known = true;
         if (value.contains(u'\n') || value.contains(u'\r'))
             return QStringLiteral("The template must be one line.");
+        if (!value.isEmpty() && !value.contains(u"{text}") && !value.contains(u"{title}"))
+            return QStringLiteral("The template must hold {title} or {text}.");
         next.webhookTemplate = value;
     }
     if (!known)
         return QStringLiteral("Unknown setting.");
+    // The settings file keeps the characters of its code page only.
+    if (!cp1252::canEncode(stored))
+        return QStringLiteral("%1 may hold only the characters of Western European text.").arg(key);
     if (!writeUnattendedValue(m_env.settingsFile, key, stored))
         return QStringLiteral("Settings file error:The file cannot be written: ") +
                m_env.settingsFile;
     m_settings = next;
     applySettings();
     return std::nullopt;
+}
+
+bool UnattendedRun::ownEntry(const AutostartState& entry) const
+{
+    return entry.present &&
+           QFileInfo(entry.program).canonicalFilePath() ==
+               QFileInfo(m_env.program).canonicalFilePath() &&
+           entry.dataDir == m_env.dataDirOption;
 }
 
 UnattendedPage* UnattendedRun::makePage(QWidget* parent, std::function<void(const QString&)> tell)
@@ -178,13 +210,17 @@ UnattendedPage* UnattendedRun::makePage(QWidget* parent, std::function<void(cons
         v.webhookUrl = m_settings.webhookUrl;
         v.webhookFormat = m_settings.webhookFormat;
         v.webhookTemplate = m_settings.webhookTemplate;
+        // The entry of this copy: another copy's entry is not this one's box.
         const AutostartState entry = readAutostartEntry(m_env.autostartFile);
-        v.startWithDesktop = entry.present;
-        v.autostartPlay = entry.play;
+        v.startWithDesktop = ownEntry(entry);
+        v.autostartPlay = v.startWithDesktop && entry.play;
+        v.webhookResult = m_lastPost;
         return v;
     };
     hooks.set = [this](const QString& key, const QString& value) { return set(key, value); };
     hooks.setAutostart = [this](bool on, bool play) -> std::optional<QString> {
+        if (!on && !ownEntry(readAutostartEntry(m_env.autostartFile)))
+            return std::nullopt; // another copy's entry stays
         if (!on)
             return removeAutostartEntry(m_env.autostartFile)
                        ? std::nullopt

@@ -29,7 +29,8 @@ struct UnattendedEnv {
     std::function<void(const QString&)> log;
     std::function<bool()> playing;
     std::function<void(const QString& why)> stopStalled;
-    std::function<void()> play;                                          // what Play does
+    std::function<void()> play;                            // what Play does
+    std::function<bool()> holdOff; // a restart that is due waits while it is true
     std::function<void(const QString& text, bool cancellable)> showNote; // the main window's line
     std::function<void(bool counting)> countingChanged;
     std::function<const SessionSamples&()> samples; // the session so far
@@ -55,6 +56,9 @@ public:
 
     // The session's life, for the summaries.
     void sessionStarted();
+    // Every session end: no summary while paused.
+    void sessionStopped();
+    // A session written to the history: its summary goes out.
     void sessionEnded(const class SessionSummary& summary);
 
     // Sets one key (from the page); the reason when it is refused.
@@ -66,6 +70,7 @@ private:
     void post(const QString& title, const QString& text,
               std::function<void(const QString&)> outcome);
     void applySettings();
+    bool ownEntry(const struct AutostartState& entry) const;
 
     const Clock& m_clock;
     Notices& m_notices;
@@ -75,6 +80,8 @@ private:
     std::unique_ptr<WebhookSender> m_sender;
     QTimer m_summaryTimer;
     QString m_endLabel = QStringLiteral("pause");
+    bool m_sessionOn = false;
+    QString m_lastPost; // what the webhook answered last, for the page
 };
 
 } // namespace velto

@@ -1,6 +1,7 @@
 #include "enginelinks.h"
 
 #include "frames.h"
+#include "platform/platform.h"
 #include "platform/prompter.h"
 #include "text/cp1252.h"
 
@@ -13,6 +14,27 @@ namespace velto {
 namespace {
 // One delivery is one text; a peer that floods us must not grow memory without end.
 constexpr qint64 kMaxDelivery = 16 * 1024 * 1024;
+// Lines about strangers a link says between two openings.
+constexpr int kMostStrangerLines = 10;
+
+TcpEnd tcpEnd(const QHostAddress& address, quint16 port)
+{
+    bool v4 = false;
+    const quint32 ipv4 = address.toIPv4Address(&v4);
+    if (v4)
+        return TcpEnd::ipv4(ipv4, port);
+    TcpEnd end;
+    const Q_IPV6ADDR ipv6 = address.toIPv6Address();
+    for (int i = 0; i < 16; ++i)
+        end.address[i] = ipv6[i];
+    end.port = port;
+    return end;
+}
+
+QString uidText(qint64 uid)
+{
+    return uid < 0 ? QStringLiteral(" (uid unknown)") : QStringLiteral(" (uid %1)").arg(uid);
+}
 } // namespace
 
 EngineLinks::EngineLinks(const Ports& ports, Prompter& prompter, QObject* parent)
@@ -33,9 +55,13 @@ EngineLinks::EngineLinks(const Ports& ports, Prompter& prompter, QObject* parent
             m_engine->connectToHost(QHostAddress::LocalHost, quint16(m_ports.server.toUInt()));
     });
     connect(m_engine, &QTcpSocket::errorOccurred, this, [this] {
-        if (m_engine->state() != QAbstractSocket::ConnectedState &&
-            m_engineAttempt.isValid() && !m_engineAttempt.hasExpired(kEngineAttemptMs))
+        if (m_engine->state() != QAbstractSocket::ConnectedState && m_engineAttempt.isValid() &&
+            !m_engineAttempt.hasExpired(kEngineAttemptMs))
             m_engineRetry.start();
+    });
+    connect(m_engine, &QTcpSocket::connected, this, [this] {
+        checkCommandLink(m_engine, {m_enginePid}, m_engineAttempt, kEngineAttemptMs, m_engineRetry,
+                         m_engineDrops, QStringLiteral("engine"));
     });
     // A browser may write its pid file before it listens: tried as the engine is.
     m_browserRetry.setSingleShot(true);
@@ -45,9 +71,13 @@ EngineLinks::EngineLinks(const Ports& ports, Prompter& prompter, QObject* parent
             m_browser->connectToHost(QHostAddress::LocalHost, quint16(m_ports.local.toUInt()));
     });
     connect(m_browser, &QTcpSocket::errorOccurred, this, [this] {
-        if (m_browser->state() != QAbstractSocket::ConnectedState &&
-            m_browserAttempt.isValid() && !m_browserAttempt.hasExpired(kBrowserAttemptMs))
+        if (m_browser->state() != QAbstractSocket::ConnectedState && m_browserAttempt.isValid() &&
+            !m_browserAttempt.hasExpired(kBrowserAttemptMs))
             m_browserRetry.start();
+    });
+    connect(m_browser, &QTcpSocket::connected, this, [this] {
+        checkCommandLink(m_browser, m_browserPids, m_browserAttempt, kBrowserAttemptMs,
+                         m_browserRetry, m_browserDrops, QStringLiteral("browser"));
     });
 }
 
@@ -66,6 +96,8 @@ QString EngineLinks::openEngineLinks()
             m_ports.client = drawPort({m_ports.server, m_ports.local}, loopbackPortFree);
         return {};
     }
+    m_clientRefusals = 0;
+    m_engineDrops = 0;
     m_engine->abort();
     m_engineRetry.stop();
     m_engineAttempt.start();
@@ -76,10 +108,64 @@ QString EngineLinks::openEngineLinks()
 
 void EngineLinks::connectBrowserLink()
 {
+    m_browserDrops = 0;
     m_browser->abort();
     m_browserRetry.stop();
     m_browserAttempt.start();
     m_browser->connectToHost(QHostAddress::LocalHost, quint16(m_ports.local.toUInt()));
+}
+
+void EngineLinks::setEngineProcess(Platform& platform, qint64 pid)
+{
+    m_platform = &platform;
+    m_enginePid = pid;
+}
+
+void EngineLinks::setBrowserProcesses(Platform& platform, const QList<qint64>& pids)
+{
+    m_platform = &platform;
+    m_browserPids = pids;
+}
+
+std::optional<qint64> EngineLinks::stranger(const QTcpSocket& socket,
+                                            const QList<qint64>& companions) const
+{
+    if (!m_platform)
+        return std::nullopt;
+    const PeerVerdict verdict =
+        m_platform->peerOf(tcpEnd(socket.localAddress(), socket.localPort()),
+                           tcpEnd(socket.peerAddress(), socket.peerPort()), companions);
+    if (verdict.trusted(currentUserId()))
+        return std::nullopt;
+    return verdict.uid;
+}
+
+void EngineLinks::checkCommandLink(QTcpSocket* socket, const QList<qint64>& companions,
+                                   const QElapsedTimer& attempt, int attemptMs, QTimer& retry,
+                                   int& noted, const QString& what)
+{
+    // Whoever listened first on the port would get every command: checked before
+    // anything is sent.
+    const std::optional<qint64> uid = stranger(*socket, companions);
+    if (!uid)
+        return;
+    note(noted, QStringLiteral("dropped the %1 command link: its port is held by a process that "
+                               "is not the %1")
+                        .arg(what) +
+                    uidText(*uid));
+    socket->abort();
+    // The program we started may listen there once the stranger lets go.
+    if (attempt.isValid() && !attempt.hasExpired(attemptMs))
+        retry.start();
+}
+
+void EngineLinks::note(int& noted, const QString& line)
+{
+    if (noted >= kMostStrangerLines)
+        return;
+    ++noted;
+    if (log)
+        log(line);
 }
 
 bool EngineLinks::sendEngineText(const QString& text)
@@ -150,6 +236,17 @@ void EngineLinks::acceptClient()
     while (QTcpSocket* peer = m_server->nextPendingConnection()) {
         // Only a program on this machine may speak for the engine, and only one.
         if (m_client || !peer->peerAddress().isLoopback()) {
+            peer->abort();
+            peer->deleteLater();
+            continue;
+        }
+        // Anyone on this machine can read the port and connect before the engine:
+        // only the engine we started, or a process it started, is taken. The
+        // listening goes on for it.
+        if (const std::optional<qint64> uid = stranger(*peer, {m_enginePid})) {
+            note(m_clientRefusals, QStringLiteral("refused a connection on the client link from a "
+                                                  "process that is not the engine") +
+                                       uidText(*uid));
             peer->abort();
             peer->deleteLater();
             continue;

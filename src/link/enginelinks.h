@@ -1,20 +1,24 @@
 #pragma once
 // The three local links: the client link (we listen, the engine connects and sends
 // status and command frames), the engine command link and the browser command
-// link (we connect and send command frames).
+// link (we connect and send command frames). Each link is believed only when its
+// other end is held by the program we started for it, or a process it started.
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QObject>
-#include <QTimer>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <functional>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
 
 namespace velto {
 
+class Platform;
 class Prompter;
 
 struct Ports {
@@ -40,7 +44,15 @@ public:
     QString openEngineLinks();
     void connectBrowserLink();
 
-    // The tool's log: commands that could not be sent.
+    // The engine this Play started (0: none yet), and the platform that tells who
+    // holds the other end of a link. Until first told, the links take any peer on
+    // this machine.
+    void setEngineProcess(Platform& platform, qint64 pid);
+    // The browser we trust and the browsers we started (a launcher among them may
+    // have forked it, and ended).
+    void setBrowserProcesses(Platform& platform, const QList<qint64>& pids);
+
+    // The tool's log: commands that could not be sent, peers that were not believed.
     std::function<void(const QString&)> log;
 
     bool sendEngineText(const QString& text);
@@ -74,6 +86,14 @@ private:
     void acceptClient();
     void readClient();
     void closeClient();
+    // Empty when the other end of socket may speak for the companions; else its
+    // owner's uid (-1 when unknown).
+    std::optional<qint64> stranger(const QTcpSocket& socket, const QList<qint64>& companions) const;
+    // A command link that reached a stranger is dropped, and tried again.
+    void checkCommandLink(QTcpSocket* socket, const QList<qint64>& companions,
+                          const QElapsedTimer& attempt, int attemptMs, QTimer& retry, int& noted,
+                          const QString& what);
+    void note(int& noted, const QString& line);
 
     Ports m_ports;
     Prompter& m_prompter;
@@ -89,6 +109,14 @@ private:
     QString m_lastBrowserText;
     QTimer m_browserRetry;
     QElapsedTimer m_browserAttempt;
+    Platform* m_platform = nullptr;
+    qint64 m_enginePid = 0;
+    QList<qint64> m_browserPids;
+    // Lines said about strangers since each link was last opened: one that tries
+    // without end must not fill the log.
+    int m_clientRefusals = 0;
+    int m_engineDrops = 0;
+    int m_browserDrops = 0;
 };
 
 } // namespace velto

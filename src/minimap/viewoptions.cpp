@@ -148,21 +148,49 @@ std::optional<int> ViewOptions::intervalForFps(const QString& answer)
     return int(std::lround(1000.0 / n));
 }
 
-QList<MapPictureLink> parseMapListing(const QString& page)
+QList<MapPictureLink> parseMapListing(const QString& page, qsizetype* leftOut)
 {
     QList<MapPictureLink> out;
-    const QString body = textBetween(page, u"Parent Directory</a>", u"</pre>");
-    const QStringList pieces = body.split(QStringLiteral("</a>"));
-    for (const QString& piece : pieces) {
-        if (!piece.contains(QStringLiteral(".jpg")))
+    qsizetype over = 0;
+    const QStringView body = textBetweenView(page, u"Parent Directory</a>", u"</pre>");
+    for (const QStringView piece : body.tokenize(u"</a>")) {
+        if (!piece.contains(u".jpg"))
             continue;
-        MapPictureLink l;
-        l.link = textBetween(piece, u"<a href=\"", u"\">");
-        l.fileName = textBetween(piece, u"maps_background/", u"\">");
-        if (!l.fileName.isEmpty())
-            out << l;
+        const QStringView fileName = textBetweenView(piece, u"maps_background/", u"\">");
+        if (fileName.isEmpty())
+            continue;
+        // A listing of thousands would keep the start downloading for minutes.
+        if (out.size() >= kMaxMapListingEntries) {
+            ++over;
+            continue;
+        }
+        out << MapPictureLink{textBetweenView(piece, u"<a href=\"", u"\">").toString(),
+                              fileName.toString()};
     }
+    if (leftOut)
+        *leftOut = over;
     return out;
+}
+
+MapPictureFetch mapPicturesToFetch(const QString& page, const QString& serviceBase,
+                                   const QString& folder)
+{
+    MapPictureFetch fetch;
+    qsizetype leftOut = 0;
+    for (const MapPictureLink& picture : parseMapListing(page, &leftOut)) {
+        // A listing names files; it never chooses where they go.
+        if (!isPlainFileName(picture.fileName) || !picture.link.startsWith(u'/'))
+            continue;
+        const QString target = folder + u'/' + picture.fileName;
+        if (!fileExists(target))
+            fetch.downloads.append({serviceBase + picture.link, target});
+    }
+    if (leftOut > 0)
+        fetch.note = QStringLiteral("The map picture listing offers %1 pictures more than the %2 "
+                                    "taken; they are left out")
+                         .arg(leftOut)
+                         .arg(kMaxMapListingEntries);
+    return fetch;
 }
 
 } // namespace velto

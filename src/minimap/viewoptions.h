@@ -5,6 +5,7 @@
 #include "viewswitches.h"
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <optional>
 
@@ -50,6 +51,19 @@ struct MapPictureLink {
     QString link;
     QString fileName;
 };
-QList<MapPictureLink> parseMapListing(const QString& page);
+// At most this many are taken from a listing; leftOut (if given) gets how many
+// more it offered.
+inline constexpr qsizetype kMaxMapListingEntries = 200;
+QList<MapPictureLink> parseMapListing(const QString& page, qsizetype* leftOut = nullptr);
+
+// What a listing of the service at serviceBase leads to: each picture that is not
+// in folder yet, with its address; and a line for the log when the listing
+// offered more than is taken.
+struct MapPictureFetch {
+    QList<QPair<QString, QString>> downloads; // address, file
+    QString note;
+};
+MapPictureFetch mapPicturesToFetch(const QString& page, const QString& serviceBase,
+                                   const QString& folder);
 
 } // namespace velto

@@ -503,4 +503,24 @@ QString LinuxPlatform::findProgram(const QString& name)
     return QStandardPaths::findExecutable(name);
 }
 
+PeerVerdict LinuxPlatform::peerOf(const TcpEnd& local, const TcpEnd& remote,
+                                  const QList<qint64>& companions)
+{
+    // Only ids that still name what we started or counted, by their start time: an
+    // id set free may be anyone's by now. What a companion left when we reaped it
+    // (a launcher's browser) counts for it.
+    QList<qint64> roots;
+    for (qint64 pid : companions) {
+        if (pid <= 0)
+            continue;
+        if (m_started.contains(pid) && startTimeOf(pid) == m_started.value(pid))
+            roots << pid;
+        for (auto it = m_adopted.cbegin(); it != m_adopted.cend(); ++it) {
+            if ((it.key() == pid || it->companion == pid) && startTimeOf(it.key()) == it->startTime)
+                roots << it.key();
+        }
+    }
+    return findPeer(local, remote, roots);
+}
+
 } // namespace velto

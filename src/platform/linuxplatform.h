@@ -42,6 +42,8 @@ public:
     bool descendsFrom(qint64 pid, qint64 ancestor) override;
     void keepStartedRecord(const QString& file, const QStringList& companions) override;
     void adoptDescendant(qint64 pid, qint64 ancestor) override;
+    PeerVerdict peerOf(const TcpEnd& local, const TcpEnd& remote,
+                       const QList<qint64>& companions) override;
 
 private:
     void writeRecord() const;

@@ -2,6 +2,8 @@
 // What the tool needs of the operating system: processes, other programs'
 // windows, the desktop, special folders, the locale and the network state.
 
+#include "peers.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -80,6 +82,15 @@ public:
     // program; asked to end (SIGTERM) first, by force after a grace. Nothing on
     // platforms without it.
     virtual void keepStartedRecord(const QString& /*file*/, const QStringList& /*companions*/) {}
+    // Who holds the other end of our connected socket from local to remote, and
+    // whether it is open in one of the companions (processes we started, or a
+    // descendant we counted as part of one) or their descendants. An id that is no
+    // longer a companion of ours counts for nothing. By default it cannot tell.
+    virtual PeerVerdict peerOf(const TcpEnd& /*local*/, const TcpEnd& /*remote*/,
+                               const QList<qint64>& /*companions*/)
+    {
+        return {};
+    }
 };
 
 } // namespace velto

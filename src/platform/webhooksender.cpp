@@ -193,7 +193,9 @@ void WebhookSender::attempt(Job* job)
             job->certificateErrors << error.errorString();
     });
     connect(reply, &QNetworkReply::finished, this, [this, job] { finished(job); });
-    job->backstop.start(int(std::min<qint64>(3LL * m_timeoutMs, std::numeric_limits<int>::max())));
+    // The whole post, not only each silence, within the time-out: a server that
+    // trickles bytes holds a notice no longer.
+    job->backstop.start(m_timeoutMs);
 }
 
 void WebhookSender::finished(Job* job)

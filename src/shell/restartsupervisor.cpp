@@ -228,7 +228,7 @@ void RestartSupervisor::tick()
     if (m_counting) {
         if (secondsLeft() > 0)
             showCountdown();
-        else
+        else if (!(m_hooks.holdOff && m_hooks.holdOff()))
             restartNow();
         return;
     }

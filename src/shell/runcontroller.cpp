@@ -58,6 +58,9 @@ RunController::RunController(AppState& state, EngineLinks& links, Platform& plat
     connect(&m_dockRetry, &QTimer::timeout, this, &RunController::dockBrowser);
     connect(&m_pidWait, &QTimer::timeout, this, &RunController::pidWaitTick);
     m_endingTimer.setInterval(10);
+    // Until we start them, no peer speaks for the engine or the browser.
+    links.setEngineProcess(platform, 0);
+    links.setBrowserProcesses(platform, {});
     connect(&m_endingTimer, &QTimer::timeout, this, &RunController::endingTick);
 }
 
@@ -114,6 +117,7 @@ void RunController::startBot()
         m_endingTimer.stop();
         Q_EMIT enginesEnded();
     }
+    m_links.setEngineProcess(m_platform, 0); // none of this Play's yet: no peer is the engine
     const QString ports = m_links.openEngineLinks();
     // Without the client link the engine could never report: Play ends here (the
     // links said why).
@@ -129,6 +133,7 @@ void RunController::startBot()
         if (refuseUntrusted(engineExecutable(), QStringLiteral("engine")))
             return;
         m_enginePid = m_platform.startProgram(engineExecutable(), {encoded}, true);
+        m_links.setEngineProcess(m_platform, m_enginePid);
         m_engineGone = false;
         // A start that failed is no play: the run stays paused, and why is said.
         if (m_enginePid <= 0) {
@@ -252,6 +257,7 @@ void RunController::launchBotBrowser()
     for (qint64 pid : std::as_const(m_browsersStarted))
         alive = alive || m_platform.processRunning(pid);
     if (alive) {
+        m_links.setBrowserProcesses(m_platform, QList<qint64>{m_browserPid} + m_browsersStarted);
         m_links.connectBrowserLink();
         return;
     }
@@ -290,6 +296,7 @@ void RunController::pidWaitTick()
         m_browserPid = trustedPid(readBrowserPid());
         forgetBrowserWindow();
         lookForBrowserWindow();
+        m_links.setBrowserProcesses(m_platform, QList<qint64>{m_browserPid} + m_browsersStarted);
         m_links.connectBrowserLink();
         Q_EMIT browserStarted(m_browserPid);
         return;

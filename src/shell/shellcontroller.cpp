@@ -102,6 +102,12 @@ void ShellController::checkErrorFile()
     }
 }
 
+bool ShellController::clientVersionErrorPending() const
+{
+    const QString path = m_paths.data(u"SettingsError.log");
+    return fileExists(path) && readTextFile(path, kMaxSmallFileSize) == u"ClientVersion";
+}
+
 void ShellController::secondJob()
 {
     const QString groupFile = m_paths.data(u"Group/update_list.dat");

@@ -57,6 +57,9 @@ public:
 
     // The 500 ms job: the engine's error file.
     void checkErrorFile();
+    // The engine's error file says the game client changed, and has not been
+    // acted on yet.
+    bool clientVersionErrorPending() const;
     // The 1000 ms job: the group file, then the caption.
     void secondJob();
     QString caption() const;

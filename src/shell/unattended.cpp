@@ -160,9 +160,12 @@ bool protectSecretFile(const QString& file)
 
 bool writeUnattendedValue(const QString& file, const QString& key, const QString& value)
 {
-    // Protected before the address is in it, and after the write (a new file).
-    if (key == u"WebhookUrl" && !value.isEmpty())
+    // Private before the address is in it: a missing file is made so first.
+    if (key == u"WebhookUrl" && !value.isEmpty()) {
+        if (!QFileInfo::exists(file) && !writeFileBytes(file, QByteArray()))
+            return false;
         protectSecretFile(file);
+    }
     if (!writeIniValue(file, QString::fromLatin1(kUnattendedSection), key, value))
         return false;
     if (key == u"WebhookUrl" && !value.isEmpty())

@@ -75,17 +75,21 @@ bool writeNoticeSwitch(const QString& file, NoticeKind kind, bool on, bool webho
 
 void Notices::tell(NoticeKind kind, const QString& title, const QString& text)
 {
+    // The desktop gets one of a kind a minute; the webhook every one (its sender
+    // bounds what waits).
     QElapsedTimer& last = m_lastTold[size_t(kind)];
-    const bool tooSoon = last.isValid() && last.elapsed() < leastGapMs;
-    const bool on = !tooSoon && noticeReachesDesktop(kind) && switches.on(kind);
-    const bool phone = !tooSoon && sendWebhook && switches.webhookOn(kind);
+    const bool desktop = noticeReachesDesktop(kind) && switches.on(kind);
+    const bool tooSoon = desktop && last.isValid() && last.elapsed() < leastGapMs;
+    const bool on = desktop && !tooSoon;
+    const bool phone = sendWebhook && switches.webhookOn(kind);
     if (log)
         log(QStringLiteral("Notice%1: %2: %3")
-                .arg(tooSoon         ? QStringLiteral(" (one of its kind a minute)")
-                     : on || phone ? QString()
-                                   : QStringLiteral(" (off)"),
+                .arg(on || phone ? (tooSoon ? QStringLiteral(" (not on the desktop: one of its kind a minute)")
+                                            : QString())
+                     : tooSoon   ? QStringLiteral(" (one of its kind a minute)")
+                                 : QStringLiteral(" (off)"),
                      title, text));
-    if (on || phone)
+    if (on)
         last.start();
     if (on && send)
         send(title, text);

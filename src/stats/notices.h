@@ -55,8 +55,8 @@ public:
     // The tool's log gets every notice, told or switched off.
     std::function<void(const QString& line)> log;
     NoticeSwitches switches;
-    // At most one notice of a kind this often reaches the desktop and the
-    // webhook: an engine that says the same in a loop floods neither.
+    // At most one notice of a kind this often reaches the desktop: an engine
+    // that says the same in a loop does not flood it.
     int leastGapMs = 60000;
 
     void botStopped(const QString& why);

@@ -96,7 +96,7 @@ void TstE2eUnattended::killedEngineIsPlayedAgainThenGivenUp()
     test::PostServer phone;
     addSettings(
         dir,
-        u"[Unattended]\r\nRestartWhenStopped=1\r\nRestartDelaySeconds=5\r\nRestartLimit=1\r\n"
+        u"[Unattended]\r\nRestartWhenStopped=1\r\nRestartDelaySeconds=8\r\nRestartLimit=1\r\n"
         u"RestartWindowMinutes=60\r\nWebhookUrl=%1/hook/SECRET-TOKEN\r\nWebhookFormat=json-content"_s
             .arg(phone.base()));
     Tool tool(dir.path());
@@ -118,13 +118,17 @@ void TstE2eUnattended::killedEngineIsPlayedAgainThenGivenUp()
     }));
     QVERIFY(waitPlaying(tool));
     QTRY_VERIFY_WITH_TIMEOUT(postedTitles(phone).join(u'|').contains(u"The bot restarts"_s), 15000);
-    QTest::qWait(3000);
+    // Long enough for the engine's figures of this session to be sampled.
+    QVERIFY(tool.waitState(u"statusSeen"_s, [](const QString& v) { return v == u"1"; }));
+    QTest::qWait(5000);
     QVERIFY(postedTitles(phone).join(u'|').contains(u"The bot stopped"_s));
     // The limit of one restart is spent: the next stop gives up.
     const qint64 second = tool.state(u"enginePid"_s).toLongLong();
     tool.children << second;
     ::kill(pid_t(second), SIGKILL);
     QTRY_VERIFY_WITH_TIMEOUT(postedTitles(phone).join(u'|').contains(u"gave up"_s), 15000);
+    // The phone misses no stop, however close they come.
+    QCOMPARE(postedTitles(phone).filter(u"The bot stopped"_s).size(), 2);
     QCOMPARE(tool.state(u"runState"_s), u"PAUSED"_s);
     QCOMPARE(tool.state(u"restartIn"_s), u"-1"_s);
     QTest::qWait(6000);

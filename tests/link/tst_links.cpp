@@ -34,7 +34,79 @@ private Q_SLOTS:
     void browserListeningLateIsReached();
     void commandThenFrameActsOnTheCommand_data();
     void commandThenFrameActsOnTheCommand();
+    void strangerOnTheClientLink_data();
+    void strangerOnTheClientLink();
 };
+
+void TstLinks::strangerOnTheClientLink_data()
+{
+    // What the platform says of the first peers; the engine comes after them.
+    QTest::addColumn<PeerVerdict>("verdict");
+    QTest::addColumn<QString>("said"); // empty: the peer is taken
+    QTest::newRow("another user's")
+        << PeerVerdict{.found = true, .uid = 1001, .certain = true} << u" (uid 1001)"_qs;
+    QTest::newRow("this user's, not the engine's")
+        << PeerVerdict{.found = true, .uid = currentUserId(), .certain = true}
+        << u" (uid %1)"_qs.arg(currentUserId());
+    QTest::newRow("no one's known") << PeerVerdict{} << u" (uid unknown)"_qs;
+    QTest::newRow("another user's, where /proc cannot tell")
+        << PeerVerdict{.found = true, .uid = 1001} << u" (uid 1001)"_qs;
+    QTest::newRow("this user's, where /proc cannot tell")
+        << PeerVerdict{.found = true, .uid = currentUserId()} << QString();
+}
+
+void TstLinks::strangerOnTheClientLink()
+{
+    QFETCH(PeerVerdict, verdict);
+    QFETCH(QString, said);
+    test::FakePrompter prompter;
+    test::FakePlatform platform;
+    Ports ports{freePort(), freePort(), freePort()};
+    EngineLinks links(ports, prompter);
+    QStringList logged;
+    links.log = [&logged](const QString& line) { logged << line; };
+    links.setEngineProcess(platform, 77);
+    bool engine = false;
+    platform.peerAnswer = [&](const QList<qint64>& companions) {
+        return engine && companions == QList<qint64>{77}
+                   ? PeerVerdict{.found = true, .uid = 0, .heldByTree = true, .certain = true}
+                   : verdict;
+    };
+    QVERIFY(!links.openEngineLinks().isEmpty());
+    const auto connectOne = [&](QTcpSocket& peer) {
+        peer.connectToHost(QHostAddress::LocalHost, quint16(ports.client.toUInt()));
+        return peer.waitForConnected(5000);
+    };
+    if (said.isEmpty()) {
+        QTcpSocket peer;
+        QVERIFY(connectOne(peer));
+        QTRY_VERIFY(links.clientConnected());
+        QVERIFY(logged.isEmpty());
+        return;
+    }
+    // Each is turned away, and the listening goes on; one that tries without end is
+    // not said without end.
+    for (int i = 0; i < 12; ++i) {
+        QTcpSocket stranger;
+        QVERIFY(connectOne(stranger));
+        stranger.write("[bt:-3387673341][command:CleanCache][parameters:]");
+        QTRY_COMPARE(stranger.state(), QAbstractSocket::UnconnectedState);
+    }
+    QCOMPARE(logged.size(), 10);
+    const QString refused =
+        u"refused a connection on the client link from a process that is not the engine"_qs + said;
+    for (const QString& line : std::as_const(logged))
+        QCOMPARE(line, refused);
+    QVERIFY(links.clientListening());
+    QCOMPARE(links.arrivalCount(), quint64(0));
+    engine = true;
+    QTcpSocket peer;
+    QVERIFY(connectOne(peer));
+    QTRY_VERIFY(links.clientConnected());
+    QVERIFY(!links.clientListening());
+    peer.write("<MAP>1-1</MAP>");
+    QTRY_COMPARE(links.lastClientText(), u"<MAP>1-1</MAP>"_qs);
+}
 
 void TstLinks::browserListeningLateIsReached()
 {

@@ -14,11 +14,13 @@
 #include "text/files.h"
 
 #include <QDir>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QSignalSpy>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace velto;
 using namespace Qt::StringLiterals;
@@ -52,9 +54,8 @@ struct Rig {
         state.userAgent = QStringLiteral("GameClient/1.7.2");
         run = std::make_unique<RunController>(state, *links, platform, prompter, texts, paths, *log,
                                               *web, deployment);
-        run->setHooks({.showPlayImage = [this](bool paused) {
-            images << (paused ? "play" : "pause");
-        }});
+        run->setHooks(
+            {.showPlayImage = [this](bool paused) { images << (paused ? "play" : "pause"); }});
     }
     void installEngine() { writeTextFile(run->engineExecutable(), u"#"); }
     void installBrowser() { writeTextFile(run->browserExecutable(), u"#"); }
@@ -93,23 +94,39 @@ void TstRunController::replaceableEngineNotStarted_data()
 {
     QTest::addColumn<bool>("fileOpen");
     QTest::addColumn<bool>("folderOpen");
+    QTest::addColumn<bool>("groupOpen");
     QTest::addColumn<QString>("said");
-    QTest::newRow("ours alone") << false << false << QString();
-    QTest::newRow("every user may write it") << true << false << u"Do5DedizoVera can be changed by every user"_s;
-    QTest::newRow("every user may write its folder") << false << true << u"Data can be changed by every user"_s;
+    QTest::newRow("ours alone") << false << false << false << QString();
+    QTest::newRow("every user may write it")
+        << true << false << false << u"Do5DedizoVera can be changed by every user"_s;
+    QTest::newRow("every user may write its folder")
+        << false << true << false << u"Data can be changed by every user"_s;
+    QTest::newRow("another group may write it")
+        << false << false << true << u"Do5DedizoVera can be changed by the users of its group"_s;
 }
 
 void TstRunController::replaceableEngineNotStarted()
 {
     QFETCH(bool, fileOpen);
     QFETCH(bool, folderOpen);
+    QFETCH(bool, groupOpen);
     QFETCH(QString, said);
     Rig rig;
     rig.installEngine();
     rig.state.profileApplied = true;
+    if (groupOpen) {
+        // The group of nobody, which only the superuser can give a file.
+        if (::chown(QFile::encodeName(rig.run->engineExecutable()).constData(), uid_t(-1),
+                    gid_t(65534)) != 0)
+            QSKIP("giving the file another group needs the superuser");
+        QVERIFY(QFile::setPermissions(rig.run->engineExecutable(),
+                                      QFile::permissions(rig.run->engineExecutable()) |
+                                          QFileDevice::WriteGroup));
+    }
     const auto open = [](const QString& path, bool all) {
         QFile::Permissions p = QFile::permissions(path);
-        QVERIFY(QFile::setPermissions(path, all ? p | QFileDevice::WriteOther : p & ~QFileDevice::WriteOther));
+        QVERIFY(QFile::setPermissions(path, all ? p | QFileDevice::WriteOther
+                                                : p & ~QFileDevice::WriteOther));
     };
     open(rig.run->engineExecutable(), fileOpen);
     open(rig.paths.dataFolder, folderOpen);
@@ -180,11 +197,13 @@ void TstRunController::stopUnaskedTellsBeforeThePause()
     QStringList order;
     connect(rig.run.get(), &RunController::stoppingUnasked, rig.run.get(),
             [&](StopCause cause, const QString&) {
-                order << (cause == StopCause::Stalled ? u"stalled"_s : u"ended"_s) + u' ' + rig.state.runState;
+                order << (cause == StopCause::Stalled ? u"stalled"_s : u"ended"_s) + u' ' +
+                             rig.state.runState;
             });
     connect(rig.run.get(), &RunController::runStateChanged, rig.run.get(),
             [&](bool active) { order << (active ? u"playing"_s : u"paused"_s); });
-    connect(rig.run.get(), &RunController::stoppedUnasked, rig.run.get(), [&] { order << u"told"_s; });
+    connect(rig.run.get(), &RunController::stoppedUnasked, rig.run.get(),
+            [&] { order << u"told"_s; });
     rig.run->play();
     const qint64 engine = rig.run->engineProcessId();
     // A stalled engine is ended as a Pause ends it.
@@ -289,7 +308,8 @@ void TstRunController::pauseGivesTheEngineItsMoment()
     DeploymentSettings deployment;
     BotLog log(paths, clock);
     WebRequests web(http, paths.logsFolder);
-    Ports ports{drawPort({}, loopbackPortFree), drawPort({}, loopbackPortFree), drawPort({}, loopbackPortFree)};
+    Ports ports{drawPort({}, loopbackPortFree), drawPort({}, loopbackPortFree),
+                drawPort({}, loopbackPortFree)};
     while (ports.server == ports.client)
         ports.server = drawPort({}, loopbackPortFree);
     EngineLinks links(ports, prompter);
@@ -300,10 +320,12 @@ void TstRunController::pauseGivesTheEngineItsMoment()
     run.setPauseGrace(3000);
     const QString record = dir.filePath(u"received"_qs);
     writeFileBytes(paths.engineProgram(),
-                   "#!/bin/sh\nexec '" + QFile::encodeName(QCoreApplication::applicationFilePath()) +
-                       "' --engine " + ports.server.toLatin1() + ' ' + (endsWhenTold ? "ends" : "stays") +
-                       " '" + QFile::encodeName(record) + "'\n");
-    QFile::setPermissions(paths.engineProgram(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+                   "#!/bin/sh\nexec '" +
+                       QFile::encodeName(QCoreApplication::applicationFilePath()) + "' --engine " +
+                       ports.server.toLatin1() + ' ' + (endsWhenTold ? "ends" : "stays") + " '" +
+                       QFile::encodeName(record) + "'\n");
+    QFile::setPermissions(paths.engineProgram(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     run.play();
     QCOMPARE(state.runState, QStringLiteral("ACTIVE"));
@@ -324,12 +346,12 @@ void TstRunController::launchStrings()
 {
     const QString engine = engineLaunchString(4242, QStringLiteral("GameClient/1.7.2"),
                                               QStringLiteral("[ClientPort:0412][ServerPort:5555]"));
-    QCOMPARE(engine,
-             QStringLiteral("[version:VT124K7Q9X2M5R8B3N][fromPid:4242][nameSpaces:<settings>Settings"
-                            "</settings>\\r\\n<version>10.0.48294409</version>\\r\\n<heroManager>_-x1g"
-                            "</heroManager>\\r\\n<pingManager>_-6A</pingManager>\\r\\n<deathManager>"
-                            "_-n25</deathManager>][userAgent:GameClient/1.7.2][ClientPort:0412]"
-                            "[ServerPort:5555]"));
+    QCOMPARE(engine, QStringLiteral(
+                         "[version:VT124K7Q9X2M5R8B3N][fromPid:4242][nameSpaces:<settings>Settings"
+                         "</settings>\\r\\n<version>10.0.48294409</version>\\r\\n<heroManager>_-x1g"
+                         "</heroManager>\\r\\n<pingManager>_-6A</pingManager>\\r\\n<deathManager>"
+                         "_-n25</deathManager>][userAgent:GameClient/1.7.2][ClientPort:0412]"
+                         "[ServerPort:5555]"));
     QCOMPARE(QString::fromLatin1(kBuildToken).size(), 18);
     for (QChar c : QString::fromLatin1(kBuildToken))
         QVERIFY(c.isDigit() || (c >= u'A' && c <= u'Z'));
@@ -493,7 +515,8 @@ void TstRunController::launcherChildCountsAsTheBrowser()
     rig.run->refreshBrowserPid();
     QCOMPARE(rig.run->browserProcessId(), browser);
     // A descendant is counted as part of the launcher, so it ends with it.
-    QCOMPARE(rig.platform.adopted.value(browser), browser == 900 || browser == 0 ? qint64(0) : qint64(900));
+    QCOMPARE(rig.platform.adopted.value(browser),
+             browser == 900 || browser == 0 ? qint64(0) : qint64(900));
     QCOMPARE(rig.platform.adopted.size(), browser == 900 || browser == 0 ? 0 : 1);
     // Stopping ends only what the tool started.
     rig.run->killBotBrowser();
@@ -548,7 +571,8 @@ void TstRunController::dockingFollowsEvents()
     QVERIFY(rig.platform.moves.size() <= RunController::kMostDockMoves);
     QVERIFY(!rig.platform.moves.isEmpty());
     // It tries once more when the second is over.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.platform.windows.value(title).topLeft(), QPoint(20 + 790 + 7, 30), 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(rig.platform.windows.value(title).topLeft(), QPoint(20 + 790 + 7, 30),
+                              3000);
     // It follows the main window again once that moves.
     mainFrame.moveTopLeft(QPoint(40, 30));
     rig.run->dockBrowser();

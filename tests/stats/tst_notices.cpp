@@ -109,7 +109,7 @@ void TstNotices::oneOfAKindAMinute()
         n.errorShown(u"ClientUpdateTitle"_s, u"The publisher updated their game client"_s);
     n.botStopped(u"The engine ended on its own."_s); // another kind still goes
     QCOMPARE(t.sent.size(), 2);
-    QCOMPARE(posted.size(), 2);
+    QCOMPARE(posted.size(), 1001); // the phone misses none; its sender bounds what waits
     QCOMPARE(t.logged.size(), 1001); // every one is in the log
     QVERIFY(t.logged[1].contains(u"one of its kind a minute"_s));
     n.leastGapMs = 0; // once the gap is over, told again

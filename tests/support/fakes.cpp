@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QTimer>
 
 namespace velto::test {
 
@@ -56,6 +57,15 @@ bool FakePlatform::processRunning(qint64 pid)
 {
     // What we started, and the processes the test says exist.
     return pid > 0 && (pid < nextPid || parents.contains(pid)) && !killed.contains(pid);
+}
+
+PeerVerdict FakePlatform::peerOf(const TcpEnd& local, const TcpEnd& remote,
+                                 const QList<qint64>& companions)
+{
+    peerAsks.append({local, remote, companions});
+    if (peerAnswer)
+        return peerAnswer(companions);
+    return {.found = true, .uid = currentUserId(), .heldByTree = true, .certain = true};
 }
 
 std::optional<QRect> FakePlatform::findWindow(const QString& title)
@@ -114,6 +124,16 @@ HttpResult FakeHttpClient::download(const QUrl& url, const QString& path)
     if (!f.open(QIODevice::WriteOnly) || f.write(r.body) != r.body.size() || !f.commit())
         return {false, {}, QStringLiteral("Cannot write ") + path};
     return r;
+}
+
+void FakeHttpClient::getLater(const QUrl& url, const HttpHeaders& h, HttpDone done)
+{
+    QTimer::singleShot(0, [done = std::move(done), r = get(url, h)] { done(r); });
+}
+
+void FakeHttpClient::downloadLater(const QUrl& url, const QString& path, HttpDone done)
+{
+    QTimer::singleShot(0, [done = std::move(done), r = download(url, path)] { done(r); });
 }
 
 } // namespace velto::test

@@ -108,6 +108,17 @@ public:
         if (pid != ancestor && descendsFrom(pid, ancestor))
             adopted.insert(pid, ancestor);
     }
+    // Who holds the other end of a link: the companions asked about, unless
+    // peerAnswer says otherwise (the test's own sockets stand in for them).
+    struct PeerAsk {
+        TcpEnd local;
+        TcpEnd remote;
+        QList<qint64> companions;
+    };
+    QList<PeerAsk> peerAsks;
+    std::function<PeerVerdict(const QList<qint64>& companions)> peerAnswer;
+    PeerVerdict peerOf(const TcpEnd& local, const TcpEnd& remote,
+                       const QList<qint64>& companions) override;
 };
 
 class FakeHttpClient final : public HttpClient {
@@ -119,6 +130,9 @@ public:
 
     HttpResult get(const QUrl& url, const HttpHeaders& headers) override;
     HttpResult download(const QUrl& url, const QString& path) override;
+    // Answered as the two above, with done called from the event loop.
+    void getLater(const QUrl& url, const HttpHeaders& headers, HttpDone done) override;
+    void downloadLater(const QUrl& url, const QString& path, HttpDone done) override;
 };
 
 } // namespace velto::test

@@ -174,6 +174,8 @@ void UnattendedPage::refresh()
     m_autostart->setChecked(v.startWithDesktop);
     m_autostartPlay->setChecked(v.autostartPlay);
     m_autostartPlay->setEnabled(v.startWithDesktop);
+    if (!v.webhookResult.isEmpty() && m_result->text() != u"Sending...")
+        m_result->setText(v.webhookResult);
 }
 
 void UnattendedPage::showEvent(QShowEvent* event)

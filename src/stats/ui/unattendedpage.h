@@ -22,6 +22,7 @@ struct UnattendedValues {
     QString webhookUrl, webhookFormat, webhookTemplate;
     bool startWithDesktop = false;
     bool autostartPlay = false;
+    QString webhookResult; // what the webhook answered last
 };
 
 struct UnattendedPageHooks {
