@@ -79,7 +79,7 @@ UnattendedPage::UnattendedPage(UnattendedPageHooks hooks, QWidget* parent)
     });
     hf->addRow(u"Template (json-custom):"_s, m_template);
     m_summary =
-        addNumber(hf, "txtSummaryHours", u"A summary every hours (0 off):"_s, u"SummaryHours"_s);
+        addNumber(hf, "txtSummaryHours", u"Summary every N hours (0 off):"_s, u"SummaryHours"_s);
     auto* testRow = new QWidget(hook);
     auto* tl = new QHBoxLayout(testRow);
     tl->setContentsMargins(0, 0, 0, 0);
