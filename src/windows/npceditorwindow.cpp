@@ -60,6 +60,10 @@ struct FieldItem {
 
 NpcEditorWindow::NpcEditorWindow(SettingsWindows& windows) : SettingsWindow(windows, kNpcEditorForm)
 {
+    connect(&store(), &SettingsStore::changed, this, [this](const QString& field) {
+        if (isVisible() && field.startsWith(kNpcEditorForm + u'.'))
+            m_changedSinceShown = true;
+    });
     setWindowTitle(store().form(kNpcEditorForm)->caption);
     const FieldWidgets f(store(), kNpcEditorForm, this);
     auto* g = new QGridLayout(this);
@@ -561,10 +565,19 @@ bool NpcEditorWindow::eventFilter(QObject* watched, QEvent* event)
     return SettingsWindow::eventFilter(watched, event);
 }
 
+void NpcEditorWindow::showEvent(QShowEvent* event)
+{
+    SettingsWindow::showEvent(event);
+    m_changedSinceShown = false;
+}
+
 void NpcEditorWindow::closing()
 {
     windows().show(u"frmSettings"_s);
-    saved();
+    // Opened and closed with nothing changed: the profile's file stays as it is.
+    if (m_changedSinceShown)
+        saved();
+    m_changedSinceShown = false;
 }
 
 } // namespace velto

@@ -32,6 +32,7 @@ public:
 
 protected:
     void closing() override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showPage(QWidget* page) override;
 
@@ -54,6 +55,9 @@ private:
     void setField(const QString& tag, const QString& value);
 
     QStackedWidget* m_tabs = nullptr;
+    // Something of the editor changed since it was shown: only then does its
+    // close save the profile.
+    bool m_changedSinceShown = false;
     QList<LabelButton*> m_tabButtons;
     QLabel* m_events = nullptr;
     QTimer* m_eventsTimer = nullptr;

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void everyFieldBound_data();
     void everyFieldBound();
     void editorAddsDeletesAndSaves();
+    void editorClosedUnchangedWritesNothing();
     void editorMenuOnSelectedRows_data();
     void editorMenuOnSelectedRows();
     void editorMenuMarksAndPickers();
@@ -164,6 +165,22 @@ void TstNpcGateWindows::editorAddsDeletesAndSaves()
     QTest::keyClick(editor(), Qt::Key_Escape);
     QVERIFY(!editor()->isVisible());
     QVERIFY(m_windows->isVisible(u"frmSettings"_s));
+}
+
+void TstNpcGateWindows::editorClosedUnchangedWritesNothing()
+{
+    // A change elsewhere, not yet saved: an editor opened and closed with
+    // nothing changed in it leaves the file as it is.
+    const QByteArray before = readTextFile(m_dir->filePath("Profiles/farm.json")).toUtf8();
+    m_store->setText(u"frmSettings.TextWaitDead"_s, u"77"_s);
+    m_windows->show(u"frmSettings_Npc"_s);
+    editor()->close();
+    QCOMPARE(readTextFile(m_dir->filePath("Profiles/farm.json")).toUtf8(), before);
+    // Something changed in it: its close saves, the pending change with it.
+    m_windows->show(u"frmSettings_Npc"_s);
+    m_store->setText(u"frmSettings_Npc.txtDistance"_s, u"650"_s);
+    editor()->close();
+    QVERIFY(profile() != QString::fromUtf8(before));
 }
 
 void TstNpcGateWindows::editorMenuOnSelectedRows_data()
