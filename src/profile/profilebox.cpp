@@ -417,6 +417,17 @@ bool ProfileBox::workingProfileBehind() const
     return currentText() != m_workingText;
 }
 
+void ProfileBox::takeOpeningAsLoaded(bool changedBefore)
+{
+    if (changedBefore || m_selected.isEmpty())
+        return;
+    const QString now = currentText();
+    if (m_workingText == m_selectedText)
+        m_workingText = now;
+    m_selectedText = now;
+    refreshChangedMark();
+}
+
 void ProfileBox::refreshChangedMark()
 {
     if (m_hooks.keepOpenLists)

@@ -72,6 +72,9 @@ public:
     bool workingProfileBehind() const;
     // Recomputes the changed mark of the box (after any change to the settings).
     void refreshChangedMark();
+    // What a window filled in as it opened is no change of the user's: when
+    // nothing was changed before, the profile counts as loaded with it.
+    void takeOpeningAsLoaded(bool changedBefore);
     // The tool is closing: asks whether to save a changed selected profile
     // (Save / Discard / Cancel); without a selected profile, changes reach the
     // working profile. False when the close is to stop.

@@ -177,7 +177,12 @@ CubikonWindow::CubikonWindow(SettingsWindows& windows)
     QString stored;
     if (isPlainFileName(profile) && env().profiles)
         stored = readIniValue(u"settings", u"CubikonMovementType", env().profiles->profilePath(profile));
+    // The movement type the dialog fills in for a profile without one is no
+    // change the user made.
+    const bool changedBefore = env().profiles && env().profiles->selectedProfileChanged();
     openCubikonDialog(store(), stored);
+    if (env().profiles)
+        env().profiles->takeOpeningAsLoaded(changedBefore);
     showMovement();
     finish({300, 0});
 }

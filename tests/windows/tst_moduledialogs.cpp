@@ -38,6 +38,7 @@ private Q_SLOTS:
     void questsWindow();
     void labyrinthAndBehemothPresets();
     void cubikonMovementFromTheProfile();
+    void cubikonOpeningMarksNothing();
     void guardianFormationFromThePicker();
     void groupCategoryAccept();
 
@@ -209,6 +210,24 @@ void TstModuleDialogs::cubikonMovementFromTheProfile()
     QCOMPARE(m_store->text(u"values.cubikonModeFlag"), u"0"_s);
     cubikon->close();
     QCOMPARE(m_store->text(u"values.cubikonModeFlag"), u"1"_s);
+}
+
+void TstModuleDialogs::cubikonOpeningMarksNothing()
+{
+    // A profile without a movement type: the dialog shows the first, and the
+    // profile still counts as unchanged.
+    QVERIFY(writeTextFile(m_dir->filePath("Profiles/farm.json"), u"[settings]\r\nClientName=Official\r\n"));
+    m_box->loadStartupProfile(u"farm.json"_s);
+    QVERIFY(!m_box->selectedProfileChanged());
+    SettingsWindow* cubikon = m_windows->show(u"frmSettings_Cubikon"_s);
+    QCOMPARE(m_store->text(u"values.cubikonMovementType"), u"1"_s);
+    QVERIFY(!m_box->selectedProfileChanged());
+    cubikon->close();
+    QVERIFY(!m_box->selectedProfileChanged());
+    // A click of the user's is a change.
+    m_windows->show(u"frmSettings_Cubikon"_s);
+    QTest::mouseClick(cubikon->findChild<ImageButton*>(u"cmd_Cloack_2"_s), Qt::LeftButton);
+    QVERIFY(m_box->selectedProfileChanged());
 }
 
 void TstModuleDialogs::guardianFormationFromThePicker()
