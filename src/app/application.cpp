@@ -51,6 +51,7 @@
 #include "windows/settingswindows.h"
 
 #include <QAction>
+#include <QTextDocument>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -89,6 +90,7 @@ Application::Application(Platform& platform, Clock& clock, QString home, QString
 Application::~Application()
 {
     setWriteRefusalReporter(nullptr);
+    setGuardedFolder(QString());
 }
 
 bool Application::startProgram()
@@ -176,6 +178,8 @@ bool Application::loadFolders()
                                     loopbackPortFree, m_dataFolder);
     if (!m_startup.ok)
         return false;
+    // Nothing of the data folder is written through a link that leads out of it.
+    setGuardedFolder(m_startup.paths.dataFolder);
     // What this run starts is recorded.
     const AppPaths& paths = m_startup.paths;
     m_platform.keepStartedRecord(
@@ -191,6 +195,7 @@ bool Application::loadFolders()
 void Application::buildRunParts()
 {
     m_shell = std::make_unique<ShellController>(m_startup.paths, m_clock, *m_prompter, m_texts);
+    setWriteRefusalReporter([this](const QString& line) { m_shell->botLog().logToolLine(line); });
     m_links = std::make_unique<EngineLinks>(m_startup.ports, *m_prompter);
     m_run = std::make_unique<RunController>(m_shell->state(), *m_links, m_platform, *m_prompter,
                                             m_texts, m_shell->paths(), m_shell->botLog(), *m_web,
@@ -566,9 +571,10 @@ void Application::wireNotices()
     m_notices.switches = readNoticeSwitches(programSettingsFile());
     m_notices.send = [this](const QString& title, const QString& text) {
         if (m_tray && QSystemTrayIcon::supportsMessages())
-            // On this desktop the message reaches the notification service,
-            // which reads markup: the text is escaped.
-            m_tray->icon()->showMessage(title, text.toHtmlEscaped(), QSystemTrayIcon::Warning);
+            // The message mostly reaches the notification service, which reads
+            // markup: a text that looks like markup is escaped.
+            m_tray->icon()->showMessage(title, Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text,
+                                        QSystemTrayIcon::Warning);
         else
             m_platform.notify(title, text);
     };

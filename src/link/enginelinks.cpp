@@ -132,9 +132,12 @@ std::optional<qint64> EngineLinks::stranger(const QTcpSocket& socket,
 {
     if (!m_platform)
         return std::nullopt;
-    const PeerVerdict verdict =
-        m_platform->peerOf(tcpEnd(socket.localAddress(), socket.localPort()),
-                           tcpEnd(socket.peerAddress(), socket.peerPort()), companions);
+    const TcpEnd local = tcpEnd(socket.localAddress(), socket.localPort());
+    const TcpEnd remote = tcpEnd(socket.peerAddress(), socket.peerPort());
+    PeerVerdict verdict = m_platform->peerOf(local, remote, companions);
+    // The tables change while they are read: a line missed once is looked for again.
+    if (!verdict.found)
+        verdict = m_platform->peerOf(local, remote, companions);
     if (verdict.trusted(currentUserId()))
         return std::nullopt;
     return verdict.uid;

@@ -123,19 +123,53 @@ std::function<void(const QString&)>& refusalReporter()
     return report;
 }
 
+QString& guardedFolder()
+{
+    static QString folder; // absolute, clean
+    return folder;
+}
+
+// Within the guarded folder, the folder a file is written in must lie in it
+// too: a planted link in place of "Logs" would lead the write elsewhere.
+bool folderLeadsOut(const QFileInfo& info)
+{
+    const QString root = guardedFolder();
+    if (root.isEmpty())
+        return false;
+    const QString folder = QDir::cleanPath(info.absolutePath());
+    if (folder != root && !folder.startsWith(root + u'/'))
+        return false;
+    const QString realRoot = QFileInfo(root).canonicalFilePath();
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    if (realRoot.isEmpty() || realFolder.isEmpty())
+        return false; // not there (yet): the write fails by itself
+    return realFolder != realRoot && !realFolder.startsWith(realRoot + u'/');
+}
+
 // A link in place of one of our files that leads out of its folder: a write
 // through it would land wherever whoever planted it chose. Said, and refused.
-bool refusedLink(const QString& path)
+void reportRefusal(const QString& line)
 {
-    const QFileInfo info(path);
-    if (!info.isSymLink() || isFileInFolder(info.absolutePath(), info.fileName()))
-        return false;
     static bool reporting = false; // the report itself may go to such a file
     if (refusalReporter() && !reporting) {
         reporting = true;
-        refusalReporter()(QStringLiteral("Not written: a link that leads out of its folder stands at ") + path);
+        refusalReporter()(line);
         reporting = false;
     }
+}
+
+bool refusedLink(const QString& path)
+{
+    const QFileInfo info(path);
+    if (folderLeadsOut(info)) {
+        reportRefusal(QStringLiteral("Not written: its folder leads out of the data folder: ") +
+                      path);
+        return true;
+    }
+    if (!info.isSymLink() || isFileInFolder(info.absolutePath(), info.fileName()))
+        return false;
+    reportRefusal(QStringLiteral("Not written: a link that leads out of its folder stands at ") +
+                  path);
     return true;
 }
 } // namespace
@@ -143,6 +177,12 @@ bool refusedLink(const QString& path)
 void setWriteRefusalReporter(std::function<void(const QString&)> report)
 {
     refusalReporter() = std::move(report);
+}
+
+void setGuardedFolder(const QString& folder)
+{
+    guardedFolder() =
+        folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
 bool writeFileBytes(const QString& path, const QByteArray& bytes)
@@ -188,7 +228,8 @@ bool appendTextLine(const QString& path, QStringView line)
         return false;
     // Without blocking, and only to a regular file: a pipe in the log's place must
     // not hold up the tool.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
@@ -212,9 +253,11 @@ bool appendWholeLine(const QString& path, QStringView line)
     if (refusedLink(path))
         return false;
     // A new file starts empty: its first line is the one appended.
-    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() && !writeFileBytes(path, QByteArray()))
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink() &&
+        !writeFileBytes(path, QByteArray()))
         return false;
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};

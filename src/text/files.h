@@ -37,6 +37,9 @@ bool writeFileBytes(const QString& path, const QByteArray& bytes);
 // Every writer above refuses a link in the file's place that leads out of its
 // folder; report (the tool's log) is told of each refusal.
 void setWriteRefusalReporter(std::function<void(const QString&)> report);
+// Writes to a file below folder (the data folder) are refused as well when the
+// folder they would land in leads out of it (a link in place of a subfolder).
+void setGuardedFolder(const QString& folder);
 
 // A file that another program rewrites, read again only when it changed (another
 // file in its place, another size or time), and only up to its kind's limit.

@@ -23,6 +23,7 @@ class TstFiles : public QObject {
 private Q_SLOTS:
     void linksOutOfTheFolderRefused_data();
     void linksOutOfTheFolderRefused();
+    void folderLinksOutOfTheDataFolderRefused();
     void init() { QVERIFY(m_dir.isValid()); }
     void codec_data();
     void codec();
@@ -46,7 +47,8 @@ void TstFiles::codec_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("ascii") << "abc" << QByteArray("abc");
     QTest::newRow("latin") << QStringLiteral("Español") << QByteArray("Espa\xf1ol");
-    QTest::newRow("euro and quotes") << QStringLiteral("€‘’“”…") << QByteArray("\x80\x91\x92\x93\x94\x85");
+    QTest::newRow("euro and quotes")
+        << QStringLiteral("€‘’“”…") << QByteArray("\x80\x91\x92\x93\x94\x85");
     QTest::newRow("outside becomes ?") << QStringLiteral("a\u4e2db") << QByteArray("a?b");
     QTest::newRow("surrogate pair is one ?") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
     QTest::newRow("nul kept") << QString(QChar(0)) << QByteArray(1, '\0');
@@ -118,8 +120,8 @@ void TstFiles::writeFailuresKeepOldFile()
     QVERIFY(writeTextFile(path("ro/keep.txt"), u"good"));
     QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const bool refused = !writeTextFile(path("ro/keep.txt"), u"bad");
-    QFile::setPermissions(path("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
+    QFile::setPermissions(path("ro"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (refused)
         QCOMPARE(readTextFile(path("ro/keep.txt")), QStringLiteral("good\r\n"));
 }
@@ -139,12 +141,17 @@ void TstFiles::base64_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("three") << "abc" << "YWJj";
-    QTest::newRow("two") << "ab" << "YWI=";
-    QTest::newRow("one") << "a" << "YQ==";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("three") << "abc"
+                           << "YWJj";
+    QTest::newRow("two") << "ab"
+                         << "YWI=";
+    QTest::newRow("one") << "a"
+                         << "YQ==";
+    QTest::newRow("empty") << ""
+                           << "";
     QTest::newRow("code page byte") << QStringLiteral("ñ") << "8Q==";
-    QTest::newRow("literal backslash r") << "\\r\\n" << "XHJcbg==";
+    QTest::newRow("literal backslash r") << "\\r\\n"
+                                         << "XHJcbg==";
 }
 
 void TstFiles::base64()
@@ -213,6 +220,27 @@ void TstFiles::linksOutOfTheFolderRefused()
     // A link that stays in the folder is written through.
     QVERIFY(write(data.filePath(u"in.log"_s)));
     QVERIFY(readTextFile(inside).contains(u'x'));
+    setWriteRefusalReporter(nullptr);
+}
+
+void TstFiles::folderLinksOutOfTheDataFolderRefused()
+{
+    // "Logs" replaced by a link to a folder of someone else's choosing.
+    QTemporaryDir data, elsewhere;
+    QVERIFY(QFile::link(elsewhere.path(), data.filePath(u"Logs"_s)));
+    QVERIFY(QDir(data.path()).mkdir(u"Profiles"_s));
+    QStringList said;
+    setWriteRefusalReporter([&said](const QString& line) { said << line; });
+    setGuardedFolder(data.path());
+    QVERIFY(!appendWholeLine(data.filePath(u"Logs/sessions.csv"_s), u"x"));
+    QVERIFY(!writeTextFile(data.filePath(u"Logs/http_log.log"_s), u"x"));
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+    QCOMPARE(said.size(), 2);
+    QVERIFY(said.first().contains(u"leads out of the data folder"_s));
+    // Its own folders, and what lies outside it, are written as ever.
+    QVERIFY(writeTextFile(data.filePath(u"Profiles/a.json"_s), u"x"));
+    QVERIFY(writeTextFile(elsewhere.filePath(u"own.txt"_s), u"x"));
+    setGuardedFolder(QString());
     setWriteRefusalReporter(nullptr);
 }
 

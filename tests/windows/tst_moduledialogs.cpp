@@ -5,13 +5,13 @@
 #include "profile/sections.h"
 #include "settings/forms/general_group.h"
 #include "settings/settingsstore.h"
-#include "windows/formbinder.h"
-#include "windows/settingswindows.h"
-#include "windows/smalldialogs.h"
-#include "windows/moduledialogs.h"
 #include "shell/ui/buttonlooks.h"
 #include "support/fakes.h"
 #include "text/files.h"
+#include "windows/formbinder.h"
+#include "windows/moduledialogs.h"
+#include "windows/settingswindows.h"
+#include "windows/smalldialogs.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -62,8 +62,9 @@ void TstModuleDialogs::init()
     m_store = new SettingsStore(allForms());
     m_sections = new SectionBodies;
     m_prompter = new test::FakePrompter;
-    m_context = new ProfileContext{*m_store, *m_sections, m_dir->path(), m_dir->filePath("Profiles"),
-                                   m_prompter, nullptr, nullptr, {}};
+    m_context =
+        new ProfileContext{*m_store,   *m_sections, m_dir->path(), m_dir->filePath("Profiles"),
+                           m_prompter, nullptr,     nullptr,       {}};
     SettingsEnv env{*m_store, *m_sections, *m_prompter, nullptr, m_dir->path(), {}, {}, {}};
     env.requestQuestsInfo = [this] { ++m_questRequests; };
     m_windows = new SettingsWindows(std::move(env));
@@ -87,9 +88,10 @@ void TstModuleDialogs::cleanup()
 void TstModuleDialogs::everyFieldBound_data()
 {
     QTest::addColumn<QString>("form");
-    for (const char* form : {"frmMiscellaneous", "frmPalladiumSellSettings", "frmDispatch", "frmGroupCategory",
-                             "frmGuardianSettings", "frmHitac", "frmMimesisGateSettings", "frmSettings_Behe",
-                             "frmSettings_Cubikon", "frmQuests", "frmAssembly", "frmLabyrinth"})
+    for (const char* form :
+         {"frmMiscellaneous", "frmPalladiumSellSettings", "frmDispatch", "frmGroupCategory",
+          "frmGuardianSettings", "frmHitac", "frmMimesisGateSettings", "frmSettings_Behe",
+          "frmSettings_Cubikon", "frmQuests", "frmAssembly", "frmLabyrinth"})
         QTest::newRow(form) << QString::fromLatin1(form);
 }
 
@@ -125,7 +127,8 @@ void TstModuleDialogs::sectionsStoredOnClose()
     QTest::mouseClick(assembly->findChild<QWidget*>(u"btn_addItem"_s), Qt::LeftButton);
     QVERIFY(m_sections->body(u"ASSEMBLY_SETTINGS").isEmpty()); // only at close
     assembly->close();
-    QCOMPARE(m_sections->body(u"ASSEMBLY_SETTINGS"), u"\r\n[item:mcb-50][amount:5][category:ammo]\r\n"_s);
+    QCOMPARE(m_sections->body(u"ASSEMBLY_SETTINGS"),
+             u"\r\n[item:mcb-50][amount:5][category:ammo]\r\n"_s);
     // Typing a category fills its items.
     auto* category = assembly->findChild<QComboBox*>(u"cbo_categorys"_s);
     category->lineEdit()->setText(u"cbs"_s);
@@ -134,9 +137,10 @@ void TstModuleDialogs::sectionsStoredOnClose()
 
 void TstModuleDialogs::questsWindow()
 {
-    QVERIFY(writeTextFile(m_dir->filePath("Templates/quests_data.ini"),
-                          u"[name:Hunt Streuner][id:11][level:3]\r\n[name:----- Daily -----][id:0][level:3]\r\n"
-                          u"[name:Kill Lordakia][id:12][level:4]\r\n"));
+    QVERIFY(writeTextFile(
+        m_dir->filePath("Templates/quests_data.ini"),
+        u"[name:Hunt Streuner][id:11][level:3]\r\n[name:----- Daily -----][id:0][level:3]\r\n"
+        u"[name:Kill Lordakia][id:12][level:4]\r\n"));
     m_windows->show(u"frmSettings"_s);
     auto* quests = static_cast<QuestsWindow*>(m_windows->show(u"frmQuests"_s));
     const QString picker = u"frmQuests.list_acceptableQuests"_s;
@@ -144,7 +148,8 @@ void TstModuleDialogs::questsWindow()
              (QStringList{"Hunt Streuner", "----- Daily -----", "Kill Lordakia"}));
     QCOMPARE(m_store->text(u"frmQuests.questDetailsLabel"), QString());
     auto* list = quests->findChild<QListView*>(u"list_acceptableQuests"_s);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(2, 0)).center());
     QCOMPARE(m_store->text(u"frmQuests.questDetailsLabel"), u"12"_s);
     quests->addQuest();
     QCOMPARE(m_store->list(u"frmQuests.ListToDo_user").rows(), QStringList{"Kill Lordakia"});
@@ -153,15 +158,17 @@ void TstModuleDialogs::questsWindow()
     // The progress tree: a request, then the minimap's nodes.
     QTest::mouseClick(quests->findChild<QWidget*>(u"updateQuestsProgress"_s), Qt::LeftButton);
     QCOMPARE(m_questRequests, 1);
-    quests->rebuildQuestTree({{u"q1"_s, {}, u"Hunt"_s, qRgb(255, 255, 255)},
-                              {u"c1"_s, u"q1"_s, u"Destroy Streuner Goal: 10/10 *"_s, qRgb(0, 192, 0)},
-                              {u"end"_s, {}, QString(), qRgb(255, 255, 255)}});
+    quests->rebuildQuestTree(
+        {{u"q1"_s, {}, u"Hunt"_s, qRgb(255, 255, 255)},
+         {u"c1"_s, u"q1"_s, u"Destroy Streuner Goal: 10/10 *"_s, qRgb(0, 192, 0)},
+         {u"end"_s, {}, QString(), qRgb(255, 255, 255)}});
     QCOMPARE(quests->tree()->topLevelItemCount(), 2);
     QCOMPARE(quests->tree()->topLevelItem(0)->child(0)->foreground(0).color(), QColor(0, 192, 0));
 
     quests->close();
     QVERIFY(!quests->isVisible());
-    QCOMPARE(m_sections->body(u"QUESTDO_SETTINGS"), u"\r\n[name:Kill Lordakia][id:12][level:4]\r\n"_s);
+    QCOMPARE(m_sections->body(u"QUESTDO_SETTINGS"),
+             u"\r\n[name:Kill Lordakia][id:12][level:4]\r\n"_s);
     QVERIFY(m_windows->isVisible(u"frmSettings"_s));
 }
 
@@ -172,7 +179,8 @@ void TstModuleDialogs::labyrinthAndBehemothPresets()
     QTest::mouseClick(labyrinth->findChild<QWidget*>(u"btn_addNpcsToList"_s), Qt::LeftButton);
     const ListModel& npcs = m_store->list(u"frmSettings_Npc.list_npc_details");
     QCOMPARE(npcs.size(), 9);
-    QVERIFY(npcs.row(0).startsWith(u"[npc:Frozen Boss Kristallin] [Distance:500] [Ammo:x-4] [Priority:1]"));
+    QVERIFY(npcs.row(0).startsWith(
+        u"[npc:Frozen Boss Kristallin] [Distance:500] [Ammo:x-4] [Priority:1]"));
     QVERIFY(m_store->isOn(u"frmSettings_Npc.Check_NPCKiller"));
     QCOMPARE(m_prompter->texts().value(0), u"Labyrinth nps's added to the npc task list"_s);
     // The rows reach the profile with the next save.
@@ -194,7 +202,8 @@ void TstModuleDialogs::labyrinthAndBehemothPresets()
 
 void TstModuleDialogs::cubikonMovementFromTheProfile()
 {
-    QVERIFY(writeTextFile(m_dir->filePath("Profiles/farm.json"), u"[settings]\r\nCubikonMovementType=2\r\n"));
+    QVERIFY(writeTextFile(m_dir->filePath("Profiles/farm.json"),
+                          u"[settings]\r\nCubikonMovementType=2\r\n"));
     m_store->setText(u"frmSettings.ComboProfileList", u"farm.json"_s);
     SettingsWindow* cubikon = m_windows->show(u"frmSettings_Cubikon"_s);
     QCOMPARE(m_store->text(u"values.cubikonMovementType"), u"2"_s);
@@ -216,7 +225,8 @@ void TstModuleDialogs::cubikonOpeningMarksNothing()
 {
     // A profile without a movement type: the dialog shows the first, and the
     // profile still counts as unchanged.
-    QVERIFY(writeTextFile(m_dir->filePath("Profiles/farm.json"), u"[settings]\r\nClientName=Official\r\n"));
+    QVERIFY(writeTextFile(m_dir->filePath("Profiles/farm.json"),
+                          u"[settings]\r\nClientName=Official\r\n"));
     m_box->loadStartupProfile(u"farm.json"_s);
     QVERIFY(!m_box->selectedProfileChanged());
     SettingsWindow* cubikon = m_windows->show(u"frmSettings_Cubikon"_s);
@@ -240,7 +250,8 @@ void TstModuleDialogs::guardianFormationFromThePicker()
     };
     QVERIFY(top(u"check_guardianCollector") < top(u"cGuardian_CollectorFormation"));
     QVERIFY(top(u"cGuardian_CollectorFormation") < top(u"txtGuardian_CollectorConf"));
-    QTest::mouseClick(guardian->findChild<QWidget*>(u"cGuardian_CollectorFormation"_s), Qt::LeftButton);
+    QTest::mouseClick(guardian->findChild<QWidget*>(u"cGuardian_CollectorFormation"_s),
+                      Qt::LeftButton);
     auto* picker = static_cast<PickerWindow*>(m_windows->existing(u"frmSetFormation"_s));
     QVERIFY(picker && picker->isVisible());
     // The list opens with the picker; a mouse choice closes it for good, so

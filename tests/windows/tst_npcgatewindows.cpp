@@ -6,13 +6,13 @@
 #include "settings/forms/gates_rows.h"
 #include "settings/forms/general_rows.h"
 #include "settings/settingsstore.h"
+#include "support/fakes.h"
+#include "text/files.h"
 #include "windows/formbinder.h"
 #include "windows/gatewindows.h"
 #include "windows/npceditorwindow.h"
 #include "windows/settingswindows.h"
 #include "windows/smalldialogs.h"
-#include "support/fakes.h"
-#include "text/files.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -28,7 +28,8 @@ namespace {
 
 const QString kNpcList = u"frmSettings_Npc.list_npc_details"_s;
 
-void setRows(SettingsStore& s, const QString& field, const QStringList& rows, const QList<int>& selected)
+void setRows(SettingsStore& s, const QString& field, const QStringList& rows,
+             const QList<int>& selected)
 {
     ListModel list;
     list.setRows(rows);
@@ -87,8 +88,9 @@ void TstNpcGateWindows::init()
     m_store = new SettingsStore(allForms());
     m_sections = new SectionBodies;
     m_prompter = new test::FakePrompter;
-    m_context = new ProfileContext{*m_store, *m_sections, m_dir->path(), m_dir->filePath("Profiles"),
-                                   m_prompter, nullptr, nullptr, {}};
+    m_context =
+        new ProfileContext{*m_store,   *m_sections, m_dir->path(), m_dir->filePath("Profiles"),
+                           m_prompter, nullptr,     nullptr,       {}};
     SettingsEnv env{*m_store, *m_sections, *m_prompter, nullptr, m_dir->path(), {}, {}, {}};
     env.saveProgramSettings = [] { return true; };
     m_windows = new SettingsWindows(std::move(env));
@@ -145,7 +147,8 @@ void TstNpcGateWindows::editorAddsDeletesAndSaves()
     QCOMPARE(status->text(), u"Npc added"_s);
     QCOMPARE(m_store->list(kNpcList).size(), 1);
     const QString row = m_store->list(kNpcList).row(0);
-    QVERIFY(row.startsWith(u"[npc:Boss Saimon] [Distance:600] [Ammo:x-1] [Priority:1] [Circles:1]"_s));
+    QVERIFY(
+        row.startsWith(u"[npc:Boss Saimon] [Distance:600] [Ammo:x-1] [Priority:1] [Circles:1]"_s));
     // The selected profile holds the new body at once.
     QVERIFY(profile().contains(u"<NPC_SETTINGS_2>\r\n"_s + row + u"\r\n</NPC_SETTINGS_2>"_s));
 
@@ -194,18 +197,24 @@ void TstNpcGateWindows::editorMenuOnSelectedRows_data()
     const QList<int> second{1};
     QTest::newRow("rsb on") << "RSBTrue_option" << both << "RSB" << QStringList{"1", "1"};
     QTest::newRow("rsb off, one") << "RSBFalse_option" << second << "RSB" << QStringList{"1", "0"};
-    QTest::newRow("circles off") << "CirclesFalseOption" << both << "Circles" << QStringList{"0", "0"};
-    QTest::newRow("chase on") << "optionChaseTrue_Menu" << second << "ChaseNpc" << QStringList{"0", "1"};
-    QTest::newRow("conf 2") << "aggresiveConf2_option" << both << "AggresiveConf" << QStringList{"2", "2"};
-    QTest::newRow("drag on") << "dragNpcTrue_option" << both << "DragToPortal" << QStringList{"1", "1"};
-    QTest::newRow("leech on") << "energyleechTrue_option" << second << "EnergyLeech" << QStringList{"0", "1"};
+    QTest::newRow("circles off") << "CirclesFalseOption" << both << "Circles"
+                                 << QStringList{"0", "0"};
+    QTest::newRow("chase on") << "optionChaseTrue_Menu" << second << "ChaseNpc"
+                              << QStringList{"0", "1"};
+    QTest::newRow("conf 2") << "aggresiveConf2_option" << both << "AggresiveConf"
+                            << QStringList{"2", "2"};
+    QTest::newRow("drag on") << "dragNpcTrue_option" << both << "DragToPortal"
+                             << QStringList{"1", "1"};
+    QTest::newRow("leech on") << "energyleechTrue_option" << second << "EnergyLeech"
+                              << QStringList{"0", "1"};
     QTest::newRow("flag shootback") << "npc_menu_flag_shotback" << both << "S"
                                     << QStringList{"whenAttackedBy", "whenAttackedBy"};
     QTest::newRow("flag ignore") << "npc_menu_flag_ignoreAttackers" << second << "S"
                                  << QStringList{"0", "eveniftaken"};
-    QTest::newRow("cargo on") << "cargoBoxTrue_option" << both << "CargoBox" << QStringList{"1", "1"};
-    QTest::newRow("outside grid off") << "disabled_targetOutsideGrid" << both << "targetOutsideGrid"
-                                      << QStringList{"0", "0"};
+    QTest::newRow("cargo on") << "cargoBoxTrue_option" << both << "CargoBox"
+                              << QStringList{"1", "1"};
+    QTest::newRow("outside grid off")
+        << "disabled_targetOutsideGrid" << both << "targetOutsideGrid" << QStringList{"0", "0"};
     QTest::newRow("till death") << "shootUntilNpcIsDeath_menu" << second << "ShootTillDeath"
                                 << QStringList{"0", "1"};
     QTest::newRow("sab on") << "SABTrue_option" << both << "SAB" << QStringList{"1", "1"};
@@ -287,14 +296,15 @@ void TstNpcGateWindows::editorMenuMarksAndPickers()
 
 void TstNpcGateWindows::showingRowsChangesNoRow()
 {
-    const QStringList rows{u"[npc:Saimon] [Distance:450] [Ammo:x-3] [SAB:1] [SabHeroShd:70] [S:onlyiftaken] "_s,
-                           u"[npc:broken row without fields"_s,
-                           u"[npc:Mordon] [Ammo:"_s};
+    const QStringList rows{
+        u"[npc:Saimon] [Distance:450] [Ammo:x-3] [SAB:1] [SabHeroShd:70] [S:onlyiftaken] "_s,
+        u"[npc:broken row without fields"_s, u"[npc:Mordon] [Ammo:"_s};
     setRows(*m_store, kNpcList, rows, {});
     m_windows->show(u"frmSettings_Npc"_s);
     auto* list = editor()->findChild<QListView*>(u"list_npc_details"_s);
     for (int i = 0; i < rows.size(); ++i) {
-        list->selectionModel()->select(list->model()->index(i, 0), QItemSelectionModel::ClearAndSelect);
+        list->selectionModel()->select(list->model()->index(i, 0),
+                                       QItemSelectionModel::ClearAndSelect);
         QCOMPARE(m_store->list(kNpcList).rows(), rows);
     }
     list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
@@ -336,17 +346,28 @@ void TstNpcGateWindows::gateDistanceRules_data()
 
     const QString ab = u"Distance error\r\n\r\nDistance must be > 0 and < 1500"_s;
     const QString c = u"Error in distance, this setting must be > 0 and < 1200"_s;
-    QTest::newRow("A 1499") << "frmGG_Delta_Settings" << "1499" << true << "";
-    QTest::newRow("A 1500") << "frmGG_Delta_Settings" << "1500" << false << ab;
-    QTest::newRow("A 0") << "frmGG_Delta_Settings" << "0" << false << ab;
-    QTest::newRow("A letters") << "frmGG_Delta_Settings" << "far" << false << ab;
-    QTest::newRow("A empty") << "frmGG_Delta_Settings" << "" << false << "";
-    QTest::newRow("B 1500") << "frmGG_ABG_Settings" << "1500" << true << "";
-    QTest::newRow("B 2000") << "frmGG_ABG_Settings" << "2000" << false << ab;
-    QTest::newRow("C 0") << "frmGG_Epsilon_Settings" << "0" << true << "";
-    QTest::newRow("C 3001") << "frmGG_Epsilon_Settings" << "3001" << false << c;
-    QTest::newRow("C negative") << "frmGG_Epsilon_Settings" << "-1" << false << c;
-    QTest::newRow("C empty") << "frmGG_Epsilon_Settings" << "" << false << c;
+    QTest::newRow("A 1499") << "frmGG_Delta_Settings"
+                            << "1499" << true << "";
+    QTest::newRow("A 1500") << "frmGG_Delta_Settings"
+                            << "1500" << false << ab;
+    QTest::newRow("A 0") << "frmGG_Delta_Settings"
+                         << "0" << false << ab;
+    QTest::newRow("A letters") << "frmGG_Delta_Settings"
+                               << "far" << false << ab;
+    QTest::newRow("A empty") << "frmGG_Delta_Settings"
+                             << "" << false << "";
+    QTest::newRow("B 1500") << "frmGG_ABG_Settings"
+                            << "1500" << true << "";
+    QTest::newRow("B 2000") << "frmGG_ABG_Settings"
+                            << "2000" << false << ab;
+    QTest::newRow("C 0") << "frmGG_Epsilon_Settings"
+                         << "0" << true << "";
+    QTest::newRow("C 3001") << "frmGG_Epsilon_Settings"
+                            << "3001" << false << c;
+    QTest::newRow("C negative") << "frmGG_Epsilon_Settings"
+                                << "-1" << false << c;
+    QTest::newRow("C empty") << "frmGG_Epsilon_Settings"
+                             << "" << false << c;
 }
 
 void TstNpcGateWindows::gateDistanceRules()
@@ -411,14 +432,17 @@ void TstNpcGateWindows::gateMenusAndClose()
     QVERIFY(!action(low, u"mnuDistance"_s) && !action(low, u"mnuFormation"_s));
     m_store->setRowSelected(u"frmGG_LoW_Settings.list_npc_details", 0, true);
     action(low, u"mnuRSBEnable"_s)->trigger();
-    QCOMPARE(m_store->list(u"frmGG_LoW_Settings.list_npc_details").row(0), u"[npc:Vagrant][Ammo:x-2][RSB:1]"_s);
+    QCOMPARE(m_store->list(u"frmGG_LoW_Settings.list_npc_details").row(0),
+             u"[npc:Vagrant][Ammo:x-2][RSB:1]"_s);
 
     // Picker choices reach every visible gate window.
     m_windows->show(u"frmGG_Delta_Settings"_s);
     m_store->setRowSelected(u"frmGG_Delta_Settings.list_npc_details", 2, true);
     m_windows->deliverAmmo(u"x-3"_s);
-    QCOMPARE(gateRowField(m_store->list(u"frmGG_Delta_Settings.list_npc_details").row(2), u"Ammo"), u"x-3"_s);
-    QCOMPARE(gateRowField(m_store->list(u"frmGG_LoW_Settings.list_npc_details").row(0), u"Ammo"), u"x-3"_s);
+    QCOMPARE(gateRowField(m_store->list(u"frmGG_Delta_Settings.list_npc_details").row(2), u"Ammo"),
+             u"x-3"_s);
+    QCOMPARE(gateRowField(m_store->list(u"frmGG_LoW_Settings.list_npc_details").row(0), u"Ammo"),
+             u"x-3"_s);
 }
 
 void TstNpcGateWindows::eternalWindow()
@@ -444,8 +468,10 @@ void TstNpcGateWindows::eternalWindow()
 
     w->close();
     QVERIFY(!w->isVisible());
-    QVERIFY(m_sections->body(u"ETERNAL_SETTINGS2").contains(u"[npc:Barracuda] [Ammo:x-4] [Distance:720]"));
-    QVERIFY(m_sections->body(u"ETERNAL_BOOSTERS_SETTINGS").contains(u"[Booster:Rocket damage] [Priority:4]\r\n\r\n[Booster:Hit"));
+    QVERIFY(m_sections->body(u"ETERNAL_SETTINGS2")
+                .contains(u"[npc:Barracuda] [Ammo:x-4] [Distance:720]"));
+    QVERIFY(m_sections->body(u"ETERNAL_BOOSTERS_SETTINGS")
+                .contains(u"[Booster:Rocket damage] [Priority:4]\r\n\r\n[Booster:Hit"));
     QVERIFY(m_windows->isVisible(u"frmSettings"_s));
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 namespace velto {
 
@@ -104,6 +105,17 @@ QWidget* QtPrompter::parentWindow() const
 MsgAnswer QtPrompter::message(const QString& text, MsgIcon icon, const QString& title,
                               MsgButtons buttons)
 {
+    // A box that only tells, said again while the same one waits for the user,
+    // adds no second one.
+    const QString kind = title + u'\n' + text;
+    if (buttons == MsgButtons::Ok && m_openErrors.contains(kind))
+        return MsgAnswer::Ok;
+    if (buttons == MsgButtons::Ok)
+        m_openErrors.insert(kind);
+    const auto done = qScopeGuard([this, kind, buttons] {
+        if (buttons == MsgButtons::Ok)
+            m_openErrors.remove(kind);
+    });
     QMessageBox box(boxIcon(icon), title, breakable(text), boxButtons(buttons), parentWindow());
     box.setTextFormat(Qt::PlainText);
     // The first button is the default, as the system's message boxes have it.

@@ -29,7 +29,7 @@ public:
 private:
     QWidget* parentWindow() const;
     QPointer<QWidget> m_owner;
-    QSet<QString> m_openErrors; // the error dialogs that wait for the user
+    QSet<QString> m_openErrors; // the dialogs and telling boxes that wait for the user
 };
 
 } // namespace velto
