@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <functional>
 
 namespace velto {
 
@@ -16,5 +17,8 @@ bool isVersionText(QStringView text);
 QString fetchUserAgent(WebRequests& web, const QString& clientHost);
 // The body of the "clientInfo" tag of the maker's game info answer.
 QString fetchGameClientInfo(WebRequests& web, const QString& serviceAddress);
+// The same without waiting: done gets the body once it is there.
+void fetchGameClientInfoLater(WebRequests& web, const QString& serviceAddress,
+                              std::function<void(const QString&)> done);
 
 } // namespace velto

@@ -13,12 +13,14 @@
 #include "platform/prompter.h"
 #include "text/files.h"
 
+#include <QPointer>
+
 namespace velto {
 
 RunController::RunController(AppState& state, EngineLinks& links, Platform& platform,
                              Prompter& prompter, const MessageTexts& texts, const AppPaths& paths,
-                             BotLog& botLog, WebRequests& web,
-                             const DeploymentSettings& deployment, QObject* parent)
+                             BotLog& botLog, WebRequests& web, const DeploymentSettings& deployment,
+                             QObject* parent)
     : QObject(parent), m_state(state), m_links(links), m_platform(platform), m_prompter(prompter),
       m_texts(texts), m_paths(paths), m_botLog(botLog), m_web(web), m_deployment(deployment)
 {
@@ -94,7 +96,12 @@ void RunController::play()
 {
     if (m_state.runState == u"PAUSED") {
         if (m_state.gameClientInfo.isEmpty())
-            m_state.gameClientInfo = fetchGameClientInfo(m_web, m_deployment.serviceAddress);
+            // Nothing of the start needs it: asked for without holding up Play.
+            fetchGameClientInfoLater(m_web, m_deployment.serviceAddress,
+                                     [self = QPointer<RunController>(this)](const QString& info) {
+                                         if (self && self->m_state.gameClientInfo.isEmpty())
+                                             self->m_state.gameClientInfo = info;
+                                     });
         startBot();
     } else if (m_state.runState == u"ACTIVE") {
         if (!m_state.statusSeen)
@@ -138,9 +145,10 @@ void RunController::startBot()
         // A start that failed is no play: the run stays paused, and why is said.
         if (m_enginePid <= 0) {
             m_enginePid = 0;
-            const QString why = QStringLiteral("The engine could not be started: ") +
-                                (m_platform.lastStartError().isEmpty() ? QStringLiteral("unknown error")
-                                                                        : m_platform.lastStartError());
+            const QString why =
+                QStringLiteral("The engine could not be started: ") +
+                (m_platform.lastStartError().isEmpty() ? QStringLiteral("unknown error")
+                                                       : m_platform.lastStartError());
             if (m_links.log)
                 m_links.log(why);
             m_prompter.errorDialog(QStringLiteral("Engine Error"), why);
@@ -162,7 +170,8 @@ void RunController::pauseBot()
     m_state.runState = QStringLiteral("PAUSED");
     if (m_hooks.showPlayImage)
         m_hooks.showPlayImage(true);
-    const bool told = m_links.sendEngineCommand(QStringLiteral("PAUSEBOT"), QStringLiteral("false"));
+    const bool told =
+        m_links.sendEngineCommand(QStringLiteral("PAUSEBOT"), QStringLiteral("false"));
     // The engine gets its moment to act on it; the window does not wait.
     endEngineAfterGrace(m_enginePid, told);
     Q_EMIT runStateChanged(false);
@@ -381,10 +390,10 @@ bool RunController::refuseUntrusted(const QString& program, const QString& what)
 
 bool RunController::launchProxyProgram(const QStringList& arguments)
 {
-    if (fileExists(proxyExecutable()) && refuseUntrusted(proxyExecutable(), QStringLiteral("companion proxy")))
+    if (fileExists(proxyExecutable()) &&
+        refuseUntrusted(proxyExecutable(), QStringLiteral("companion proxy")))
         return false;
-    if (!fileExists(proxyExecutable()) ||
-        !m_platform.startDetached(proxyExecutable(), arguments)) {
+    if (!fileExists(proxyExecutable()) || !m_platform.startDetached(proxyExecutable(), arguments)) {
         m_prompter.errorDialog(QStringLiteral("File Error"), m_texts.corruptedFiles);
         return false;
     }
@@ -444,7 +453,8 @@ void RunController::startWindowLookUp()
 
 void RunController::dockBrowser()
 {
-    if (m_browserPid <= 0 || !m_canDock || (m_hooks.mainWindowMaximised && m_hooks.mainWindowMaximised()))
+    if (m_browserPid <= 0 || !m_canDock ||
+        (m_hooks.mainWindowMaximised && m_hooks.mainWindowMaximised()))
         return;
     if (!m_hooks.mainWindowFrame || !m_hooks.mainWindowInnerWidth)
         return;
