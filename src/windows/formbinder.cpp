@@ -205,6 +205,9 @@ void FormBinder::connectUser(QObject* object, const QString& field)
             userEdited(field);
         });
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(object)) {
+        // Tab moves the focus on, as in every other box: a tab character the
+        // user did not mean to type never reaches a value.
+        plain->setTabChangesFocus(true);
         connect(plain, &QPlainTextEdit::textChanged, this, [this, plain, field] {
             m_writing = field;
             m_store.setText(field, plain->toPlainText());

@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace velto;
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void fastLockingTurnsOnAutoAttack();
     void lockKeysFromTheMouseMenus();
     void lockPanelAndScrolling();
+    void tabLeavesThePlayersBox();
     void closeStoresTheLockListAndWritesTheProfile();
     void eventsThroughTheBuilderAndTheTargetDialog();
     void pickersDeliverInTheirOrder();
@@ -222,6 +224,20 @@ void TstWarToolWindow::lockPanelAndScrolling()
     QTRY_VERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum());
     QVERIFY(child<QWidget>("controlGroup1")->y() < 0);
+}
+
+void TstWarToolWindow::tabLeavesThePlayersBox()
+{
+    m_windows->show(QStringLiteral("frmWarToolSettings"));
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+    auto* players = child<QPlainTextEdit>("txtPriorityPlayer_UID");
+    players->setFocus();
+    QTRY_VERIFY(players->hasFocus());
+    QTest::keyClick(players, Qt::Key_Tab);
+    QVERIFY(!players->hasFocus());
+    QCOMPARE(m_store->text(u"frmWarToolSettings.txtPriorityPlayer_UID"), QString());
+    QVERIFY(!players->toPlainText().contains(u'\t'));
 }
 
 void TstWarToolWindow::closeStoresTheLockListAndWritesTheProfile()
