@@ -380,6 +380,10 @@ void Application::wireRun()
         m_main->minimap()->clear();
         m_renderer->forgetLastFrame();
     };
+    run.cannotPlay = [this](const QString& why) {
+        m_shell->botLog().logToolLine(why);
+        m_main->showRestartNote(why, false);
+    };
     run.mainWindowFrame = [this] { return m_main->frameGeometry(); };
     run.mainWindowInnerWidth = [this] { return m_main->width(); };
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };

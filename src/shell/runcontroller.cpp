@@ -133,8 +133,16 @@ void RunController::startBot()
     m_lastEngineLaunch =
         engineLaunchString(m_platform.currentProcessId(), m_state.userAgent, ports);
     const QString encoded = base64Encode(m_lastEngineLaunch);
-    if (m_shuttingDown || !(m_browserPid > 0 || m_state.profileApplied))
+    if (m_shuttingDown)
         return;
+    if (!(m_browserPid > 0 || m_state.profileApplied)) {
+        // Nothing starts without a profile the engine can play by: said, with the way on.
+        if (m_hooks.cannotPlay)
+            m_hooks.cannotPlay(QStringLiteral(
+                "Play needs a profile: open the general settings (right-click the minimap), "
+                "select or create a profile and save it, then press Play."));
+        return;
+    }
     m_timerFiles.start();
     if (fileExists(engineExecutable())) {
         if (refuseUntrusted(engineExecutable(), QStringLiteral("engine")))

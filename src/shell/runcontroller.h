@@ -30,6 +30,7 @@ struct RunHooks {
     std::function<int()> mainWindowInnerWidth;
     std::function<bool()> mainWindowMaximised;
     std::function<void()> statisticsTick;     // TimerFiles
+    std::function<void(const QString&)> cannotPlay; // why a Play started nothing, and what to do
 };
 
 class RunController : public QObject {

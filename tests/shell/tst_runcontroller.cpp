@@ -407,8 +407,17 @@ void TstRunController::play()
     rig.state.profileApplied = profileApplied;
     if (engineFile)
         rig.installEngine();
+    QStringList why;
+    RunHooks hooks;
+    hooks.showPlayImage = [&rig](bool paused) { rig.images << (paused ? "play" : "pause"); };
+    hooks.cannotPlay = [&why](const QString& text) { why << text; };
+    rig.run->setHooks(hooks);
     rig.run->play();
     QCOMPARE(rig.state.runState, runState);
+    // A Play that starts nothing without a profile says why, and how to go on.
+    QCOMPARE(why.size(), profileApplied ? 0 : 1);
+    if (!profileApplied)
+        QVERIFY(why.first().contains(u"select or create a profile"_s));
     QCOMPARE(rig.platform.started.size(), started);
     QCOMPARE(rig.run->timerFiles().isActive(), timerFiles);
     QVERIFY(rig.links->clientListening()); // the links reopen in every case
