@@ -35,8 +35,7 @@ class FileBackup {
 public:
     explicit FileBackup(QString path)
         : m_path(std::move(path)), m_read(readFileBytes(m_path, kMaxTextFileSize, m_bytes))
-    {
-    }
+    {}
     void restore() const
     {
         QByteArray now;
@@ -64,8 +63,7 @@ public:
           m_applied(c.profileApplied ? *c.profileApplied : false),
           m_client(c.dataFolder + u"/Templates/client_selection.dat"_s),
           m_cache(c.dataFolder + u"/Templates/base.dat"_s)
-    {
-    }
+    {}
     void restore()
     {
         m_context.store.restore(m_store);
@@ -88,8 +86,7 @@ private:
 
 ProfileBox::ProfileBox(ProfileContext& context, Prompter& prompter, ProfileBoxHooks hooks)
     : m_context(context), m_prompter(prompter), m_hooks(std::move(hooks))
-{
-}
+{}
 
 QString ProfileBox::profilePath(const QString& name) const
 {
@@ -172,11 +169,17 @@ QString ProfileBox::newProfileName(const std::optional<QString>& answer) const
 
 QString ProfileBox::currentText() const
 {
+    // With the rows of open list windows, as every save takes them: the text the
+    // profile is measured by is the text a save would write. Measured only: the
+    // bodies stay as they were until a save or the window's close stores them.
+    const SectionBodies kept = m_context.sections;
+    if (m_hooks.keepOpenLists)
+        m_hooks.keepOpenLists();
     QString text;
     QString error;
-    if (!buildProfileText(m_context.store, m_context.sections, text, error))
-        return {};
-    return text;
+    const bool built = buildProfileText(m_context.store, m_context.sections, text, error);
+    m_context.sections = kept;
+    return built ? text : QString();
 }
 
 void ProfileBox::getProfileList()
@@ -302,7 +305,8 @@ bool ProfileBox::save(bool report)
     const bool written = !m_hooks.writeProgramSettings || m_hooks.writeProgramSettings();
     if (!written || !isProfileName(m_selected)) {
         if (report)
-            m_prompter.message(u"Select a profile or create a new one"_s, MsgIcon::Warning, QString());
+            m_prompter.message(u"Select a profile or create a new one"_s, MsgIcon::Warning,
+                               QString());
         refreshChangedMark();
         return false;
     }
@@ -325,7 +329,8 @@ bool ProfileBox::save(bool report)
 
 void ProfileBox::saveProfileAs()
 {
-    const QString name = newProfileName(m_prompter.input(u"Name this profile"_s, u"Name"_s, QString()));
+    const QString name =
+        newProfileName(m_prompter.input(u"Name this profile"_s, u"Name"_s, QString()));
     if (name.isEmpty() || !mayWriteNew(name, u"Name"_s)) {
         say(u"Error in name!"_s);
         return;
@@ -425,7 +430,15 @@ void ProfileBox::takeOpeningAsLoaded(bool changedBefore)
     if (m_workingText == m_selectedText)
         m_workingText = now;
     m_selectedText = now;
-    refreshChangedMark();
+    showMark(); // measured only: open windows keep their rows until they close
+}
+
+void ProfileBox::showMark()
+{
+    const QString mark = selectedProfileChanged() ? u"*"_s : QString();
+    if (m_context.store.has(kProfileChangedField) &&
+        m_context.store.text(kProfileChangedField) != mark)
+        m_context.store.setText(kProfileChangedField, mark);
 }
 
 void ProfileBox::refreshChangedMark()

@@ -112,6 +112,7 @@ private:
     bool loadable(const QString& name) const;
     // Says that name is no file of the profiles folder; false.
     bool refuseOutside(const QString& name, bool report);
+    void showMark();
 
     ProfileContext& m_context;
     Prompter& m_prompter;

@@ -2,6 +2,7 @@
 #include "generalsettingswindow.h"
 #include "settings/search.h"
 
+#include "profile/profilebox.h"
 #include "profile/sections.h"
 #include "settings/settingsstore.h"
 #include "settingswindow.h"
@@ -12,8 +13,7 @@ using namespace Qt::StringLiterals;
 
 SettingsWindows::SettingsWindows(SettingsEnv env, QObject* parent)
     : QObject(parent), m_env(std::move(env))
-{
-}
+{}
 
 SettingsWindows::~SettingsWindows()
 {
@@ -82,14 +82,22 @@ void SettingsWindows::showSearch()
 
 SettingsWindow* SettingsWindows::show(const QString& form, std::optional<QPoint> at)
 {
+    // What a window fills in or tidies as it opens is no change of the user's:
+    // a profile unchanged before the opening stays unchanged after it.
+    ProfileBox* box = m_showing ? nullptr : m_env.profiles;
+    const bool changedBefore = !box || box->selectedProfileChanged();
+    m_showing = true;
     SettingsWindow* w = window(form);
-    if (!w)
-        return nullptr;
-    if (at)
-        w->move(*at);
-    w->show();
-    w->raise();
-    w->activateWindow();
+    if (w) {
+        if (at)
+            w->move(*at);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+    m_showing = false;
+    if (box)
+        box->takeOpeningAsLoaded(changedBefore);
     return w;
 }
 
@@ -138,22 +146,22 @@ void SettingsWindows::bringChildrenToFront(const QString& opener)
 const QStringList& SettingsWindows::ammoDeliveryOrder()
 {
     static const QStringList order{
-        u"frmGG_ABG_Settings"_s,    u"frmGG_Delta_Settings"_s,  u"frmGG_Epsilon_Settings"_s,
-        u"frmGG_EternalBL_Settings"_s, u"frmGG_GoP_Settings"_s, u"frmGG_HadesSettings"_s,
-        u"frmGG_Kappa_Settings"_s,  u"frmGG_Kronos_Settings"_s, u"frmGG_Lambda_Settings"_s,
-        u"frmGG_LoW_Settings"_s,    u"frmGG_QZ_Settings"_s,     u"frmGG_ToT_Settings"_s,
-        u"frmGG_Z_Settings"_s,      u"frmSettings_Npc"_s};
+        u"frmGG_ABG_Settings"_s,       u"frmGG_Delta_Settings"_s,  u"frmGG_Epsilon_Settings"_s,
+        u"frmGG_EternalBL_Settings"_s, u"frmGG_GoP_Settings"_s,    u"frmGG_HadesSettings"_s,
+        u"frmGG_Kappa_Settings"_s,     u"frmGG_Kronos_Settings"_s, u"frmGG_Lambda_Settings"_s,
+        u"frmGG_LoW_Settings"_s,       u"frmGG_QZ_Settings"_s,     u"frmGG_ToT_Settings"_s,
+        u"frmGG_Z_Settings"_s,         u"frmSettings_Npc"_s};
     return order;
 }
 
 const QStringList& SettingsWindows::formationDeliveryOrder()
 {
     static const QStringList order{
-        u"frmGG_QZ_Settings"_s,     u"frmGG_Delta_Settings"_s,  u"frmGG_Z_Settings"_s,
-        u"frmGG_Kappa_Settings"_s,  u"frmGG_Lambda_Settings"_s, u"frmGG_Kronos_Settings"_s,
+        u"frmGG_QZ_Settings"_s,      u"frmGG_Delta_Settings"_s,     u"frmGG_Z_Settings"_s,
+        u"frmGG_Kappa_Settings"_s,   u"frmGG_Lambda_Settings"_s,    u"frmGG_Kronos_Settings"_s,
         u"frmGG_Epsilon_Settings"_s, u"frmGG_EternalBL_Settings"_s, u"frmGG_ABG_Settings"_s,
-        u"frmSettings_Npc"_s,       u"frmGuardianSettings"_s,   u"frmGG_GoP_Settings"_s,
-        u"frmGG_HadesSettings"_s,   u"frmGG_ToT_Settings"_s};
+        u"frmSettings_Npc"_s,        u"frmGuardianSettings"_s,      u"frmGG_GoP_Settings"_s,
+        u"frmGG_HadesSettings"_s,    u"frmGG_ToT_Settings"_s};
     return order;
 }
 

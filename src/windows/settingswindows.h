@@ -104,6 +104,7 @@ private:
     QHash<QString, QStringList> m_closeBlockers;
     QHash<QString, QStringList> m_frontOrder;
     bool m_bringing = false;
+    bool m_showing = false; // a window opens (and may open others)
     std::unique_ptr<SettingsIndex> m_index;
 };
 

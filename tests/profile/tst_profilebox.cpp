@@ -1,5 +1,6 @@
 // The profile box with real files in a temporary profiles folder.
 #include "profile/profilebox.h"
+#include "profile/sections.h"
 #include "support/filesizelimit.h"
 #include "testregistry.h"
 #include "text/files.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void templateNeverDeleted_data();
     void templateNeverDeleted();
     void deleteAsks();
+    void markAndQuestionAgreeWithAnOpenList();
     void onlyTheMeantFileChanges_data();
     void onlyTheMeantFileChanges();
     void failedNewPutsSettingsBack();
@@ -208,7 +210,8 @@ void TstProfileBox::saveAsReportsOnlyWrittenFiles()
     QVERIFY(!readTextFile(b.rig.profile("second.json")).contains(u"MainMap=6-6"));
     b.box->saveProfileAs();
     QVERIFY(readTextFile(b.rig.profile("second.json")).contains(u"MainMap=6-6"));
-    QCOMPARE(b.rig.prompter.shown.last().text, QStringLiteral("second.json already exists. Replace it?"));
+    QCOMPARE(b.rig.prompter.shown.last().text,
+             QStringLiteral("second.json already exists. Replace it?"));
     QCOMPARE(readTextFile(b.rig.profile("farm.json")), farm);
 }
 
@@ -263,7 +266,8 @@ namespace {
 QMap<QString, QByteArray> filesOf(const ProfileRig& rig)
 {
     QMap<QString, QByteArray> all;
-    for (const QString& folder : {rig.context.profilesFolder, rig.context.dataFolder + u"/Templates"_s}) {
+    for (const QString& folder :
+         {rig.context.profilesFolder, rig.context.dataFolder + u"/Templates"_s}) {
         for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
             QFile file(f.filePath());
             file.open(QIODevice::ReadOnly);
@@ -275,6 +279,43 @@ QMap<QString, QByteArray> filesOf(const ProfileRig& rig)
 
 } // namespace
 
+void TstProfileBox::markAndQuestionAgreeWithAnOpenList()
+{
+    // An open list window puts its rows back as a save would: a file whose
+    // section is spaced otherwise is no change the user made, before or after
+    // another profile is picked.
+    Box b;
+    ProfileBoxHooks hooks;
+    hooks.showMessage = [&b](const QString& text, MessageKind) { b.messages << text; };
+    hooks.writeProgramSettings = [] { return true; };
+    hooks.keepOpenLists = [&b] {
+        storeListBody(b.rig.sections, b.rig.store, u"AUTOLOCKNPC_SETTINGS",
+                      u"frmWarToolSettings.list_npc_details");
+    };
+    b.box = std::make_unique<ProfileBox>(b.rig.context, b.rig.prompter, hooks);
+    const QString spaced =
+        u"[settings]\r\nMainMap=2-1\r\n\r\n<AUTOLOCKNPC_SETTINGS>\r\n\r\n[npc:Kristallon]"
+        u"\r\n\r\n</AUTOLOCKNPC_SETTINGS>"_s;
+    QVERIFY(writeTextFile(b.rig.profile(u"a.json"_s), spaced));
+    QVERIFY(writeTextFile(b.rig.profile(u"b.json"_s), spaced));
+    b.box->getProfileList();
+    b.box->loadStartupProfile(u"a.json"_s);
+    b.box->refreshChangedMark();
+    QCOMPARE(b.rig.store.text(kProfileChangedField), QString());
+    QVERIFY(!b.box->selectedProfileChanged());
+    b.select(u"b.json"_s);
+    QCOMPARE(b.rig.prompter.shown.size(), 0); // no question without a mark
+    QCOMPARE(b.box->selectedProfile(), u"b.json"_s);
+    QVERIFY(!b.box->selectedProfileChanged());
+    // A real change: the mark, then the question.
+    b.rig.store.setText(u"frmSettings.CboMainMap", u"3-3"_s);
+    b.box->refreshChangedMark();
+    QCOMPARE(b.rig.store.text(kProfileChangedField), u"*"_s);
+    b.rig.prompter.answers << MsgAnswer::No;
+    b.select(u"a.json"_s);
+    QCOMPARE(b.rig.prompter.shown.size(), 1);
+}
+
 void TstProfileBox::onlyTheMeantFileChanges_data()
 {
     // What the user does, the profile they then have, and the one file their Save
@@ -282,15 +323,33 @@ void TstProfileBox::onlyTheMeantFileChanges_data()
     QTest::addColumn<QString>("step");
     QTest::addColumn<QString>("selectedAfter");
     QTest::addColumn<QString>("meant");
-    QTest::newRow("entry removed before it is picked") << "pick b, gone" << "a.json" << "a.json";
-    QTest::newRow("entry unreadable") << "pick b, unreadable" << "a.json" << "a.json";
-    QTest::newRow("name the file system refuses") << "new, too long" << "a.json" << "a.json";
-    QTest::newRow("new over a profile, not replaced") << "new c, no" << "a.json" << "a.json";
-    QTest::newRow("leading dot") << "new .dot" << "a.json" << "a.json";
-    QTest::newRow("delete then save") << "delete a" << "" << "";
-    QTest::newRow("no default profile") << "start 0" << "" << "";
-    QTest::newRow("default profile gone") << "start gone.json" << "" << "";
-    QTest::newRow("default profile hidden") << "start .a.json" << "" << "";
+    QTest::newRow("entry removed before it is picked") << "pick b, gone"
+                                                       << "a.json"
+                                                       << "a.json";
+    QTest::newRow("entry unreadable") << "pick b, unreadable"
+                                      << "a.json"
+                                      << "a.json";
+    QTest::newRow("name the file system refuses") << "new, too long"
+                                                  << "a.json"
+                                                  << "a.json";
+    QTest::newRow("new over a profile, not replaced") << "new c, no"
+                                                      << "a.json"
+                                                      << "a.json";
+    QTest::newRow("leading dot") << "new .dot"
+                                 << "a.json"
+                                 << "a.json";
+    QTest::newRow("delete then save") << "delete a"
+                                      << ""
+                                      << "";
+    QTest::newRow("no default profile") << "start 0"
+                                        << ""
+                                        << "";
+    QTest::newRow("default profile gone") << "start gone.json"
+                                          << ""
+                                          << "";
+    QTest::newRow("default profile hidden") << "start .a.json"
+                                            << ""
+                                            << "";
 }
 
 void TstProfileBox::onlyTheMeantFileChanges()
@@ -300,13 +359,14 @@ void TstProfileBox::onlyTheMeantFileChanges()
     QFETCH(QString, meant);
     Box b;
     QString defaultProfile;
-    b.box = std::make_unique<ProfileBox>(b.rig.context, b.rig.prompter, ProfileBoxHooks{
-        [&b](const QString& text, MessageKind) { b.messages << text; },
-        [&] {
-            defaultProfile = b.selected();
-            return true;
-        },
-        {}});
+    b.box = std::make_unique<ProfileBox>(
+        b.rig.context, b.rig.prompter,
+        ProfileBoxHooks{[&b](const QString& text, MessageKind) { b.messages << text; },
+                        [&] {
+                            defaultProfile = b.selected();
+                            return true;
+                        },
+                        {}});
     int map = 1;
     for (const char* name : {"a.json", "b.json", "c.json", "autolock.json", ".a.json"})
         writeTextFile(b.rig.profile(QString::fromLatin1(name)),
@@ -324,8 +384,8 @@ void TstProfileBox::onlyTheMeantFileChanges()
         if (step.endsWith(u"gone") || !probe.open(QIODevice::ReadOnly)) {
             b.show(u"b.json"_s);
             b.box->selectProfile(u"b.json"_s);
-            QCOMPARE(b.messages.value(0), step.endsWith(u"gone") ? u"Profile error"_s
-                                                                : u"Error loading this profile"_s);
+            QCOMPARE(b.messages.value(0),
+                     step.endsWith(u"gone") ? u"Profile error"_s : u"Error loading this profile"_s);
         } else {
             QSKIP("this user reads every file");
         }
@@ -361,7 +421,8 @@ void TstProfileBox::onlyTheMeantFileChanges()
     for (const QString& name : names) {
         if (name == meant || name == u"client_selection.dat")
             continue;
-        QVERIFY2(before.value(name) == after.value(name) && before.contains(name) == after.contains(name),
+        QVERIFY2(before.value(name) == after.value(name) &&
+                     before.contains(name) == after.contains(name),
                  qPrintable(name));
     }
     QVERIFY(!QFile::exists(b.rig.profile("0")));
