@@ -21,6 +21,7 @@ class TstE2eUnattended : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void killedEngineIsPlayedAgainThenGivenUp();
+    void noRestartAfterASettingsError();
     void playOptionPlays();
     void autostartEntry();
     void secondStartRaisesTheFirst();
@@ -144,6 +145,37 @@ void TstE2eUnattended::killedEngineIsPlayedAgainThenGivenUp()
         logs += readTextFile(dir.filePath(u"Data/Logs/"_s + f));
     QVERIFY(logs.contains(u"Webhook to 127.0.0.1: sent"_s));
     QVERIFY(!logs.contains(u"SECRET"_s));
+}
+
+void TstE2eUnattended::noRestartAfterASettingsError()
+{
+    // The engine reports that the game client changed: a restart cannot help.
+    QTemporaryDir dir;
+    demoFolder(dir);
+    addSettings(dir, u"[Unattended]\r\nRestartWhenStopped=1\r\nRestartDelaySeconds=5\r\n"_s);
+    QVERIFY(writeTextFile(dir.filePath(u"Data/engine_scenario.txt"_s), u"settingsError"));
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s, 20000).isEmpty());
+    QVERIFY(say(tool, "click btn_play"));
+    QVERIFY(waitPlaying(tool));
+    // Its dialog comes up and is closed.
+    QVERIFY(tool.waitState(u"statusSeen"_s, [](const QString& v) { return v == u"1"; }));
+    bool closed = false;
+    for (int i = 0; i < 50 && !closed; ++i) {
+        closed = say(tool, "click cmdClose");
+        if (!closed)
+            QTest::qWait(100);
+    }
+    QVERIFY(closed);
+    const qint64 engine = tool.state(u"enginePid"_s).toLongLong();
+    tool.children << engine;
+    ::kill(pid_t(engine), SIGKILL);
+    QVERIFY(tool.waitState(u"runState"_s, [](const QString& v) { return v == u"PAUSED"; }));
+    QVERIFY(ask(tool, "query LabelRestart").contains(u"No restart"_s));
+    QTest::qWait(7000);
+    QCOMPARE(tool.state(u"runState"_s), u"PAUSED"_s);
+    QCOMPARE(tool.state(u"restartIn"_s), u"-1"_s);
+    QVERIFY(closeTool(tool));
 }
 
 void TstE2eUnattended::playOptionPlays()
