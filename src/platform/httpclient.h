@@ -25,6 +25,9 @@ struct HttpResult {
 };
 
 using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// A reason phrase is the server's own text: one short line of it at most.
+QString httpReasonLine(const QByteArray& bytes);
 using HttpDone = std::function<void(const HttpResult&)>;
 
 class HttpClient {

@@ -47,8 +47,9 @@ QString withoutQueries(QString text, const QList<QUrl>& urls)
     return text;
 }
 
-// A reason phrase is the server's own text: one short line of it at most.
-QString statusReasonLine(const QByteArray& bytes)
+} // namespace
+
+QString httpReasonLine(const QByteArray& bytes)
 {
     QString line = QString::fromLatin1(bytes.left(80));
     for (QChar& c : line) {
@@ -57,8 +58,6 @@ QString statusReasonLine(const QByteArray& bytes)
     }
     return line.trimmed();
 }
-
-} // namespace
 
 struct QtHttpClient::Job {
     quint64 id = 0;
@@ -235,7 +234,7 @@ void QtHttpClient::finish(Job* job)
         result.error =
             QStringLiteral("HTTP %1 %2")
                 .arg(status)
-                .arg(statusReasonLine(
+                .arg(httpReasonLine(
                     reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()))
                 .trimmed();
     } else if (error != QNetworkReply::NoError) {

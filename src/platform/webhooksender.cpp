@@ -61,17 +61,6 @@ QString withoutAddress(QString text, const QList<QUrl>& urls)
     return text;
 }
 
-// A reason phrase is the server's own text: one short line of it at most.
-QString reasonLine(const QByteArray& bytes)
-{
-    QString line = QString::fromLatin1(bytes.left(80));
-    for (QChar& c : line) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            c = u' ';
-    }
-    return line.trimmed();
-}
-
 } // namespace
 
 struct WebhookSender::Job {
@@ -227,7 +216,8 @@ void WebhookSender::finished(Job* job)
         retry = true;
     } else if (status != 0) {
         const QString reason = withoutAddress(
-            reasonLine(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()),
+            httpReasonLine(
+                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()),
             secrets);
         outcome.error =
             QStringLiteral("%1 answered HTTP %2 %3").arg(host).arg(status).arg(reason).trimmed();
