@@ -601,14 +601,14 @@ bool ProfileBox::restoreVersion(const QString& name, const QString& versionPath)
 
 bool ProfileBox::exportProfile(const QString& target)
 {
-    if (target.isEmpty())
-        return false;
     QByteArray bytes;
     if (!loadable(m_selected) ||
         readFileBytes(profilePath(m_selected), kMaxTextFileSize, bytes) != ReadResult::Ok) {
         say(u"Select a profile or create a new one"_s, MessageKind::Alert);
         return false;
     }
+    if (target.isEmpty())
+        return false;
     if (!writeFileBytes(target, bytes)) {
         say(u"The file cannot be written: "_s + target, MessageKind::Alert);
         return false;

@@ -103,7 +103,7 @@ public:
     void setHistoryLimits(HistoryLimits limits);
 
     // The selected profile's file, as it is, to a path the user chose; an empty
-    // path is a cancel.
+    // path is a cancel (without a selected profile the box says so first).
     bool exportProfile(const QString& target);
     // A profile file from anywhere, added under a name the user gives.
     bool importProfile(const QString& source);
