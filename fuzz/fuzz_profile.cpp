@@ -1,5 +1,8 @@
 // The profile loader takes any file; and what it accepts, written and loaded
-// again, gives the same profile text (the store round-trips).
+// again, gives the same profile text (the store round-trips). The import's check
+// and the history's comparison take any text, and a text differs from itself in
+// nothing.
+#include "profile/history.h"
 #include "profile/profile.h"
 #include "profile/sections.h"
 #include "settings/settingsstore.h"
@@ -43,11 +46,17 @@ QString loadAndWrite(const QString& file)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString file = folder() + QStringLiteral("/Profiles/fuzz.json");
-    writeFileBytes(file, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    writeFileBytes(file, bytes);
+    const QString raw = QString::fromLatin1(bytes);
+    hasSettingsBlock(raw);
+    if (!profileDifferences(raw, raw).isEmpty())
+        std::abort();
     const QString first = loadAndWrite(file);
     if (first.isEmpty())
         return 0;
     writeTextFile(file, first);
+    profileDifferences(raw, first);
     const QString second = loadAndWrite(file);
     if (second != first)
         std::abort();

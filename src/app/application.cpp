@@ -822,8 +822,10 @@ void Application::buildSettingsWindows()
                 applyTranslationTo(window, form, m_translation);
             });
     registerSettingsWindows(*m_windows);
-    m_profileBox =
-        std::make_unique<ProfileBox>(*m_profile, *m_prompter, profileBoxHooks(*m_windows));
+    ProfileBoxHooks boxHooks = profileBoxHooks(*m_windows);
+    boxHooks.log = [this](const QString& line) { m_shell->botLog().logToolLine(line); };
+    boxHooks.now = [this] { return m_clock.now(); };
+    m_profileBox = std::make_unique<ProfileBox>(*m_profile, *m_prompter, std::move(boxHooks));
     m_windows->env().profiles = m_profileBox.get();
     // The changed mark follows the settings a moment after they settle, not at
     // every keystroke.

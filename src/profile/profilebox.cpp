@@ -4,11 +4,13 @@
 #include "profile.h"
 #include "sections.h"
 #include "settings/settingsstore.h"
+#include "text/cp1252.h"
 #include "text/files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace velto {
 
@@ -85,8 +87,10 @@ private:
 } // namespace
 
 ProfileBox::ProfileBox(ProfileContext& context, Prompter& prompter, ProfileBoxHooks hooks)
-    : m_context(context), m_prompter(prompter), m_hooks(std::move(hooks))
-{}
+    : m_context(context), m_prompter(prompter), m_hooks(std::move(hooks)),
+      m_history(context.profilesFolder)
+{
+}
 
 QString ProfileBox::profilePath(const QString& name) const
 {
@@ -146,7 +150,9 @@ bool ProfileBox::refuseOutside(const QString& name, bool report)
 
 bool ProfileBox::isProfileName(const QString& name) const
 {
+    // The history's folder is never a profile, whatever stands in its place.
     return isPlainFileName(name) && name != u"0" && !name.startsWith(u'.') &&
+           name.compare(QString::fromUtf16(kHistoryFolder), Qt::CaseInsensitive) != 0 &&
            QFile::encodeName(name).size() <= kMaxNameBytes && !isTemplate(name);
 }
 
@@ -271,7 +277,7 @@ void ProfileBox::addProfile()
     Undo undo(m_context);
     loadProfile(m_context, profilePath(QString::fromUtf16(kBlankProfile)));
     QString written;
-    if (!writeProfile(m_context, path, true, &written)) {
+    if (!writeKept(name, true, &written)) {
         undo.restore();
         say(u"Can't create a new profile"_s);
         refreshChangedMark();
@@ -317,7 +323,7 @@ bool ProfileBox::save(bool report)
         refreshChangedMark();
         return refuseOutside(m_selected, report);
     }
-    const bool ok = writeProfile(m_context, profilePath(m_selected), report, &text);
+    const bool ok = writeKept(m_selected, report, &text);
     if (ok) {
         m_selectedText = text;
         if (m_selected == QStringView(kWorkingProfile))
@@ -336,7 +342,7 @@ void ProfileBox::saveProfileAs()
         return;
     }
     QString text;
-    if (!writeProfile(m_context, profilePath(name), true, &text)) {
+    if (!writeKept(name, true, &text)) {
         say(u"Error in name!"_s);
         return;
     }
@@ -365,6 +371,8 @@ void ProfileBox::deleteProfile()
                            MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     QFile file(profilePath(name));
+    if (file.exists() && isFileInFolder(m_context.profilesFolder, name))
+        keepVersion(name);
     if (!file.exists() || !file.remove()) {
         refuse();
         return;
@@ -384,7 +392,7 @@ bool ProfileBox::saveWorkingProfile()
     if (!isFileInFolder(m_context.profilesFolder, working))
         return refuseOutside(working, true);
     QString text;
-    const bool ok = writeProfile(m_context, profilePath(working), true, &text);
+    const bool ok = writeKept(working, true, &text);
     if (ok) {
         m_workingText = text;
         if (m_selected == QStringView(kWorkingProfile))
@@ -488,6 +496,179 @@ void ProfileBox::settleWithoutAsking()
         m_hooks.keepOpenLists();
     if (workingProfileBehind())
         saveWorkingProfile();
+}
+
+void ProfileBox::log(const QString& line) const
+{
+    if (m_hooks.log)
+        m_hooks.log(line);
+}
+
+QString ProfileBox::keepVersion(const QString& name)
+{
+    if (isTemplate(name) || !isPlainFileName(name))
+        return {};
+    QByteArray bytes;
+    const QString path = profilePath(name);
+    const ReadResult read = readFileBytes(path, kMaxTextFileSize, bytes);
+    if (read == ReadResult::Missing)
+        return {};
+    if (read != ReadResult::Ok) {
+        log(u"The profile history keeps no version: "_s + readFailureText(read, path));
+        return {};
+    }
+    const QDateTime now = m_hooks.now ? m_hooks.now() : QDateTime::currentDateTime();
+    const ProfileHistory::Kept kept = m_history.keep(name, bytes, now);
+    if (!kept.error.isEmpty())
+        log(kept.error);
+    return kept.path;
+}
+
+bool ProfileBox::writeKept(const QString& name, bool report, QString* written)
+{
+    const QString kept = keepVersion(name);
+    if (!writeProfile(m_context, profilePath(name), report, written))
+        return false;
+    // A save that changed no byte adds no version.
+    if (!kept.isEmpty()) {
+        QByteArray before;
+        QByteArray after;
+        if (readFileBytes(kept, kMaxTextFileSize, before) == ReadResult::Ok &&
+            readFileBytes(profilePath(name), kMaxTextFileSize, after) == ReadResult::Ok &&
+            before == after)
+            deleteFile(kept);
+    }
+    return true;
+}
+
+void ProfileBox::setHistoryLimits(HistoryLimits limits)
+{
+    m_history = ProfileHistory(m_context.profilesFolder, limits);
+}
+
+QList<ProfileVersion> ProfileBox::versions(const QString& name) const
+{
+    if (!isProfileName(name))
+        return {};
+    return m_history.versions(name);
+}
+
+QStringList ProfileBox::deletedProfiles() const
+{
+    QStringList names = m_history.profiles();
+    names.removeIf([this](const QString& name) {
+        return !isProfileName(name) || fileExists(profilePath(name)) ||
+               m_history.versions(name).isEmpty();
+    });
+    return names;
+}
+
+QList<ProfileDifference> ProfileBox::versionDifferences(const QString& name,
+                                                        const QString& versionPath) const
+{
+    QByteArray version;
+    if (readFileBytes(versionPath, kMaxTextFileSize, version) != ReadResult::Ok)
+        return {};
+    QByteArray now;
+    if (isProfileName(name))
+        readFileBytes(profilePath(name), kMaxTextFileSize, now);
+    return profileDifferences(cp1252::decode(version), cp1252::decode(now));
+}
+
+void ProfileBox::loadWritten(const QString& name)
+{
+    loadProfile(m_context, profilePath(QString::fromUtf16(kBlankProfile)));
+    loadProfile(m_context, profilePath(name));
+    const QString loaded = currentText();
+    m_workingText = loaded;
+    setSelected(name, loaded);
+}
+
+bool ProfileBox::restoreVersion(const QString& name, const QString& versionPath)
+{
+    // Only a version the history holds for that very profile.
+    const QList<ProfileVersion> kept = versions(name);
+    const bool known = std::any_of(kept.cbegin(), kept.cend(),
+                                   [&](const ProfileVersion& v) { return v.path == versionPath; });
+    QByteArray bytes;
+    if (!known || !isFileInFolder(m_context.profilesFolder, name) ||
+        readFileBytes(versionPath, kMaxTextFileSize, bytes) != ReadResult::Ok) {
+        say(u"Cannot restore this version"_s, MessageKind::Alert);
+        return false;
+    }
+    if (!settleSelected())
+        return false;
+    keepVersion(name);
+    if (!writeFileBytes(profilePath(name), bytes)) {
+        m_prompter.message(u"Saving bot settings:"_s + u"The file cannot be written: "_s +
+                               profilePath(name),
+                           MsgIcon::Warning, QString());
+        return false;
+    }
+    loadWritten(name);
+    getProfileList();
+    if (m_context.engine)
+        m_context.engine->sendEngineCommand(u"UPDATE_SETTINGS"_s, u"false"_s);
+    say(u"Profile: "_s + name + u" restored!"_s);
+    return true;
+}
+
+bool ProfileBox::exportProfile(const QString& target)
+{
+    QByteArray bytes;
+    if (!loadable(m_selected) ||
+        readFileBytes(profilePath(m_selected), kMaxTextFileSize, bytes) != ReadResult::Ok) {
+        say(u"Select a profile or create a new one"_s, MessageKind::Alert);
+        return false;
+    }
+    if (target.isEmpty())
+        return false;
+    if (!writeFileBytes(target, bytes)) {
+        say(u"The file cannot be written: "_s + target, MessageKind::Alert);
+        return false;
+    }
+    say(m_selected + u" has been exported!"_s);
+    return true;
+}
+
+bool ProfileBox::importProfile(const QString& source)
+{
+    if (source.isEmpty())
+        return false;
+    QByteArray bytes;
+    const ReadResult read = readFileBytes(source, kMaxTextFileSize, bytes);
+    if (read != ReadResult::Ok) {
+        say(readFailureText(read, source), MessageKind::Alert);
+        return false;
+    }
+    if (!hasSettingsBlock(cp1252::decode(bytes))) {
+        say(u"No profile: nothing in the file reads as a settings block"_s, MessageKind::Alert);
+        return false;
+    }
+    QString suggested = QFileInfo(source).fileName();
+    if (suggested.endsWith(u".json"_s, Qt::CaseInsensitive))
+        suggested.chop(5);
+    const QString title = u"Import profile"_s;
+    const QString name =
+        newProfileName(m_prompter.input(u"Name the imported profile"_s, title, suggested));
+    if (name.isEmpty() || !mayWriteNew(name, title)) {
+        say(u"Error in name!"_s);
+        return false;
+    }
+    // The profile in use is replaced: its unsaved changes are settled first.
+    const bool inUse = name == m_selected;
+    if (inUse && !settleSelected())
+        return false;
+    keepVersion(name);
+    if (!writeFileBytes(profilePath(name), bytes)) {
+        say(u"The file cannot be written: "_s + profilePath(name), MessageKind::Alert);
+        return false;
+    }
+    if (inUse)
+        loadWritten(name);
+    getProfileList();
+    say(name + u" has been imported!"_s);
+    return true;
 }
 
 } // namespace velto

@@ -8,6 +8,9 @@
 // the profile that was loaded, saved or created last, and a failed command leaves
 // the selection, the settings and every file as they were.
 
+#include "history.h"
+
+#include <QDateTime>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -31,6 +34,10 @@ struct ProfileBoxHooks {
     std::function<void()> showCollectSection;
     // Open windows hand the lists they keep until their close to the profile.
     std::function<void()> keepOpenLists;
+    // The tool log: what went wrong that stops nothing (the profile history).
+    std::function<void(const QString& line)> log;
+    // The local time the history's versions are named by; the clock's when empty.
+    std::function<QDateTime()> now;
 };
 
 inline constexpr auto kBlankProfile = u"blank_Profile.json";
@@ -83,6 +90,24 @@ public:
     // working profile takes the changes; a selected profile is left as it is.
     void settleWithoutAsking();
 
+    // The history of the profiles: the versions of one, newest first; the
+    // profiles whose file is gone but whose versions are kept.
+    QList<ProfileVersion> versions(const QString& name) const;
+    QStringList deletedProfiles() const;
+    // The settings in which a kept version differs from the profile's file now.
+    QList<ProfileDifference> versionDifferences(const QString& name,
+                                                const QString& versionPath) const;
+    // Writes a kept version back as the profile's file (the file it replaces is
+    // kept in turn) and loads it. False when nothing was restored.
+    bool restoreVersion(const QString& name, const QString& versionPath);
+    void setHistoryLimits(HistoryLimits limits);
+
+    // The selected profile's file, as it is, to a path the user chose; an empty
+    // path is a cancel (without a selected profile the box says so first).
+    bool exportProfile(const QString& target);
+    // A profile file from anywhere, added under a name the user gives.
+    bool importProfile(const QString& source);
+
     QString profilePath(const QString& name) const;
     // A name that can be a profile of the box: a plain file name, not hidden, not
     // "0" (a missing default), no bracket (a task row names it), not the
@@ -113,10 +138,19 @@ private:
     // Says that name is no file of the profiles folder; false.
     bool refuseOutside(const QString& name, bool report);
     void showMark();
+    // Keeps the profile's file as it is now in its history; the version's path
+    // when one was added. A failure is logged and stops nothing.
+    QString keepVersion(const QString& name);
+    // writeProfile, the file it replaces kept first.
+    bool writeKept(const QString& name, bool report, QString* written);
+    // Loads a profile file just written over the store and selects it.
+    void loadWritten(const QString& name);
+    void log(const QString& line) const;
 
     ProfileContext& m_context;
     Prompter& m_prompter;
     ProfileBoxHooks m_hooks;
+    ProfileHistory m_history;
     bool m_editSaveFailed = false;
     QString m_selected;
     QString m_selectedText; // the selected profile's text at its last load or save

@@ -5,19 +5,22 @@
 #include "percentbar.h"
 #include "platform/prompter.h"
 #include "profile/profilebox.h"
+#include "profilehistorywindow.h"
 #include "settings/forms/general_actions.h"
 #include "settings/forms/general_group.h"
 #include "settings/forms/general_percent.h"
 #include "settings/settingsstore.h"
 #include "settingsstyle.h"
 #include "settingswindows.h"
-#include "smalldialogs.h"
 #include "shell/ui/buttonlooks.h"
+#include "smalldialogs.h"
 #include "text/color.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -694,6 +697,12 @@ QWidget* GeneralSettingsWindow::buildProfileBox()
     changed->setMinimumWidth(changed->fontMetrics().horizontalAdvance(u'*') * 3);
     l->addWidget(widgetRow(box, {f.label(u"LabelSProfile"_s), profiles, changed, add, save, saveAs,
                                  remove}));
+    LabelButton* history = f.labelButton(u"cmd_profileHistory"_s);
+    LabelButton* import = f.labelButton(u"cmd_importProfile"_s);
+    LabelButton* exportTo = f.labelButton(u"cmd_exportProfile"_s);
+    for (LabelButton* b : {history, import, exportTo})
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(u"Import...    "_s));
+    l->addWidget(widgetRow(box, {history, import, exportTo}));
     m_message = f.label(u"LabelProfileEventLog"_s);
     // Its room is kept while it is hidden, so the profile buttons never move
     // under the pointer as a message comes and goes.
@@ -719,6 +728,9 @@ QWidget* GeneralSettingsWindow::buildProfileBox()
     connect(save, &ImageButton::clicked, this, withBox(&ProfileBox::saveProfile));
     connect(saveAs, &ImageButton::clicked, this, withBox(&ProfileBox::saveProfileAs));
     connect(remove, &ImageButton::clicked, this, withBox(&ProfileBox::deleteProfile));
+    connect(history, &LabelButton::clicked, this, &GeneralSettingsWindow::showProfileHistory);
+    connect(import, &LabelButton::clicked, this, &GeneralSettingsWindow::importProfile);
+    connect(exportTo, &LabelButton::clicked, this, &GeneralSettingsWindow::exportProfile);
     return box;
 }
 
@@ -787,6 +799,46 @@ void GeneralSettingsWindow::showProfileMessage(const QString& text, MessageKind 
     m_message->setPalette(pal);
     m_message->setVisible(true);
     m_messageTimer->start();
+}
+
+void GeneralSettingsWindow::showProfileHistory()
+{
+    if (!env().profiles)
+        return;
+    if (!m_history)
+        m_history = new ProfileHistoryWindow(*env().profiles, this);
+    m_history->refresh();
+    m_history->show();
+    m_history->raise();
+    m_history->activateWindow();
+}
+
+void GeneralSettingsWindow::exportProfile()
+{
+    if (!env().profiles)
+        return;
+    const QString name = env().profiles->selectedProfile();
+    // Without a profile no dialog: the box says why.
+    QString target;
+    if (!name.isEmpty() && env().exportFileName)
+        target = env().exportFileName(name);
+    else if (!name.isEmpty())
+        target =
+            QFileDialog::getSaveFileName(this, u"Export profile"_s, QDir::home().filePath(name),
+                                         u"Profiles (*.json);;All files (*)"_s);
+    env().profiles->exportProfile(target);
+}
+
+void GeneralSettingsWindow::importProfile()
+{
+    if (!env().profiles)
+        return;
+    const QString source =
+        env().importFileName
+            ? env().importFileName()
+            : QFileDialog::getOpenFileName(this, u"Import profile"_s, QDir::homePath(),
+                                           u"Profiles (*.json);;All files (*)"_s);
+    env().profiles->importProfile(source);
 }
 
 void GeneralSettingsWindow::showGridWindow()

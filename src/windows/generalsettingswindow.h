@@ -14,6 +14,7 @@ class QTimer;
 namespace velto {
 
 class PercentBar;
+class ProfileHistoryWindow;
 class SettingsSearchBox;
 
 class LabelButton;
@@ -34,6 +35,10 @@ public:
     void showProfileMessage(const QString& text, MessageKind kind);
     // The zones editor, when the game's map is known.
     void showGridWindow();
+    // History..., Export... and Import... of the profile box.
+    void showProfileHistory();
+    void exportProfile();
+    void importProfile();
 
 protected:
     void showPage(QWidget* page) override;
@@ -67,6 +72,7 @@ private:
     QHash<QString, LabelButton*> m_menuButtons; // by frame
     QLabel* m_message = nullptr;
     QTimer* m_messageTimer = nullptr;
+    ProfileHistoryWindow* m_history = nullptr;
     QStackedWidget* m_gateTabs = nullptr;
 };
 

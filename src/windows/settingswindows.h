@@ -44,6 +44,11 @@ struct SettingsEnv {
     // What the language in use gives each control ("form.control" -> texts).
     std::function<QHash<QString, QStringList>()> translatedTexts;
 
+    // The file a profile is exported to, and the one imported; empty on a cancel.
+    // The file dialogs when not set.
+    std::function<QString(const QString& suggested)> exportFileName;
+    std::function<QString()> importFileName;
+
     QString groupFolder() const { return dataFolder + QStringLiteral("/Group"); }
 };
 

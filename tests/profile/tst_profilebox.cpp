@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace velto;
@@ -15,12 +17,25 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A profile as another tool or an older version may have left it: no CR LF at
+// the end, a Windows-1252 letter, a key the tool does not know.
+const QByteArray kOddProfile = "[settings]\r\nMainMap=2-1\r\nNote=caf\xe9\r\nUnknownKey=7";
+
 struct Box {
     Box() : rig(registryNamed(QStringLiteral("forms")))
     {
         ProfileBoxHooks hooks;
         hooks.showMessage = [this](const QString& text, MessageKind) { messages << text; };
         hooks.writeProgramSettings = [this] { return programSettingsOk; };
+        hooks.log = [this](const QString& line) { logged << line; };
+        // A second apart each time, so the versions' order is their names' order.
+        hooks.now = [this] { return now = now.addSecs(1); };
         box = std::make_unique<ProfileBox>(rig.context, rig.prompter, hooks);
         for (const char* name : {"autolock.json", "blank_Profile.json", "farm.json"})
             writeTextFile(rig.profile(QString::fromLatin1(name)), u"[settings]\r\nMainMap=2-1");
@@ -35,9 +50,20 @@ struct Box {
         messages.clear();
     }
 
+    // The bytes of every version of a profile, newest first.
+    QList<QByteArray> kept(const QString& name) const
+    {
+        QList<QByteArray> out;
+        for (const ProfileVersion& v : box->versions(name))
+            out << bytesOf(v.path);
+        return out;
+    }
+
     ProfileRig rig;
     std::unique_ptr<ProfileBox> box;
     QStringList messages;
+    QStringList logged;
+    QDateTime now{QDate(2027, 1, 5), QTime(10, 0, 0, 5)};
     bool programSettingsOk = true;
 };
 
@@ -65,6 +91,19 @@ private Q_SLOTS:
     void failedNewPutsSettingsBack();
     void changesAreMarkedAndSettledAtClose();
     void selectingAnotherAsksFirst();
+    void everyReplacedFileIsKept_data();
+    void everyReplacedFileIsKept();
+    void identicalVersionsKeptOnce();
+    void historyBounds_data();
+    void historyBounds();
+    void restoreIsByteExact();
+    void deletedProfileRestored();
+    void unwritableHistoryStopsNoSave();
+    void differencesBetweenTexts();
+    void importRefusesWhatIsNoProfile_data();
+    void importRefusesWhatIsNoProfile();
+    void importAddsAndAsksBeforeReplacing();
+    void exportIsByteExact();
 };
 
 void TstProfileBox::listLeavesTheTemplateOut()
@@ -526,6 +565,289 @@ void TstProfileBox::selectingAnotherAsksFirst()
     QCOMPARE(b.selected(), u"autolock.json"_s);
     QCOMPARE(b.rig.store.text(u"frmSettings.CboMainMap"), u"2-1"_s);
     QCOMPARE(b.rig.prompter.shown.size(), 2);
+}
+
+void TstProfileBox::everyReplacedFileIsKept_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("profile");
+    QTest::newRow("save") << "save"
+                          << "farm.json";
+    QTest::newRow("editor's save") << "edit"
+                                   << "farm.json";
+    QTest::newRow("save as onto a profile") << "save as"
+                                            << "farm.json";
+    QTest::newRow("working profile at a close") << "working"
+                                                << "autolock.json";
+    QTest::newRow("new over a profile") << "new"
+                                        << "farm.json";
+    QTest::newRow("delete") << "delete"
+                            << "farm.json";
+}
+
+void TstProfileBox::everyReplacedFileIsKept()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, profile);
+    Box b;
+    writeFileBytes(b.rig.profile(profile), kOddProfile);
+    b.select(step == u"save as" ? u"autolock.json"_s : u"farm.json"_s);
+    b.rig.store.setText(u"frmSettings.CboMainMap", u"5-5"_s);
+    if (step == u"save")
+        QVERIFY(b.box->saveProfile());
+    else if (step == u"edit")
+        QVERIFY(b.box->saveProfileAfterEdit());
+    else if (step == u"working")
+        QVERIFY(b.box->saveWorkingProfile());
+    else if (step == u"save as" || step == u"new") {
+        b.rig.prompter.inputs << u"farm"_s;
+        b.rig.prompter.answers << MsgAnswer::Yes;
+        if (step == u"new")
+            b.rig.prompter.answers << MsgAnswer::No;
+        step == u"new" ? b.box->addProfile() : b.box->saveProfileAs();
+    } else {
+        b.rig.prompter.answers << MsgAnswer::Yes;
+        b.box->deleteProfile();
+    }
+    QVERIFY(bytesOf(b.rig.profile(profile)) != kOddProfile);
+    QCOMPARE(b.kept(profile), QList<QByteArray>{kOddProfile});
+    const QString version = b.box->versions(profile).at(0).path;
+    QCOMPARE(QFileInfo(version).path(), b.rig.profile(u"History/"_s + profile));
+    QCOMPARE(QFileInfo(version).fileName(), u"20270105-100001-005.json"_s);
+    QVERIFY(b.logged.isEmpty());
+    // The template and the files nobody replaced have no history.
+    QCOMPARE(QDir(b.rig.profile(u"History"_s)).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{profile});
+    // Never a profile of the box.
+    b.box->getProfileList();
+    QVERIFY(!b.rig.store.items(u"frmSettings.ComboProfileList").contains(u"History"_s));
+    b.box->selectProfile(u"History"_s);
+    QCOMPARE(b.messages.last(), u"Profile error"_s);
+}
+
+void TstProfileBox::identicalVersionsKeptOnce()
+{
+    Box b;
+    writeFileBytes(b.rig.profile("farm.json"), kOddProfile);
+    b.select(u"farm.json"_s);
+    QVERIFY(b.box->saveProfile());
+    const QByteArray saved = bytesOf(b.rig.profile("farm.json"));
+    // A save that changes no byte keeps nothing.
+    QVERIFY(b.box->saveProfile());
+    QVERIFY(b.box->saveWorkingProfile() && b.box->saveWorkingProfile());
+    QCOMPARE(b.kept(u"farm.json"_s), QList<QByteArray>{kOddProfile});
+    b.rig.store.setText(u"frmSettings.CboMainMap", u"5-5"_s);
+    QVERIFY(b.box->saveProfile());
+    QCOMPARE(b.kept(u"farm.json"_s), QList<QByteArray>({saved, kOddProfile}));
+
+    // The same bytes as the newest version are not kept again, whoever asks.
+    const ProfileHistory history(b.rig.context.profilesFolder);
+    QVERIFY(history.keep(u"farm.json"_s, saved, b.now).path.isEmpty());
+    QVERIFY(!history.keep(u"farm.json"_s, kOddProfile, b.now).path.isEmpty());
+    QCOMPARE(b.kept(u"farm.json"_s), QList<QByteArray>({kOddProfile, saved, kOddProfile}));
+}
+
+void TstProfileBox::historyBounds_data()
+{
+    QTest::addColumn<int>("maxVersions");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<int>("keeps");    // versions of 10 bytes each, a millisecond apart
+    QTest::addColumn<QString>("left"); // their numbers, newest first
+    QTest::newRow("within") << 5 << qint64(1000) << 4 << "3210";
+    QTest::newRow("count") << 3 << qint64(1000) << 6 << "543";
+    QTest::newRow("size") << 100 << qint64(35) << 6 << "543";
+    QTest::newRow("both") << 2 << qint64(35) << 4 << "32";
+    QTest::newRow("one larger than the bound") << 100 << qint64(9) << 2 << "";
+}
+
+void TstProfileBox::historyBounds()
+{
+    QFETCH(int, maxVersions);
+    QFETCH(qint64, maxBytes);
+    QFETCH(int, keeps);
+    QFETCH(QString, left);
+    Box b;
+    const ProfileHistory history(b.rig.context.profilesFolder, {maxVersions, maxBytes});
+    // All in the same millisecond: the names take a suffix and keep their order.
+    for (int i = 0; i < keeps; ++i)
+        history.keep(u"farm.json"_s, "version " + QByteArray::number(i) + "\r\n", b.now);
+    QString found;
+    for (const ProfileVersion& v : history.versions(u"farm.json"_s)) {
+        QCOMPARE(v.time, b.now);
+        found += QString::fromLatin1(bytesOf(v.path).mid(8, 1));
+    }
+    QCOMPARE(found, left);
+    if (keeps == 4 && left.size() == 4)
+        QVERIFY(QFile::exists(b.rig.profile("History/farm.json/20270105-100000-005-3.json")));
+}
+
+void TstProfileBox::restoreIsByteExact()
+{
+    Box b;
+    writeFileBytes(b.rig.profile("farm.json"), kOddProfile);
+    b.select(u"farm.json"_s);
+    b.rig.store.setText(u"frmSettings.CboMainMap", u"5-5"_s);
+    QVERIFY(b.box->saveProfile());
+    const QByteArray saved = bytesOf(b.rig.profile("farm.json"));
+    const ProfileVersion first = b.box->versions(u"farm.json"_s).at(0);
+    const QList<ProfileDifference> differences =
+        b.box->versionDifferences(u"farm.json"_s, first.path);
+    QVERIFY(std::any_of(differences.cbegin(), differences.cend(), [](const ProfileDifference& d) {
+        return d.name == u"MainMap" && d.before == u"2-1" && d.now == u"5-5";
+    }));
+    b.rig.engine.sent.clear();
+
+    QVERIFY(b.box->restoreVersion(u"farm.json"_s, first.path));
+    QCOMPARE(bytesOf(b.rig.profile("farm.json")), kOddProfile);
+    // The restore is a save: the file it replaced is kept, and it can be undone.
+    QCOMPARE(b.kept(u"farm.json"_s), QList<QByteArray>({saved, kOddProfile}));
+    QCOMPARE(b.rig.store.text(u"frmSettings.CboMainMap"), u"2-1"_s);
+    QCOMPARE(b.box->selectedProfile(), u"farm.json"_s);
+    QVERIFY(!b.box->selectedProfileChanged());
+    QCOMPARE(b.rig.engine.sent, QStringList{"UPDATE_SETTINGS false"});
+    QCOMPARE(b.messages.last(), u"Profile: farm.json restored!"_s);
+
+    // Only a version of that profile's own history.
+    QVERIFY(!b.box->restoreVersion(u"autolock.json"_s, first.path));
+    QVERIFY(!b.box->restoreVersion(u"farm.json"_s, b.rig.profile("autolock.json")));
+    QCOMPARE(bytesOf(b.rig.profile("farm.json")), kOddProfile);
+}
+
+void TstProfileBox::deletedProfileRestored()
+{
+    Box b;
+    writeFileBytes(b.rig.profile("farm.json"), kOddProfile);
+    b.select(u"farm.json"_s);
+    QCOMPARE(b.box->deletedProfiles(), QStringList());
+    b.rig.prompter.answers << MsgAnswer::Yes;
+    b.box->deleteProfile();
+    QVERIFY(!QFile::exists(b.rig.profile("farm.json")));
+    QCOMPARE(b.box->deletedProfiles(), QStringList{"farm.json"});
+    const QString last = b.box->versions(u"farm.json"_s).at(0).path;
+    QVERIFY(b.box->restoreVersion(u"farm.json"_s, last));
+    QCOMPARE(bytesOf(b.rig.profile("farm.json")), kOddProfile);
+    QCOMPARE(b.box->selectedProfile(), u"farm.json"_s);
+    QVERIFY(b.rig.store.items(u"frmSettings.ComboProfileList").contains(u"farm.json"_s));
+    QCOMPARE(b.box->deletedProfiles(), QStringList());
+}
+
+void TstProfileBox::unwritableHistoryStopsNoSave()
+{
+    Box b;
+    // A file where the profile's history folder would be.
+    QDir(b.rig.context.profilesFolder).mkpath(u"History"_s);
+    writeTextFile(b.rig.profile("History/farm.json"), u"in the way");
+    b.select(u"farm.json"_s);
+    b.rig.store.setText(u"frmSettings.CboMainMap", u"5-5"_s);
+    QVERIFY(b.box->saveProfile());
+    QVERIFY(readTextFile(b.rig.profile("farm.json")).contains(u"\r\nMainMap=5-5\r\n"));
+    QCOMPARE(b.logged, QStringList{u"The profile history cannot be written: "_s +
+                                   b.rig.profile("History/farm.json")});
+    QVERIFY(b.rig.prompter.shown.isEmpty());
+    b.rig.prompter.answers << MsgAnswer::Yes;
+    b.box->deleteProfile();
+    QVERIFY(!QFile::exists(b.rig.profile("farm.json")));
+    QCOMPARE(b.logged.size(), 2);
+}
+
+void TstProfileBox::differencesBetweenTexts()
+{
+    const QString before = u"[settings]\r\nA=1\r\nB=2\r\nC=3\r\n<NPC_SETTINGS_2>\r\nx\r\ny\r\n"
+                           "</NPC_SETTINGS_2>\r\n"_s;
+    const QString now = u"[settings]\r\nA=1\r\nB=5\r\nD=4\r\n<NPC_SETTINGS_2>\r\ny\r\nz\r\n"
+                        "</NPC_SETTINGS_2>\r\n"_s;
+    const QList<ProfileDifference> d = profileDifferences(before, now);
+    QStringList lines;
+    for (const ProfileDifference& one : d)
+        lines << one.name + u':' + one.before + u'>' + one.now;
+    QCOMPARE(lines,
+             QStringList({"B:2>5", "C:3>", "D:>4", "NPC_SETTINGS_2:x>", "NPC_SETTINGS_2:>z"}));
+    QVERIFY(profileDifferences(before, before).isEmpty());
+}
+
+void TstProfileBox::importRefusesWhatIsNoProfile_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: a folder
+    QTest::addColumn<QString>("message");
+    const QString noProfile = u"No profile: nothing in the file reads as a settings block"_s;
+    QTest::newRow("binary") << QByteArray("\x7f"
+                                          "ELF\x02\x01\x01\0\0\0=",
+                                          12)
+                            << noProfile;
+    QTest::newRow("another ini") << QByteArray("[other]\r\nMainMap=1-1\r\n") << noProfile;
+    QTest::newRow("header only") << QByteArray("[settings]\r\n<EVENTS>\r\n</EVENTS>") << noProfile;
+    QTest::newRow("torn") << QByteArray("[sett") << noProfile;
+    QTest::newRow("empty file") << QByteArray("") << noProfile;
+    QTest::newRow("folder") << QByteArray() << "";
+}
+
+void TstProfileBox::importRefusesWhatIsNoProfile()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    Box b;
+    QTemporaryDir away;
+    const QString source = away.filePath(u"carried.json"_s);
+    if (bytes.isNull())
+        QDir(away.path()).mkdir(u"carried.json"_s);
+    else
+        writeFileBytes(source, bytes);
+    const QStringList before = QDir(b.rig.context.profilesFolder).entryList();
+    QVERIFY(!b.box->importProfile(source));
+    QCOMPARE(b.messages.size(), 1);
+    if (!message.isEmpty())
+        QCOMPARE(b.messages.at(0), message);
+    QVERIFY(b.rig.prompter.shown.isEmpty()); // no name asked for
+    QCOMPARE(QDir(b.rig.context.profilesFolder).entryList(), before);
+}
+
+void TstProfileBox::importAddsAndAsksBeforeReplacing()
+{
+    Box b;
+    b.select(u"autolock.json"_s);
+    QTemporaryDir away;
+    const QString source = away.filePath(u"carried.json"_s);
+    writeFileBytes(source, kOddProfile);
+    b.rig.prompter.inputs << u"carried"_s;
+    QVERIFY(b.box->importProfile(source));
+    QCOMPARE(b.rig.prompter.shown.at(0).title, u"Import profile"_s);
+    QCOMPARE(bytesOf(b.rig.profile("carried.json")), kOddProfile);
+    QVERIFY(b.rig.store.items(u"frmSettings.ComboProfileList").contains(u"carried.json"_s));
+    QCOMPARE(b.messages.last(), u"carried.json has been imported!"_s);
+    QCOMPARE(b.box->selectedProfile(), u"autolock.json"_s);
+
+    // A name that is taken: asked, and kept as it was on No.
+    const QByteArray farm = bytesOf(b.rig.profile("farm.json"));
+    b.rig.prompter.inputs << u"farm"_s << u"farm"_s << u"a/b"_s;
+    b.rig.prompter.answers << MsgAnswer::No << MsgAnswer::Yes;
+    QVERIFY(!b.box->importProfile(source));
+    QCOMPARE(b.rig.prompter.shown.last().text, u"farm.json already exists. Replace it?"_s);
+    QCOMPARE(bytesOf(b.rig.profile("farm.json")), farm);
+    QVERIFY(b.box->importProfile(source));
+    QCOMPARE(bytesOf(b.rig.profile("farm.json")), kOddProfile);
+    QCOMPARE(b.kept(u"farm.json"_s), QList<QByteArray>{farm});
+    // The box's own name rules.
+    QVERIFY(!b.box->importProfile(source));
+    QCOMPARE(b.messages.last(), u"Error in name!"_s);
+}
+
+void TstProfileBox::exportIsByteExact()
+{
+    Box b;
+    QTemporaryDir away;
+    const QString target = away.filePath(u"out.json"_s);
+    QVERIFY(!b.box->exportProfile(target)); // nothing selected
+    QVERIFY(!QFile::exists(target));
+    writeFileBytes(b.rig.profile("farm.json"), kOddProfile);
+    b.select(u"farm.json"_s);
+    QVERIFY(b.box->exportProfile(target));
+    QCOMPARE(bytesOf(target), kOddProfile);
+    QCOMPARE(b.messages.last(), u"farm.json has been exported!"_s);
+    // And back on another machine, byte for byte.
+    Box other;
+    other.rig.prompter.inputs << u"farm2"_s;
+    QVERIFY(other.box->importProfile(target));
+    QCOMPARE(bytesOf(other.rig.profile("farm2.json")), kOddProfile);
 }
 
 QTEST_GUILESS_MAIN(TstProfileBox)

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -40,6 +42,8 @@ private Q_SLOTS:
     void barsCountersAndFrames();
     void timedKeysAndEventsReachTheirSections();
     void messageLine();
+    void historyWindowRestores();
+    void importAndExportThroughTheDialogs();
 
 private:
     GeneralSettingsWindow* window() const
@@ -186,6 +190,83 @@ void TstGeneralWindow::messageLine()
     QCOMPARE(save->mapTo(w, QPoint(0, 0)), buttonsAt);
     w->showGridWindow(); // no game yet
     QCOMPARE(line->text(), QStringLiteral("Game not ready -> Press play first"));
+}
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TstGeneralWindow::historyWindowRestores()
+{
+    const QString farm = m_dir->filePath("Profiles/farm.json");
+    const QByteArray first = "[settings]\r\nMainMap=1-1";
+    writeFileBytes(farm, first);
+    m_box->selectProfile(QStringLiteral("farm.json"));
+    for (const char* map : {"2-2", "3-3"}) {
+        m_store->setText(u"frmSettings.CboMainMap", QString::fromLatin1(map));
+        QVERIFY(m_box->saveProfile());
+    }
+    GeneralSettingsWindow* w = window();
+    m_windows->show(QStringLiteral("frmSettings"));
+    QTest::mouseClick(w->findChild<QWidget*>("cmd_profileHistory"), Qt::LeftButton);
+    auto* history = w->findChild<QWidget*>("frmProfileHistory");
+    QVERIFY(history && history->isVisible());
+    auto* versions = history->findChild<QListWidget*>("ListProfileVersions");
+    // Newest first: the 2-2 save, then the file as it was.
+    QCOMPARE(versions->count(), 2);
+    QVERIFY(versions->item(0)->text().endsWith(u"1 setting differs"));
+    versions->setCurrentRow(1);
+    auto* differences = history->findChild<QListWidget*>("ListVersionDifferences");
+    QStringList lines;
+    for (int i = 0; i < differences->count(); ++i)
+        lines << differences->item(i)->text();
+    QVERIFY2(lines.contains(u"MainMap: 1-1 → 3-3"), qPrintable(lines.join(u'\n')));
+    QTest::mouseClick(history->findChild<QPushButton*>("cmd_restoreVersion"), Qt::LeftButton);
+    QCOMPARE(bytesOf(farm), first);
+    QCOMPARE(m_store->text(u"frmSettings.CboMainMap"), QStringLiteral("1-1"));
+    // The 3-3 file it replaced is the newest version now.
+    QCOMPARE(versions->count(), 3);
+    QVERIFY(
+        bytesOf(m_box->versions(QStringLiteral("farm.json")).at(0).path).contains("MainMap=3-3"));
+
+    // A deleted profile is listed and comes back under its name.
+    m_prompter->answers << MsgAnswer::Yes;
+    m_box->deleteProfile();
+    QTest::mouseClick(w->findChild<QWidget*>("cmd_profileHistory"), Qt::LeftButton);
+    QCOMPARE(versions->count(), 1);
+    QVERIFY(versions->item(0)->text().startsWith(u"(deleted) farm.json"));
+    versions->setCurrentRow(0);
+    QTest::mouseClick(history->findChild<QPushButton*>("cmd_restoreVersion"), Qt::LeftButton);
+    QCOMPARE(bytesOf(farm), first);
+    QCOMPARE(m_box->selectedProfile(), QStringLiteral("farm.json"));
+}
+
+void TstGeneralWindow::importAndExportThroughTheDialogs()
+{
+    QTemporaryDir away;
+    const QByteArray carried = "[settings]\r\nMainMap=4-4\r\n";
+    writeFileBytes(away.filePath("carried.json"), carried);
+    QString suggested;
+    m_windows->env().importFileName = [&] { return away.filePath("carried.json"); };
+    m_windows->env().exportFileName = [&](const QString& name) {
+        suggested = name;
+        return away.filePath("out.json");
+    };
+    GeneralSettingsWindow* w = window();
+    m_windows->show(QStringLiteral("frmSettings"));
+    m_prompter->inputs << QStringLiteral("carried");
+    QTest::mouseClick(w->findChild<QWidget*>("cmd_importProfile"), Qt::LeftButton);
+    QCOMPARE(bytesOf(m_dir->filePath("Profiles/carried.json")), carried);
+    m_box->selectProfile(QStringLiteral("carried.json"));
+    QTest::mouseClick(w->findChild<QWidget*>("cmd_exportProfile"), Qt::LeftButton);
+    QCOMPARE(suggested, QStringLiteral("carried.json"));
+    QCOMPARE(bytesOf(away.filePath("out.json")), carried);
 }
 
 QTEST_MAIN(TstGeneralWindow)

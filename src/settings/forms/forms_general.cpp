@@ -246,7 +246,13 @@ QList<FieldDef> profileBox()
         label("LabelSProfile", "Profile:"),
         label("LabelProfileEventLog", ""),
         // "*" while the selected profile has changes its file lacks.
-        withTip(label("LabelProfileChanged", ""), "Changed since the profile was last loaded or saved"),
+        withTip(label("LabelProfileChanged", ""),
+                "Changed since the profile was last loaded or saved"),
+        withTip(label("cmd_profileHistory", "History..."),
+                "Earlier saves of the profile, and deleted profiles, to restore"),
+        withTip(label("cmd_importProfile", "Import..."), "Adds a profile file from another place"),
+        withTip(label("cmd_exportProfile", "Export..."),
+                "Writes the profile's file to another place"),
     };
 }
 
