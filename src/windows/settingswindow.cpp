@@ -33,6 +33,9 @@ SettingsWindow::SettingsWindow(SettingsWindows& windows, const QString& form, QW
 bool SettingsWindow::reveal(const QString& control)
 {
     QWidget* target = findChild<QWidget*>(control);
+    // A widget may show a field under a name of its own (the changed mark).
+    if (!target && m_binder)
+        target = m_binder->widget(control);
     if (!target)
         return false;
     // Outermost page first: a section may hold a tab of its own.

@@ -442,9 +442,9 @@ void TstE2ePlay::unsavedChangesAskAtClose()
     QCOMPARE(ask(tool, "query LabelProfileEventLog"), u"ok visible=1 text=Profile error"_s);
     QCOMPARE(ask(tool, "query ComboProfileList"), u"ok visible=1 text=autolock.json"_s);
     QVERIFY(say(tool, "choose ComboProfileList farm.json"));
-    QCOMPARE(ask(tool, "query LabelProfileChanged"), u"ok visible=1 text="_s);
+    QCOMPARE(ask(tool, "query cmd_showChanges"), u"ok visible=1 text="_s);
     QVERIFY(say(tool, "clickat CheckUseJumpCPU 6 8"));
-    QTRY_COMPARE(ask(tool, "query LabelProfileChanged"), u"ok visible=1 text=*"_s);
+    QTRY_COMPARE(ask(tool, "query cmd_showChanges"), u"ok visible=1 text=*"_s);
     const QString before = readTextFile(farm);
 
     // Cancel keeps the tool open; Save writes the profile and ends it.
