@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -226,6 +227,18 @@ QWidget* GeneralSettingsWindow::buildMenu()
     setLabelColours(modules, {vbColor(kMenuColour), Qt::white});
     addButton(modules, u"MenuModules"_s, [this] { showSection(u"MenuModules"_s); });
     l->addStretch();
+    // Marks, in every settings window, each control that differs from a new
+    // profile's value. A setting of the program, not of the profile.
+    auto* highlight = new QCheckBox(u"Highlight changed settings"_s, menu);
+    highlight->setObjectName(u"chkHighlightChanged"_s);
+    highlight->setProperty("unbound", true);
+    QPalette light = highlight->palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    highlight->setPalette(light);
+    highlight->setChecked(windows().highlightChanged());
+    connect(highlight, &QCheckBox::toggled, this,
+            [this](bool on) { windows().setHighlightChanged(on); });
+    l->addWidget(highlight);
     return menu;
 }
 
@@ -711,8 +724,12 @@ QWidget* GeneralSettingsWindow::buildProfileBox()
     });
     connect(changed, &QToolButton::clicked, this,
             [this] { windows().show(u"frmProfileChanges"_s); });
+    // Defaults for the section in view (the window's own handler is bound to it).
+    auto* defaults = new QPushButton(u"Defaults"_s, box);
+    defaults->setObjectName(u"cmd_defaults"_s);
+    defaults->setToolTip(u"Sets the settings of this section to those of a new profile"_s);
     l->addWidget(widgetRow(box, {f.label(u"LabelSProfile"_s), profiles, changed, add, save, saveAs,
-                                 remove}));
+                                 remove, defaults}));
     m_message = f.label(u"LabelProfileEventLog"_s);
     // Its room is kept while it is hidden, so the profile buttons never move
     // under the pointer as a message comes and goes.
