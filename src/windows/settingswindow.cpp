@@ -16,11 +16,11 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTimer>
 
 namespace velto {
@@ -99,12 +99,42 @@ SettingsStore& SettingsWindow::store() const
 }
 
 namespace {
-// The property the window's style sheet marks a changed control by.
+// Set on a control while it is marked as changed.
 const char* const kChangedProperty = "changedFromDefault";
-// A thin bar at the control's left, in the colour of the tool's messages: it
-// reads on the dark colours and scales with the screen.
-const QString kChangedLook =
-    u"*[changedFromDefault=\"true\"] { border-left: 3px solid #FFC800; padding-left: 2px; }"_s;
+
+// The mark of a changed control: a thin bar just left of it, in the colour of
+// the tool's messages, so it reads on the dark colours. Sized in logical
+// pixels, it scales with the screen; drawn apart from the control, it changes
+// no control's own look.
+class ChangedMark final : public QWidget {
+public:
+    explicit ChangedMark(QWidget* control) : QWidget(control->parentWidget()), m_control(control)
+    {
+        setObjectName(u"ChangedMark"_s);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        follow();
+    }
+    QWidget* control() const { return m_control; }
+    void follow()
+    {
+        constexpr int kWidth = 3;
+        constexpr int kGap = 2;
+        const QRect r = m_control->geometry();
+        setGeometry(std::max(0, r.x() - kWidth - kGap), r.y(), kWidth, r.height());
+        setVisible(!m_control->isHidden());
+        raise();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0xFF, 0xC8, 0x00));
+    }
+
+private:
+    QWidget* m_control;
+};
 // At most this many lines in the Defaults question.
 constexpr int kMaxDefaultLines = 20;
 } // namespace
@@ -187,8 +217,6 @@ QList<QWidget*> SettingsWindow::markedControls() const
 
 void SettingsWindow::refreshMarks()
 {
-    const bool on = m_windows.highlightChanged();
-    setStyleSheet(on ? kChangedLook : QString());
     for (const QString& field : std::as_const(m_profileFields))
         refreshMark(field);
 }
@@ -205,10 +233,12 @@ void SettingsWindow::refreshMark(const QString& field)
         if (w->property(kChangedProperty).toBool() == changed)
             continue;
         w->setProperty(kChangedProperty, changed);
-        // The style sheet reads the property only when the widget is polished again.
-        w->style()->unpolish(w);
-        w->style()->polish(w);
-        w->update();
+        if (changed && w->parentWidget()) {
+            m_marks.insert(w, new ChangedMark(w));
+            w->installEventFilter(this);
+        } else if (!changed) {
+            delete m_marks.take(w);
+        }
     }
 }
 
@@ -262,6 +292,17 @@ void SettingsWindow::onKey(QWidget* widget, int key, std::function<void()> actio
 
 bool SettingsWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (auto* mark = static_cast<ChangedMark*>(m_marks.value(watched).data()))
+            mark->follow();
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         const auto it = m_keys.constFind(watched);

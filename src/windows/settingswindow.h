@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -88,6 +89,7 @@ private:
     QStringList m_profileFields; // of this window's form
     QSet<QString> m_markable;    // the same, to look up
     QMultiHash<QString, QWidget*> m_valueWidgets;
+    QHash<QObject*, QPointer<QWidget>> m_marks; // control -> its changed mark
 };
 
 } // namespace velto
