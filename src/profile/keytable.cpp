@@ -1052,32 +1052,37 @@ QString clientNameOf(const SettingsStore& store)
     return {};
 }
 
+bool writeKeyRow(const KeyRow& r, SettingsStore& store, BlockWriter& out)
+{
+    switch (r.write) {
+    case Write::Flag:
+        out.line(r.key, flag(isOn(store, r)));
+        break;
+    case Write::State:
+        out.line(r.key, QString::number(store.state(r.fields.first())));
+        break;
+    case Write::Text:
+    case Write::Percent: {
+        const QString v = store.text(r.fields.first());
+        out.line(r.key, v.isEmpty() && !r.fixed.isEmpty() ? r.fixed : v);
+        break;
+    }
+    case Write::Fixed:
+        out.line(r.key, r.fixed);
+        break;
+    case Write::Custom:
+        return r.writeFn(r, store, out);
+    case Write::Never:
+        break;
+    }
+    return true;
+}
+
 bool writeKeyLines(SettingsStore& store, BlockWriter& out)
 {
     for (const KeyRow& r : keyTable()) {
-        switch (r.write) {
-        case Write::Flag:
-            out.line(r.key, flag(isOn(store, r)));
-            break;
-        case Write::State:
-            out.line(r.key, QString::number(store.state(r.fields.first())));
-            break;
-        case Write::Text:
-        case Write::Percent: {
-            const QString v = store.text(r.fields.first());
-            out.line(r.key, v.isEmpty() && !r.fixed.isEmpty() ? r.fixed : v);
-            break;
-        }
-        case Write::Fixed:
-            out.line(r.key, r.fixed);
-            break;
-        case Write::Custom:
-            if (!r.writeFn(r, store, out))
-                return false;
-            break;
-        case Write::Never:
-            break;
-        }
+        if (!writeKeyRow(r, store, out))
+            return false;
     }
     return true;
 }

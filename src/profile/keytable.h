@@ -99,6 +99,8 @@ QString clientNameOf(const SettingsStore& store);
 // Appends CR LF and a key line for every key in file order. False, with the
 // writer's error set, when a value cannot be written.
 bool writeKeyLines(SettingsStore& store, BlockWriter& out);
+// The key lines of one row.
+bool writeKeyRow(const KeyRow& row, SettingsStore& store, BlockWriter& out);
 // Applies one key's value by its row's load rule.
 void applyKey(const KeyRow& row, SettingsStore& store, const QString& value, const LoadEnv& env);
 

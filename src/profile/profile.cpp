@@ -130,35 +130,21 @@ bool writeProfile(ProfileContext& context, const QString& path, bool reportFailu
     return true;
 }
 
-void loadProfile(ProfileContext& context, const QString& requested)
+void applyProfileText(SettingsStore& store, SectionBodies& sections, const QString& text,
+                      Prompter* prompter,
+                      const std::function<void(const QString&)>& clientNameLoaded)
 {
-    SettingsStore& store = context.store;
-    QString path = requested;
-    if (!fileExists(path))
-        path = context.profilesFolder + QStringLiteral("/autolock.json");
-
-    QByteArray bytes;
-    const ReadResult read = readFileBytes(path, kMaxTextFileSize, bytes);
-    const QString readError =
-        read == ReadResult::Ok || read == ReadResult::Missing ? QString() : readFailureText(read, path);
-    const QString text = cp1252::decode(bytes);
-
-    context.sections.readFrom(text);
+    sections.readFrom(text);
     const SectionDef* lock = findSection(kLockSectionTag);
-    fillList(store, lock->listField, context.sections.body(lock->tag), nullptr);
+    fillList(store, lock->listField, sections.body(lock->tag), nullptr);
 
     // The settings block is parsed once; lookups follow the INI reader's rules.
     const IniDocument document(headerAndKeyLines(text));
-    if (!readError.isEmpty() && context.prompter)
-        context.prompter->message(QStringLiteral("Settings file error:") + readError,
-                                  MsgIcon::Warning, QStringLiteral("Error ini"));
     LoadEnv env;
     env.document = &document;
-    env.clientNameLoaded = [&context](const QString& name) {
-        if (name.size() <= 5)
-            return;
-        writeTextFile(clientSelectionFile(context), name);
-        markApplied(context);
+    env.clientNameLoaded = [&clientNameLoaded](const QString& name) {
+        if (clientNameLoaded)
+            clientNameLoaded(name);
     };
     const auto applyGroup = [&](const QStringList& group) {
         for (const QString& key : group) {
@@ -171,8 +157,8 @@ void loadProfile(ProfileContext& context, const QString& requested)
 
     for (const QString& tag : sectionFillOrder()) {
         const SectionDef* section = findSection(tag);
-        const QString body = context.sections.body(tag);
-        fillList(store, section->listField, body, context.prompter);
+        const QString body = sections.body(tag);
+        fillList(store, section->listField, body, prompter);
         if (tag == kQuestSectionTag && !body.isEmpty()) {
             ListModel names;
             for (const QString& name : questNames(body))
@@ -182,6 +168,30 @@ void loadProfile(ProfileContext& context, const QString& requested)
     }
 
     applyGroup(secondLoadGroup());
+}
+
+void loadProfile(ProfileContext& context, const QString& requested)
+{
+    QString path = requested;
+    if (!fileExists(path))
+        path = context.profilesFolder + QStringLiteral("/autolock.json");
+
+    QByteArray bytes;
+    const ReadResult read = readFileBytes(path, kMaxTextFileSize, bytes);
+    const QString readError = read == ReadResult::Ok || read == ReadResult::Missing
+                                  ? QString()
+                                  : readFailureText(read, path);
+    const QString text = cp1252::decode(bytes);
+    if (!readError.isEmpty() && context.prompter)
+        context.prompter->message(QStringLiteral("Settings file error:") + readError,
+                                  MsgIcon::Warning, QStringLiteral("Error ini"));
+    applyProfileText(context.store, context.sections, text, context.prompter,
+                     [&context](const QString& name) {
+                         if (name.size() <= 5)
+                             return;
+                         writeTextFile(clientSelectionFile(context), name);
+                         markApplied(context);
+                     });
 }
 
 } // namespace velto

@@ -46,6 +46,13 @@ bool buildProfileText(SettingsStore& store, const SectionBodies& sections, QStri
 bool writeProfile(ProfileContext& context, const QString& path, bool reportFailure = true,
                   QString* written = nullptr);
 
+// Applies a profile's text to the store and the section bodies, and nothing
+// else: no file is read or written. clientNameLoaded (if given) runs with the
+// client's name; a list that cannot take its rows is told to the prompter.
+void applyProfileText(SettingsStore& store, SectionBodies& sections, const QString& text,
+                      Prompter* prompter = nullptr,
+                      const std::function<void(const QString&)>& clientNameLoaded = {});
+
 // Applies a profile file to the store and the section bodies; a missing file
 // falls back to the working profile "autolock.json". Never fails as a whole.
 void loadProfile(ProfileContext& context, const QString& path);

@@ -459,6 +459,42 @@ void ProfileBox::refreshChangedMark()
         m_context.store.setText(kProfileChangedField, mark);
 }
 
+QList<ProfileChange> ProfileBox::changes()
+{
+    if (m_selected.isEmpty())
+        return {};
+    if (m_hooks.keepOpenLists)
+        m_hooks.keepOpenLists();
+    return profileChanges(m_selectedText, m_context.store, m_context.sections);
+}
+
+bool ProfileBox::revertChange(const ProfileChange& change)
+{
+    if (m_selected.isEmpty())
+        return false;
+    const bool done =
+        velto::revertChange(change, m_selectedText, m_context.store, m_context.sections);
+    refreshChangedMark();
+    return done;
+}
+
+bool ProfileBox::revertAll()
+{
+    if (m_selected.isEmpty())
+        return false;
+    if (!loadable(m_selected)) {
+        say(u"Error loading this profile"_s);
+        return false;
+    }
+    loadProfile(m_context, profilePath(QString::fromUtf16(kBlankProfile)));
+    loadProfile(m_context, profilePath(m_selected));
+    const QString loaded = currentText();
+    m_workingText = loaded;
+    setSelected(m_selected, loaded);
+    refreshChangedMark();
+    return true;
+}
+
 bool ProfileBox::settleSelected()
 {
     if (m_hooks.keepOpenLists)

@@ -11,6 +11,8 @@
 #include "history.h"
 
 #include <QDateTime>
+#include "changes.h"
+
 #include <QString>
 #include <functional>
 #include <optional>
@@ -77,6 +79,15 @@ public:
     bool selectedProfileChanged() const;
     // The store differs from what the working profile last got.
     bool workingProfileBehind() const;
+    // What the selected profile's file got at its last load or save.
+    QString selectedText() const { return m_selectedText; }
+    // What differs between that and the settings now (none without a selected
+    // profile), unnamed.
+    QList<ProfileChange> changes();
+    // Sets one change back to the file's value.
+    bool revertChange(const ProfileChange& change);
+    // Loads the selected profile's file again; false when it cannot be read.
+    bool revertAll();
     // Recomputes the changed mark of the box (after any change to the settings).
     void refreshChangedMark();
     // What a window filled in as it opened is no change of the user's: when

@@ -158,10 +158,19 @@ SettingsIndex SettingsIndex::build(const FormRegistry& registry, const Translate
             for (const QString& t : texts)
                 e.captionWords += searchWords(t);
             e.otherWords = searchWords(f.tip) + searchWords(nameAsText(f.control));
+            const QString field = form.name + u'.' + f.control;
+            if (!index.m_byField.contains(field))
+                index.m_byField.insert(field, index.m_entries.size());
             index.m_entries << e;
         }
     }
     return index;
+}
+
+const SettingHit* SettingsIndex::named(QStringView form, QStringView control) const
+{
+    const auto it = m_byField.constFind(form.toString() + u'.' + control.toString());
+    return it == m_byField.cend() ? nullptr : &m_entries[*it].hit;
 }
 
 QList<SettingHit> SettingsIndex::find(QStringView typed, int limit) const

@@ -50,6 +50,9 @@ public:
     // Best first; at most limit hits (0: all).
     QList<SettingHit> find(QStringView typed, int limit = 12) const;
     qsizetype size() const { return m_entries.size(); }
+    // How the search names one control: its caption, window and section; null
+    // when the index holds no entry for it.
+    const SettingHit* named(QStringView form, QStringView control) const;
 
 private:
     struct Entry {
@@ -59,6 +62,7 @@ private:
         int kindRank = 0;         // controls before their labels
     };
     QList<Entry> m_entries;
+    QHash<QString, qsizetype> m_byField; // "form.control" -> entry
 };
 
 } // namespace velto

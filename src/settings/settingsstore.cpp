@@ -10,7 +10,7 @@ constexpr int kMaxRuleDepth = 32;
 } // namespace
 
 SettingsStore::SettingsStore(const FormRegistry& registry, QObject* parent)
-    : QObject(parent), m_forms(registry.forms)
+    : QObject(parent), m_forms(registry.forms), m_installers(registry.rules)
 {
     for (const FormDef& form : m_forms) {
         for (const FieldDef& f : form.fields) {

@@ -25,6 +25,8 @@ public:
     QStringList fieldNames() const { return m_order; }
     const QList<FormDef>& forms() const { return m_forms; }
     const FormDef* form(QStringView name) const;
+    // The tables and rules the store was made from (for a store of the same kind).
+    FormRegistry registry() const { return {m_forms, m_installers}; }
 
     // Text of a text, combo, percent, value or label field; for a check box its
     // state, for an option button "1" or "0".
@@ -88,6 +90,7 @@ private:
     void initialise(Slot& s);
 
     QList<FormDef> m_forms;
+    QList<std::function<void(SettingsStore&)>> m_installers;
     QHash<QString, Slot> m_slots;
     QStringList m_order;
     QHash<QString, QList<std::function<void(SettingsStore&)>>> m_rules;

@@ -152,6 +152,17 @@ QWidget* FormBinder::widget(const QString& control) const
     return it == m_bindings.cend() ? nullptr : qobject_cast<QWidget*>(it->object.data());
 }
 
+QMultiHash<QString, QWidget*> FormBinder::valueWidgets() const
+{
+    QMultiHash<QString, QWidget*> out;
+    for (auto it = m_bindings.cbegin(); it != m_bindings.cend(); ++it) {
+        if (it->target == Target::Value)
+            if (auto* w = qobject_cast<QWidget*>(it->object.data()))
+                out.insert(it.key(), w);
+    }
+    return out;
+}
+
 void FormBinder::add(QObject* object, const QString& field, Target target)
 {
     Binding b{object, target, nullptr};

@@ -41,6 +41,8 @@ public:
     QString form() const { return m_form; }
     // The first widget bound to a control of this form, or null.
     QWidget* widget(const QString& control) const;
+    // Every widget that shows a field's value, by full field name.
+    QMultiHash<QString, QWidget*> valueWidgets() const;
 
 Q_SIGNALS:
     // The user changed a bound widget and the store has taken the value

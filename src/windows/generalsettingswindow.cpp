@@ -28,8 +28,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -228,6 +230,18 @@ QWidget* GeneralSettingsWindow::buildMenu()
     setLabelColours(modules, {vbColor(kMenuColour), Qt::white});
     addButton(modules, u"MenuModules"_s, [this] { showSection(u"MenuModules"_s); });
     l->addStretch();
+    // Marks, in every settings window, each control that differs from a new
+    // profile's value. A setting of the program, not of the profile.
+    auto* highlight = new QCheckBox(u"Highlight changed settings"_s, menu);
+    highlight->setObjectName(u"chkHighlightChanged"_s);
+    highlight->setProperty("unbound", true);
+    QPalette light = highlight->palette();
+    light.setColor(QPalette::WindowText, Qt::white);
+    highlight->setPalette(light);
+    highlight->setChecked(windows().highlightChanged());
+    connect(highlight, &QCheckBox::toggled, this,
+            [this](bool on) { windows().setHighlightChanged(on); });
+    l->addWidget(highlight);
     return menu;
 }
 
@@ -684,19 +698,41 @@ QWidget* GeneralSettingsWindow::buildProfileBox()
     ImageButton* save = f.imageButton(u"cmd_SaveProfile"_s, u"save"_s, u"Save"_s);
     ImageButton* saveAs = f.imageButton(u"cmd_SaveProfileAs"_s, u"save_as"_s, u"Save as"_s);
     ImageButton* remove = f.imageButton(u"cmd_DeleteProfile"_s, u"delete"_s, u"Delete profile"_s);
-    // The unsaved-changes mark, in the message line's colour so it is seen.
-    QLabel* changed = f.label(u"LabelProfileChanged"_s);
+    // The unsaved-changes mark, in the message line's colour so it is seen; a
+    // click shows what changed. It shows the mark's field, so it has no face
+    // (and takes no focus) while nothing changed.
+    auto* changed = new QToolButton(box);
+    changed->setObjectName(u"cmd_showChanges"_s);
+    changed->setProperty("field", QString(kForm + u".LabelProfileChanged"_s));
+    changed->setAutoRaise(true);
+    changed->setToolTip(u"Show changes"_s);
+    changed->setAccessibleName(u"Show changes"_s);
     QFont bold = changed->font();
     bold.setBold(true);
     bold.setPointSizeF(bold.pointSizeF() * 1.3);
     changed->setFont(bold);
     QPalette markColour = changed->palette();
-    markColour.setColor(QPalette::WindowText, vbColor(kMessageNormal));
+    markColour.setColor(QPalette::ButtonText, vbColor(kMessageNormal));
     changed->setPalette(markColour);
-    changed->setAlignment(Qt::AlignCenter);
+    changed->setStyleSheet(
+        u"QToolButton#cmd_showChanges { color: %1; }"_s.arg(vbColor(kMessageNormal).name()));
     changed->setMinimumWidth(changed->fontMetrics().horizontalAdvance(u'*') * 3);
+    const auto markShown = [this, changed] {
+        changed->setEnabled(!store().text(kProfileChangedField).isEmpty());
+    };
+    markShown();
+    connect(&store(), &SettingsStore::changed, changed, [markShown](const QString& field) {
+        if (field == QStringView(kProfileChangedField))
+            markShown();
+    });
+    connect(changed, &QToolButton::clicked, this,
+            [this] { windows().show(u"frmProfileChanges"_s); });
+    // Defaults for the section in view (the window's own handler is bound to it).
+    auto* defaults = new QPushButton(u"Defaults"_s, box);
+    defaults->setObjectName(u"cmd_defaults"_s);
+    defaults->setToolTip(u"Sets the settings of this section to those of a new profile"_s);
     l->addWidget(widgetRow(box, {f.label(u"LabelSProfile"_s), profiles, changed, add, save, saveAs,
-                                 remove}));
+                                 remove, defaults}));
     LabelButton* history = f.labelButton(u"cmd_profileHistory"_s);
     LabelButton* import = f.labelButton(u"cmd_importProfile"_s);
     LabelButton* exportTo = f.labelButton(u"cmd_exportProfile"_s);

@@ -42,6 +42,7 @@ public:
 
 protected:
     void showPage(QWidget* page) override;
+    QString defaultsSection() const override { return currentSection(); }
     bool closeAllowed() override;
     void closing() override;
 

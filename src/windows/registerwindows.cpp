@@ -1,10 +1,11 @@
-#include "generalsettingswindow.h"
-#include "profile/profilebox.h"
-#include "settingswindows.h"
 #include "gatewindows.h"
-#include "npceditorwindow.h"
-#include "smalldialogs.h"
+#include "generalsettingswindow.h"
 #include "moduledialogs.h"
+#include "npceditorwindow.h"
+#include "profile/profilebox.h"
+#include "profilechangeswindow.h"
+#include "settingswindows.h"
+#include "smalldialogs.h"
 #include "wartoolwindow.h"
 
 namespace velto {
@@ -15,6 +16,8 @@ void registerSettingsWindows(SettingsWindows& windows)
 {
     windows.add(u"frmSettings"_s,
                 [](SettingsWindows& w) -> SettingsWindow* { return new GeneralSettingsWindow(w); });
+    windows.add(u"frmProfileChanges"_s,
+                [](SettingsWindows& w) -> SettingsWindow* { return new ProfileChangesWindow(w); });
     windows.add(u"frmSettings_Npc"_s,
                 [](SettingsWindows& w) -> SettingsWindow* { return new NpcEditorWindow(w); });
     windows.add(u"frmWarToolSettings"_s,

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -35,11 +37,19 @@ public:
     // Hands the lists this window gives the profile at its close to it now, so a
     // save or the tool's close while it is open loses none of them.
     virtual void keepLists() {}
+    // Defaults: shows what it would change, asks, then sets the window's
+    // settings (the page's, where defaultsSection names one) to the template's.
+    void setDefaults();
+    // The controls marked as differing from the template (while the highlight is on).
+    QList<QWidget*> markedControls() const;
+
     // Brings a control into sight: its page shown, scrolled to, focused and
     // marked for a moment. False when the window has no such control.
     bool reveal(const QString& control);
 
 protected:
+    // The page Defaults keeps to; null: the whole window.
+    virtual QString defaultsSection() const { return {}; }
     // Shows one page of a window with several (a section, a tab).
     virtual void showPage(QWidget* page);
     // Opens the part of the window that keeps a control out of sight (a panel
@@ -67,11 +77,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void addDefaultsButton();
+    void refreshMarks();
+    void refreshMark(const QString& field);
+
     SettingsWindows& m_windows;
     QString m_form;
     FormBinder* m_binder = nullptr;
     QShortcut* m_escape = nullptr;
     QHash<QObject*, QList<QPair<int, std::function<void()>>>> m_keys;
+    QStringList m_profileFields; // of this window's form
+    QSet<QString> m_markable;    // the same, to look up
+    QMultiHash<QString, QWidget*> m_valueWidgets;
+    QHash<QObject*, QPointer<QWidget>> m_marks; // control -> its changed mark
 };
 
 } // namespace velto

@@ -2,18 +2,55 @@
 #include "generalsettingswindow.h"
 #include "settings/search.h"
 
+#include "profile/defaults.h"
 #include "profile/profilebox.h"
 #include "profile/sections.h"
 #include "settings/settingsstore.h"
 #include "settingswindow.h"
+#include "shell/programsettings.h"
+#include "text/ini.h"
 
 namespace velto {
 
 using namespace Qt::StringLiterals;
 
+namespace {
+const QString kViewSection = u"View"_s;
+const QString kHighlightKey = u"HighlightChanged"_s;
+
+QString programSettingsFile(const SettingsEnv& env)
+{
+    return env.dataFolder + u'/' + QString::fromLatin1(kProgramSettingsFile);
+}
+} // namespace
+
 SettingsWindows::SettingsWindows(SettingsEnv env, QObject* parent)
     : QObject(parent), m_env(std::move(env))
-{}
+{
+    if (!m_env.dataFolder.isEmpty())
+        m_highlight = readIniValue(kViewSection, kHighlightKey, programSettingsFile(m_env)) == u"1";
+}
+
+const SettingsStore& SettingsWindows::templateSettings()
+{
+    if (!m_template) {
+        const QString blank = QString::fromUtf16(kBlankProfile);
+        const QString file = m_env.profiles ? m_env.profiles->profilePath(blank)
+                                            : m_env.dataFolder + u"/Profiles/"_s + blank;
+        m_template = velto::templateSettings(m_env.store, file);
+    }
+    return *m_template;
+}
+
+void SettingsWindows::setHighlightChanged(bool on)
+{
+    if (m_highlight == on)
+        return;
+    m_highlight = on;
+    if (!m_env.dataFolder.isEmpty())
+        writeIniValue(programSettingsFile(m_env), kViewSection, kHighlightKey, on ? u"1" : u"0");
+    Q_EMIT highlightChangedSet(on);
+}
 
 SettingsWindows::~SettingsWindows()
 {

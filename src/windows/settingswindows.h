@@ -94,6 +94,14 @@ public:
     // Ctrl+F in any settings window: the general settings' search field.
     void showSearch();
 
+    // The settings a new profile starts with, read from the template when first
+    // asked.
+    const SettingsStore& templateSettings();
+    // Whether every settings window marks the controls that differ from the
+    // template; kept in the program settings file.
+    bool highlightChanged() const { return m_highlight; }
+    void setHighlightChanged(bool on);
+
     // A list handed to the profile as its section's body.
     void storeSection(QStringView tag, QStringView listField);
     // Every open window hands its lists to the profile (keepLists).
@@ -101,6 +109,7 @@ public:
 
 Q_SIGNALS:
     void windowCreated(const QString& form, SettingsWindow* window);
+    void highlightChangedSet(bool on);
 
 private:
     SettingsEnv m_env;
@@ -111,6 +120,8 @@ private:
     bool m_bringing = false;
     bool m_showing = false; // a window opens (and may open others)
     std::unique_ptr<SettingsIndex> m_index;
+    std::unique_ptr<SettingsStore> m_template;
+    bool m_highlight = false;
 };
 
 // Registers every settings window the tool has.

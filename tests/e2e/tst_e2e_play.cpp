@@ -442,9 +442,17 @@ void TstE2ePlay::unsavedChangesAskAtClose()
     QCOMPARE(ask(tool, "query LabelProfileEventLog"), u"ok visible=1 text=Profile error"_s);
     QCOMPARE(ask(tool, "query ComboProfileList"), u"ok visible=1 text=autolock.json"_s);
     QVERIFY(say(tool, "choose ComboProfileList farm.json"));
-    QCOMPARE(ask(tool, "query LabelProfileChanged"), u"ok visible=1 text="_s);
+    QCOMPARE(ask(tool, "query cmd_showChanges"), u"ok visible=1 text="_s);
     QVERIFY(say(tool, "clickat CheckUseJumpCPU 6 8"));
-    QTRY_COMPARE(ask(tool, "query LabelProfileChanged"), u"ok visible=1 text=*"_s);
+    QTRY_COMPARE(ask(tool, "query cmd_showChanges"), u"ok visible=1 text=*"_s);
+    // The mark opens the change list: the one setting changed, named as its window shows it.
+    QVERIFY(say(tool, "click cmd_showChanges"));
+    QTRY_VERIFY(ask(tool, "query frmProfileChanges").startsWith(u"ok visible=1"));
+    QCOMPARE(ask(tool, "query ListProfileChanges"),
+             u"ok visible=1 text=row=0 shown=1 Use Jump CPU to travel between maps \u2014 "
+             u"Settings / General: off \u2192 on"_s);
+    QVERIFY(say(tool, "key frmProfileChanges Escape"));
+    QTRY_VERIFY(ask(tool, "query frmProfileChanges").startsWith(u"ok visible=0"));
     const QString before = readTextFile(farm);
 
     // Cancel keeps the tool open; Save writes the profile and ends it.

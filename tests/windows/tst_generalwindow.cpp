@@ -4,12 +4,13 @@
 #include "profile/profilebox.h"
 #include "profile/sections.h"
 #include "settings/settingsstore.h"
+#include "support/fakes.h"
+#include "text/files.h"
 #include "windows/formbinder.h"
 #include "windows/generalsettingswindow.h"
 #include "windows/percentbar.h"
+#include "windows/profilechangeswindow.h"
 #include "windows/settingswindows.h"
-#include "support/fakes.h"
-#include "text/files.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 using namespace velto;
 
@@ -44,6 +46,7 @@ private Q_SLOTS:
     void messageLine();
     void historyWindowRestores();
     void importAndExportThroughTheDialogs();
+    void changeListFromTheMark();
 
 private:
     GeneralSettingsWindow* window() const
@@ -267,6 +270,51 @@ void TstGeneralWindow::importAndExportThroughTheDialogs()
     QTest::mouseClick(w->findChild<QWidget*>("cmd_exportProfile"), Qt::LeftButton);
     QCOMPARE(suggested, QStringLiteral("carried.json"));
     QCOMPARE(bytesOf(away.filePath("out.json")), carried);
+}
+
+void TstGeneralWindow::changeListFromTheMark()
+{
+    writeTextFile(m_dir->filePath("Profiles/blank_Profile.json"), u"[settings]");
+    QVERIFY(writeProfile(*m_context, m_dir->filePath("Profiles/farm.json")));
+    m_box->selectProfile(QStringLiteral("farm.json"));
+    QVERIFY(m_box->saveProfile());
+    const QString farm = readTextFile(m_dir->filePath("Profiles/farm.json"));
+    GeneralSettingsWindow* w = window();
+    m_windows->show(QStringLiteral("frmSettings"));
+    auto* mark = w->findChild<QToolButton*>("cmd_showChanges");
+    QVERIFY(mark->text().isEmpty());
+    QVERIFY(!mark->isEnabled());
+
+    m_store->setOn(u"frmSettings.CheckEscape", true);
+    m_box->refreshChangedMark();
+    QCOMPARE(mark->text(), QStringLiteral("*"));
+    QVERIFY(mark->isEnabled());
+    QTest::mouseClick(mark, Qt::LeftButton);
+    auto* changes = static_cast<ProfileChangesWindow*>(m_windows->existing("frmProfileChanges"));
+    QVERIFY(changes && changes->isVisible());
+    auto* list = changes->findChild<QListWidget*>("ListProfileChanges");
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(),
+             QStringLiteral("Repair when HP% : \u2014 Settings / General: off \u2192 on"));
+
+    // It follows the settings while it is open.
+    m_store->setText(u"frmSettings.TextWaitDead", QStringLiteral("7"));
+    QTRY_COMPARE(list->count(), 2);
+    // In the file's order: the delay comes first.
+    QVERIFY(list->item(0)->text().endsWith(QStringLiteral("0 \u2192 7")));
+    list->setCurrentRow(0);
+    QTest::mouseClick(changes->findChild<QPushButton*>("cmd_revertChange"), Qt::LeftButton);
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(m_store->text(u"frmSettings.TextWaitDead"), QStringLiteral("0"));
+    QVERIFY(list->item(0)->text().startsWith(QStringLiteral("Repair when HP%")));
+    m_store->setText(u"frmSettings.TextWaitDead", QStringLiteral("9"));
+    QTRY_COMPARE(list->count(), 2);
+    QTest::mouseClick(changes->findChild<QPushButton*>("cmd_revertAll"), Qt::LeftButton);
+    QCOMPARE(list->count(), 0);
+    QCOMPARE(m_store->text(u"frmSettings.TextWaitDead"), QStringLiteral("0"));
+    QCOMPARE(m_store->state(u"frmSettings.CheckEscape"), 0);
+    QVERIFY(mark->text().isEmpty());
+    QCOMPARE(readTextFile(m_dir->filePath("Profiles/farm.json")), farm);
 }
 
 QTEST_MAIN(TstGeneralWindow)
