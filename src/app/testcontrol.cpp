@@ -2,15 +2,10 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QPointer>
-#include <QRadioButton>
-#include <QScrollArea>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTabWidget>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QInputDialog>
@@ -18,12 +13,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QApplication>
 #include <QMessageBox>
 #include <QMetaProperty>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QSocketNotifier>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabWidget>
 #include <QWidget>
 #include <QWindow>
 
@@ -118,7 +118,8 @@ QString describe(QWidget* w)
         text = QStringLiteral("row=%1 shown=%2 ")
                    .arg(view->currentIndex().row())
                    .arg(int(view->currentIndex().isValid() &&
-                            view->viewport()->rect().intersects(view->visualRect(view->currentIndex())))) +
+                            view->viewport()->rect().intersects(
+                                view->visualRect(view->currentIndex())))) +
                view->currentIndex().data().toString() + otherColumns(view->currentIndex());
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         text = e->text();
@@ -458,6 +459,14 @@ void TestControl::answerBox(const QString&, const QStringList& words)
 {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     const QString word = words.value(1);
+    if (word == u"show" && box) {
+        // "Show changes", the one choice that is no standard button.
+        if (auto* show = box->findChild<QAbstractButton*>(QStringLiteral("cmd_boxShowChanges"))) {
+            say(QStringLiteral("ok box ") + QString(box->text()).remove(QChar(0x200B)));
+            show->click();
+            return;
+        }
+    }
     const QMessageBox::StandardButton which = word == u"no"        ? QMessageBox::No
                                               : word == u"save"    ? QMessageBox::Save
                                               : word == u"discard" ? QMessageBox::Discard
@@ -493,7 +502,7 @@ void TestControl::pressKey(const QString& line, const QStringList& words)
     const QKeyCombination combination = sequence[0];
     const int key = combination.key();
     const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
-    const QString text = key == Qt::Key_Return ? QStringLiteral("\r")
+    const QString text = key == Qt::Key_Return   ? QStringLiteral("\r")
                          : key == Qt::Key_Escape ? QString(QChar(27))
                                                  : QString();
     qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text);
@@ -554,7 +563,8 @@ void TestControl::checkFit(const QString&, const QStringList& words)
     const qreal dpr = top->devicePixelRatioF();
     QStringList problems;
     const auto name = [](const QWidget* w) {
-        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                         : w->objectName();
     };
     const auto scrolled = [top](const QWidget* w) {
         for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
@@ -572,9 +582,10 @@ void TestControl::checkFit(const QString&, const QStringList& words)
             if (!label->pixmap().isNull() && label->pixmap().devicePixelRatio() < dpr)
                 problems << name(w) + QStringLiteral(": picture for a coarser screen");
             const QString text = label->text();
-            if (!label->wordWrap() && label->textFormat() != Qt::RichText && !Qt::mightBeRichText(text) &&
-                !text.contains(u'\n') &&
-                fm.horizontalAdvance(QString(text).remove(u'&')) > label->contentsRect().width() + 1)
+            if (!label->wordWrap() && label->textFormat() != Qt::RichText &&
+                !Qt::mightBeRichText(text) && !text.contains(u'\n') &&
+                fm.horizontalAdvance(QString(text).remove(u'&')) >
+                    label->contentsRect().width() + 1)
                 problems << name(w) + QStringLiteral(": caption cut off");
         } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
             if (!button->icon().isNull() &&
@@ -597,7 +608,8 @@ void TestControl::checkFit(const QString&, const QStringList& words)
                 problems << name(w) + QStringLiteral(": caption cut off");
         }
     }
-    say(problems.isEmpty() ? QStringLiteral("ok") : QStringLiteral("misfit ") + problems.join(u"; "));
+    say(problems.isEmpty() ? QStringLiteral("ok")
+                           : QStringLiteral("misfit ") + problems.join(u"; "));
 }
 
 void TestControl::shot(const QString& line, const QStringList& words)
@@ -617,6 +629,5 @@ void TestControl::closeTool(const QString&, const QStringList&)
     if (QWidget* w = widgetNamed(QStringLiteral("mainForm")))
         w->close();
 }
-
 
 } // namespace velto

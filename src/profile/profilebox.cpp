@@ -89,8 +89,7 @@ private:
 ProfileBox::ProfileBox(ProfileContext& context, Prompter& prompter, ProfileBoxHooks hooks)
     : m_context(context), m_prompter(prompter), m_hooks(std::move(hooks)),
       m_history(context.profilesFolder)
-{
-}
+{}
 
 QString ProfileBox::profilePath(const QString& name) const
 {
@@ -501,13 +500,18 @@ bool ProfileBox::settleSelected()
         m_hooks.keepOpenLists();
     if (!selectedProfileChanged())
         return true;
-    switch (m_prompter.message(u"The profile "_s + m_selected +
-                                   u" has changes that are not saved. Save them?"_s,
-                               MsgIcon::Question, u"Profile"_s, MsgButtons::SaveDiscardCancel)) {
+    switch (m_prompter.message(
+        u"The profile "_s + m_selected + u" has changes that are not saved. Save them?"_s,
+        MsgIcon::Question, u"Profile"_s,
+        m_hooks.showChanges ? MsgButtons::SaveDiscardShowCancel : MsgButtons::SaveDiscardCancel)) {
     case MsgAnswer::Yes:
         return saveProfile();
     case MsgAnswer::No:
         return true;
+    case MsgAnswer::Show:
+        // The changes are looked at first; nothing is decided yet.
+        m_hooks.showChanges();
+        return false;
     default:
         return false;
     }

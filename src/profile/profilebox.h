@@ -40,6 +40,8 @@ struct ProfileBoxHooks {
     std::function<void(const QString& line)> log;
     // The local time the history's versions are named by; the clock's when empty.
     std::function<QDateTime()> now;
+    // Shows the change list: the unsaved-changes question then offers it.
+    std::function<void()> showChanges;
 };
 
 inline constexpr auto kBlankProfile = u"blank_Profile.json";

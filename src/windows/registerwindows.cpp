@@ -83,6 +83,7 @@ ProfileBoxHooks profileBoxHooks(SettingsWindows& windows)
     };
     hooks.showCollectSection = [general] { general()->showSection(u"fCollection"_s); };
     hooks.keepOpenLists = [&windows] { windows.keepOpenLists(); };
+    hooks.showChanges = [&windows] { windows.show(u"frmProfileChanges"_s); };
     return hooks;
 }
 

@@ -331,6 +331,8 @@ void TstProfileBox::markAndQuestionAgreeWithAnOpenList()
         storeListBody(b.rig.sections, b.rig.store, u"AUTOLOCKNPC_SETTINGS",
                       u"frmWarToolSettings.list_npc_details");
     };
+    int shown = 0;
+    hooks.showChanges = [&shown] { ++shown; };
     b.box = std::make_unique<ProfileBox>(b.rig.context, b.rig.prompter, hooks);
     const QString spaced =
         u"[settings]\r\nMainMap=2-1\r\n\r\n<AUTOLOCKNPC_SETTINGS>\r\n\r\n[npc:Kristallon]"
@@ -350,9 +352,16 @@ void TstProfileBox::markAndQuestionAgreeWithAnOpenList()
     b.rig.store.setText(u"frmSettings.CboMainMap", u"3-3"_s);
     b.box->refreshChangedMark();
     QCOMPARE(b.rig.store.text(kProfileChangedField), u"*"_s);
-    b.rig.prompter.answers << MsgAnswer::No;
+    // "Show changes" shows them and decides nothing; then Discard.
+    b.rig.prompter.answers << MsgAnswer::Show;
     b.select(u"a.json"_s);
     QCOMPARE(b.rig.prompter.shown.size(), 1);
+    QCOMPARE(b.rig.prompter.shown.at(0).buttons, MsgButtons::SaveDiscardShowCancel);
+    QCOMPARE(shown, 1);
+    QCOMPARE(b.box->selectedProfile(), u"b.json"_s);
+    b.rig.prompter.answers << MsgAnswer::No;
+    b.select(u"a.json"_s);
+    QCOMPARE(b.box->selectedProfile(), u"a.json"_s);
 }
 
 void TstProfileBox::onlyTheMeantFileChanges_data()

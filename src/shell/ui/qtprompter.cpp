@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScopeGuard>
 
 namespace velto {
@@ -38,6 +39,7 @@ QMessageBox::StandardButtons boxButtons(MsgButtons buttons)
     case MsgButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MsgButtons::SaveDiscardCancel:
+    case MsgButtons::SaveDiscardShowCancel:
         return QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel;
     case MsgButtons::Ok:
         break;
@@ -119,11 +121,20 @@ MsgAnswer QtPrompter::message(const QString& text, MsgIcon icon, const QString& 
     QMessageBox box(boxIcon(icon), title, breakable(text), boxButtons(buttons), parentWindow());
     box.setTextFormat(Qt::PlainText);
     // The first button is the default, as the system's message boxes have it.
-    box.setDefaultButton(buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel
-                             ? QMessageBox::Ok
-                         : buttons == MsgButtons::SaveDiscardCancel ? QMessageBox::Save
-                                                                    : QMessageBox::Yes);
-    return answerOf(box.exec(), buttons);
+    box.setDefaultButton(
+        buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel ? QMessageBox::Ok
+        : buttons == MsgButtons::SaveDiscardCancel || buttons == MsgButtons::SaveDiscardShowCancel
+            ? QMessageBox::Save
+            : QMessageBox::Yes);
+    QPushButton* show = nullptr;
+    if (buttons == MsgButtons::SaveDiscardShowCancel) {
+        show = box.addButton(QStringLiteral("Show changes"), QMessageBox::ActionRole);
+        show->setObjectName(QStringLiteral("cmd_boxShowChanges"));
+    }
+    const int button = box.exec();
+    if (show && box.clickedButton() == show)
+        return MsgAnswer::Show;
+    return answerOf(button, buttons);
 }
 
 std::optional<QString> QtPrompter::input(const QString& prompt, const QString& title,
