@@ -17,7 +17,6 @@
 using namespace velto;
 using namespace Qt::StringLiterals;
 
-
 class TstE2ePlay : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -31,6 +30,7 @@ private Q_SLOTS:
     void settingsSurviveRestart();
     void unsavedChangesAskAtClose();
     void programSettingsFileInTheWay();
+    void savesKeptAndOneRestored();
 
 private:
     void copy(const QString& from, const QString& to);
@@ -64,7 +64,8 @@ void TstE2ePlay::playPauseShutdown()
     // The main window is up and its caption set within a second.
     QVERIFY(tool.waitState(QStringLiteral("caption"),
                            [](const QString& v) { return v == u"Velto-Tool_|_v_1.24"; }));
-    QVERIFY(tool.waitState(QStringLiteral("profileApplied"), [](const QString& v) { return v == u"1"; }));
+    QVERIFY(tool.waitState(QStringLiteral("profileApplied"),
+                           [](const QString& v) { return v == u"1"; }));
 
     // Play.
     tool.send("click btn_play");
@@ -87,7 +88,8 @@ void TstE2ePlay::playPauseShutdown()
     const QString serverPort = bracketValue(launch, u"ServerPort");
     QCOMPARE(clientPort.size(), 4);
     QCOMPARE(serverPort.size(), 4);
-    QVERIFY(launch.endsWith(QStringLiteral("[ClientPort:%1][ServerPort:%2]").arg(clientPort, serverPort)));
+    QVERIFY(launch.endsWith(
+        QStringLiteral("[ClientPort:%1][ServerPort:%2]").arg(clientPort, serverPort)));
     QCOMPARE(tool.state(QStringLiteral("runState")), QStringLiteral("ACTIVE"));
     const qint64 enginePid = tool.state(QStringLiteral("enginePid")).toLongLong();
     tool.children << enginePid;
@@ -95,14 +97,17 @@ void TstE2ePlay::playPauseShutdown()
 
     // The engine connects; its "initializeBrowser" starts the browser, whose pid is read
     // and whose command link connects.
-    QVERIFY(tool.waitState(QStringLiteral("clientConnected"), [](const QString& v) { return v == u"1"; }));
-    QVERIFY(tool.waitState(QStringLiteral("browserPid"), [](const QString& v) { return v.toLongLong() > 0; }));
+    QVERIFY(tool.waitState(QStringLiteral("clientConnected"),
+                           [](const QString& v) { return v == u"1"; }));
+    QVERIFY(tool.waitState(QStringLiteral("browserPid"),
+                           [](const QString& v) { return v.toLongLong() > 0; }));
     const qint64 browserPid = tool.state(QStringLiteral("browserPid")).toLongLong();
     tool.children << browserPid;
     QVERIFY(running(browserPid));
     QCOMPARE(readTextFile(m_dir.filePath(QStringLiteral("Data/browser_pid.json"))),
              QStringLiteral("<PID>%1</PID>\r\n").arg(browserPid));
-    QVERIFY(tool.waitState(QStringLiteral("browserConnected"), [](const QString& v) { return v == u"1"; }));
+    QVERIFY(tool.waitState(QStringLiteral("browserConnected"),
+                           [](const QString& v) { return v == u"1"; }));
     const QString record = m_dir.filePath(QStringLiteral("Data/browser_commands.log"));
     const QString browserLaunch = readTextFile(record);
     QVERIFY(browserLaunch.contains(QStringLiteral("launch [pid:%1][userAgent:GameClient/1.6.9]"
@@ -111,18 +116,23 @@ void TstE2ePlay::playPauseShutdown()
                                        .arg(tool.process().processId())));
 
     // The engine command link is up once the engine listens.
-    QVERIFY(tool.waitState(QStringLiteral("engineConnected"), [](const QString& v) { return v == u"1"; }));
+    QVERIFY(tool.waitState(QStringLiteral("engineConnected"),
+                           [](const QString& v) { return v == u"1"; }));
 
     // Status frames are drawn on the minimap; a left click there steers the hero.
-    QVERIFY(tool.waitState(QStringLiteral("statusSeen"), [](const QString& v) { return v == u"1"; }));
+    QVERIFY(
+        tool.waitState(QStringLiteral("statusSeen"), [](const QString& v) { return v == u"1"; }));
     QVERIFY(tool.state(QStringLiteral("minimap")) != u"0x0");
     tool.send("clickat mainForm/EmmulationMM 100 80");
-    QTRY_VERIFY_WITH_TIMEOUT(tool.state(QStringLiteral("engineSent")).startsWith(QStringLiteral("[command:MOVE_HERO][parameters:<X>")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(tool.state(QStringLiteral("engineSent"))
+                                 .startsWith(QStringLiteral("[command:MOVE_HERO][parameters:<X>")),
+                             5000);
     // The engine logs it; the bot log may have been archived into the day's tool log.
     const auto logs = [this] {
         const QDir folder(m_dir.filePath(QStringLiteral("Data/Logs")));
         QString all;
-        for (const QString& f : folder.entryList({QStringLiteral("*.tmp"), QStringLiteral("tool-log*")}))
+        for (const QString& f :
+             folder.entryList({QStringLiteral("*.tmp"), QStringLiteral("tool-log*")}))
             all += readTextFile(folder.filePath(f));
         return all;
     };
@@ -144,7 +154,8 @@ void TstE2ePlay::playPauseShutdown()
                 .contains(u"\r\nKeyAutoLockNPC={M2}\r\n"));
     QCOMPARE(tool.state(QStringLiteral("engineSent")),
              QStringLiteral("[command:UPDATE_SETTINGS][parameters:false]"));
-    QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QStringLiteral("Engine loaded profile autolock.json")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QStringLiteral("Engine loaded profile autolock.json")),
+                             5000);
 
     // The NPC editor, from the general settings: an NPC from the catalogue is in
     // the selected profile at once, and the engine hunts it.
@@ -160,12 +171,16 @@ void TstE2ePlay::playPauseShutdown()
     QTRY_VERIFY(reply("query frmSettings_Npc").startsWith(u"ok visible=0"));
     QVERIFY(readTextFile(m_dir.filePath(QStringLiteral("Data/Profiles/autolock.json")))
                 .contains(u"\r\n[npc:Sibelonit] [Distance:600] [Ammo:x-1]"));
-    QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QRegularExpression(u"Engine loaded profile autolock.json: hunting .*Sibelonit"_s)), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(logs().contains(QRegularExpression(
+                                 u"Engine loaded profile autolock.json: hunting .*Sibelonit"_s)),
+                             5000);
 
     // Pause: the engine is told and ended; the browser stays.
     tool.send("click btn_play");
-    QVERIFY(tool.waitState(QStringLiteral("runState"), [](const QString& v) { return v == u"PAUSED"; }));
-    QCOMPARE(tool.state(QStringLiteral("engineSent")), QStringLiteral("[command:PAUSEBOT][parameters:false]"));
+    QVERIFY(tool.waitState(QStringLiteral("runState"),
+                           [](const QString& v) { return v == u"PAUSED"; }));
+    QCOMPARE(tool.state(QStringLiteral("engineSent")),
+             QStringLiteral("[command:PAUSEBOT][parameters:false]"));
     QTRY_VERIFY_WITH_TIMEOUT(!running(enginePid), 5000);
     QVERIFY(running(browserPid));
 
@@ -198,8 +213,9 @@ void TstE2ePlay::mainWindowDespiteSilentService()
     Tool tool(m_dir.path(), QStringLiteral("http://127.0.0.1:%1").arg(service.serverPort()),
               QStringLiteral("http://127.0.0.1:%1").arg(clientHost.serverPort()));
     QVERIFY(!tool.waitLine(QStringLiteral("ready")).isEmpty());
-    QVERIFY(tool.waitState(QStringLiteral("caption"),
-                           [](const QString& v) { return v == u"Velto-Tool_|_v_1.24"; }, 8000));
+    QVERIFY(tool.waitState(
+        QStringLiteral("caption"), [](const QString& v) { return v == u"Velto-Tool_|_v_1.24"; },
+        8000));
     // The caption comes a second after the window: the silent service holds the
     // start up for its timeouts only (a bound a loaded machine meets too).
     QVERIFY2(clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
@@ -213,8 +229,9 @@ void TstE2ePlay::generalSettingsAndProfileBox()
     QVERIFY(writeTextFile(profiles + QStringLiteral("/blank_Profile.json"), u"[settings]"));
     Tool tool(m_dir.path());
     QVERIFY(!tool.waitLine(QStringLiteral("ready")).isEmpty());
-    QVERIFY(tool.waitState(QStringLiteral("caption"),
-                           [](const QString& v) { return v == u"Velto-Tool_|_v_1.24"; }, 8000));
+    QVERIFY(tool.waitState(
+        QStringLiteral("caption"), [](const QString& v) { return v == u"Velto-Tool_|_v_1.24"; },
+        8000));
     const auto say = [&tool](const QByteArray& line) {
         tool.send(line);
         const QString reply = tool.waitLine(QStringLiteral(""), 5000);
@@ -242,9 +259,9 @@ void TstE2ePlay::generalSettingsAndProfileBox()
     QVERIFY(say("clickat CheckEnableGuardian 6 8"));
     QVERIFY(say("key frmGuardianSettings Escape"));
     QVERIFY(say("click cmd_SaveProfile"));
-    QTRY_VERIFY_WITH_TIMEOUT(
-        readTextFile(profiles + QStringLiteral("/autolock.json")).contains(u"\r\nplugin_guardianMode=1\r\n"),
-        5000);
+    QTRY_VERIFY_WITH_TIMEOUT(readTextFile(profiles + QStringLiteral("/autolock.json"))
+                                 .contains(u"\r\nplugin_guardianMode=1\r\n"),
+                             5000);
 
     // New "farm", Save as "second" (which lists both), select farm, delete it.
     QVERIFY(say("click cmd_addProfile"));
@@ -255,7 +272,8 @@ void TstE2ePlay::generalSettingsAndProfileBox()
     QTRY_VERIFY(QFile::exists(profiles + QStringLiteral("/second.json")));
     QVERIFY(say("choose ComboProfileList farm.json"));
     tool.send("query LabelProfileEventLog");
-    QCOMPARE(tool.waitLine(QStringLiteral("ok")), QStringLiteral("ok visible=1 text=Profile: farm.json loaded!"));
+    QCOMPARE(tool.waitLine(QStringLiteral("ok")),
+             QStringLiteral("ok visible=1 text=Profile: farm.json loaded!"));
     QVERIFY(say("click cmd_DeleteProfile"));
     QVERIFY(say("answer yes"));
     QTRY_VERIFY(!QFile::exists(profiles + QStringLiteral("/farm.json")));
@@ -275,7 +293,8 @@ void TstE2ePlay::languageChosenAndKept()
                             dir.filePath(QLatin1String(file))));
     QProcess service;
     service.start(QStringLiteral(VELTO_DEMO_DIR) + QStringLiteral("/velto-service"),
-                  {QStringLiteral("--root"), QStringLiteral(VELTO_DEMO_DIR) + QStringLiteral("/Service"),
+                  {QStringLiteral("--root"),
+                   QStringLiteral(VELTO_DEMO_DIR) + QStringLiteral("/Service"),
                    QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--client-port"),
                    QStringLiteral("0")});
     QVERIFY(service.waitForReadyRead(10000));
@@ -288,8 +307,9 @@ void TstE2ePlay::languageChosenAndKept()
     {
         Tool tool(dir.path(), address);
         QVERIFY(!tool.waitLine(QStringLiteral("ready")).isEmpty());
-        QVERIFY(tool.waitState(QStringLiteral("caption"),
-                               [](const QString& v) { return v == u"Velto-Tool_|_v_1.24"; }, 8000));
+        QVERIFY(tool.waitState(
+            QStringLiteral("caption"), [](const QString& v) { return v == u"Velto-Tool_|_v_1.24"; },
+            8000));
         QVERIFY(QFile::exists(dir.filePath("Data/lang/DE_translation.xml")));
         QVERIFY(QFile::exists(dir.filePath("Data/Templates/quests_data.ini")));
         QCOMPARE(caption(tool), QStringLiteral("ok visible=1 text=Map View"));
@@ -303,14 +323,16 @@ void TstE2ePlay::languageChosenAndKept()
         tool.send("close");
         QVERIFY(tool.process().waitForFinished(10000));
     }
-    QCOMPARE(readTextFile(dir.filePath("Data/lang/lang_global.setting")), QStringLiteral("<1>DE</1>\r\n"));
+    QCOMPARE(readTextFile(dir.filePath("Data/lang/lang_global.setting")),
+             QStringLiteral("<1>DE</1>\r\n"));
     // Restarted without the service: the choice and the files are here.
     service.kill();
     service.waitForFinished();
     Tool again(dir.path());
     QVERIFY(!again.waitLine(QStringLiteral("ready")).isEmpty());
-    QVERIFY(again.waitState(QStringLiteral("caption"),
-                            [](const QString& v) { return v == u"Velto-Tool_|_v_1.24"; }, 8000));
+    QVERIFY(again.waitState(
+        QStringLiteral("caption"), [](const QString& v) { return v == u"Velto-Tool_|_v_1.24"; },
+        8000));
     QCOMPARE(caption(again), QStringLiteral("ok visible=1 text=Kartenansicht"));
     // The chooser opens at the language in use.
     again.send("click ButtonLangs");
@@ -332,10 +354,13 @@ void TstE2ePlay::terminationSignalEndsInOrder()
     // A logout sends SIGTERM: the tool pauses the bot, stops the browser and ends.
     Tool tool(m_dir.path());
     QVERIFY(!tool.waitLine(QStringLiteral("ready")).isEmpty());
-    QVERIFY(tool.waitState(QStringLiteral("profileApplied"), [](const QString& v) { return v == u"1"; }));
+    QVERIFY(tool.waitState(QStringLiteral("profileApplied"),
+                           [](const QString& v) { return v == u"1"; }));
     tool.send("click btn_play");
-    QVERIFY(tool.waitState(QStringLiteral("browserPid"), [](const QString& v) { return v.toLongLong() > 0; }));
-    QVERIFY(tool.waitState(QStringLiteral("engineConnected"), [](const QString& v) { return v == u"1"; }));
+    QVERIFY(tool.waitState(QStringLiteral("browserPid"),
+                           [](const QString& v) { return v.toLongLong() > 0; }));
+    QVERIFY(tool.waitState(QStringLiteral("engineConnected"),
+                           [](const QString& v) { return v == u"1"; }));
     const qint64 enginePid = tool.state(QStringLiteral("enginePid")).toLongLong();
     const qint64 browserPid = tool.state(QStringLiteral("browserPid")).toLongLong();
     tool.children << enginePid << browserPid;
@@ -348,7 +373,8 @@ void TstE2ePlay::terminationSignalEndsInOrder()
     // This run's engine names its build (a new token at every start) in the bot log.
     const QString botLog = m_dir.filePath("Data/Logs/Log.tmp");
     const QString started =
-        u"Engine started, build "_s + bracketValue(readTextFile(m_dir.filePath("Data/engine_launch.txt")), u"version");
+        u"Engine started, build "_s +
+        bracketValue(readTextFile(m_dir.filePath("Data/engine_launch.txt")), u"version");
     QTRY_VERIFY_WITH_TIMEOUT(readTextFile(botLog).contains(started), 5000);
     ::kill(pid_t(tool.process().processId()), SIGTERM);
     QVERIFY(tool.process().waitForFinished(10000));
@@ -365,7 +391,6 @@ void TstE2ePlay::terminationSignalEndsInOrder()
     QVERIFY(toolLogs.contains(started));
 }
 
-
 void TstE2ePlay::settingsSurviveRestart_data()
 {
     QTest::addColumn<bool>("seeded");
@@ -381,7 +406,8 @@ void TstE2ePlay::settingsSurviveRestart()
     const QString working = dir.filePath(u"Data/Profiles/autolock.json"_s);
     const auto hasBoth = [&working] {
         const QString text = readTextFile(working);
-        return text.contains(u"\r\nKeyAutoLockNPC={M2}\r\n") && text.contains(u"\r\n[npc:Sibelonit] ");
+        return text.contains(u"\r\nKeyAutoLockNPC={M2}\r\n") &&
+               text.contains(u"\r\n[npc:Sibelonit] ");
     };
     {
         Tool tool(dir.path());
@@ -491,7 +517,8 @@ void TstE2ePlay::programSettingsFileInTheWay()
     QVERIFY(say(tool, "choose ComboProfileList autolock.json"));
     QVERIFY(say(tool, "clickat CheckUseJumpCPU 6 8"));
     QVERIFY(say(tool, "click cmd_SaveProfile"));
-    QVERIFY(answerBox(tool, "accept").contains(u"Settings file error:The file cannot be written: "));
+    QVERIFY(
+        answerBox(tool, "accept").contains(u"Settings file error:The file cannot be written: "));
     QTRY_VERIFY(readTextFile(working).contains(u"\r\nUseJumpCPU=1\r\n"));
     QVERIFY(say(tool, "key frmSettings Escape"));
     QVERIFY(answerBox(tool, "accept").contains(u"Settings file error:"));
@@ -499,6 +526,47 @@ void TstE2ePlay::programSettingsFileInTheWay()
     tool.send("close");
     QVERIFY(tool.process().waitForFinished(10000));
     QVERIFY(QFileInfo(dir.filePath(u"Data/Rorodivar.ini"_s)).isDir());
+}
+
+void TstE2ePlay::savesKeptAndOneRestored()
+{
+    // Two saves with different values; the first comes back through the
+    // history window, byte for byte; the mark's list shows what differs.
+    QTemporaryDir dir;
+    demoFolder(dir);
+    const QString working = dir.filePath(u"Data/Profiles/autolock.json"_s);
+    const auto bytes = [&working] {
+        QFile f(working);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s, 20000).isEmpty());
+    QVERIFY(say(tool, "menu GeneralSettingsMM"));
+    QVERIFY(say(tool, "clickat CheckUseJumpCPU 6 8"));
+    QVERIFY(say(tool, "click cmd_SaveProfile"));
+    QTRY_VERIFY_WITH_TIMEOUT(readTextFile(working).contains(u"\r\nUseJumpCPU=1\r\n"_s), 5000);
+    const QByteArray first = bytes();
+    QVERIFY(say(tool, "choose ComboReviveMode Spot"));
+    QVERIFY(say(tool, "clickat CheckUseJumpCPU 6 8"));
+    QVERIFY(say(tool, "click cmd_SaveProfile"));
+    QTRY_VERIFY_WITH_TIMEOUT(readTextFile(working).contains(u"\r\nReviveMode=Spot\r\n"_s), 5000);
+    // The history: the newest version is the first save.
+    QVERIFY(say(tool, "click cmd_profileHistory"));
+    QTRY_VERIFY(ask(tool, "query ListProfileVersions").startsWith(u"ok visible=1"_s));
+    QVERIFY(say(tool, "click ListProfileVersions 0"));
+    QVERIFY(say(tool, "click cmd_restoreVersion"));
+    QTRY_VERIFY_WITH_TIMEOUT(readTextFile(working).contains(u"\r\nUseJumpCPU=1\r\n"_s), 5000);
+    QCOMPARE(bytes(), first);
+    // Two settings changed from the restored file: exactly two lines.
+    QVERIFY(say(tool, "choose ComboReviveMode Spot"));
+    QVERIFY(say(tool, "clickat CheckUseJumpCPU 6 8"));
+    QTRY_COMPARE(ask(tool, "query cmd_showChanges"), u"ok visible=1 text=*"_s);
+    QVERIFY(say(tool, "click cmd_showChanges"));
+    QTRY_VERIFY(ask(tool, "query frmProfileChanges").startsWith(u"ok visible=1"_s));
+    // Rows 0 and 1 are there, row 2 is not.
+    QVERIFY(say(tool, "click ListProfileChanges 1"));
+    QVERIFY(!say(tool, "click ListProfileChanges 2"));
+    QVERIFY(closeTool(tool));
 }
 
 QTEST_GUILESS_MAIN(TstE2ePlay)
