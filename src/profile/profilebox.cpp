@@ -366,8 +366,9 @@ void ProfileBox::deleteProfile()
         refuse();
         return;
     }
-    if (m_prompter.message(u"Delete profile ?"_s, MsgIcon::Information, u"Delete profile"_s,
-                           MsgButtons::YesNo) != MsgAnswer::Yes)
+    // Named: the box may show another profile than the user has in mind.
+    if (m_prompter.message(u"Delete profile "_s + name + u" ?"_s, MsgIcon::Information,
+                           u"Delete profile"_s, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     QFile file(profilePath(name));
     if (file.exists() && isFileInFolder(m_context.profilesFolder, name))

@@ -285,7 +285,7 @@ void TstProfileBox::deleteAsks()
     b.rig.prompter.answers << MsgAnswer::No;
     b.box->deleteProfile();
     QVERIFY(QFile::exists(b.rig.profile("farm.json")));
-    QCOMPARE(b.rig.prompter.shown.at(0).text, QStringLiteral("Delete profile ?"));
+    QCOMPARE(b.rig.prompter.shown.at(0).text, QStringLiteral("Delete profile farm.json ?"));
     QCOMPARE(b.rig.prompter.shown.at(0).title, QStringLiteral("Delete profile"));
     QVERIFY(b.messages.isEmpty());
 
