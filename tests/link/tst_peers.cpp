@@ -283,7 +283,8 @@ void TstPeers::clientLinkTakesOnlyTheEngine()
                             u"the engine (uid %1)"_s.arg(otherUser ? kScratchUid : currentUserId());
     QTRY_COMPARE_WITH_TIMEOUT(logged, QStringList{refused}, 20000);
     // Turned away at once, before a word of it was read; the engine is still awaited.
-    QVERIFY(stranger.waitForFinished(20000));
+    // (It may have ended already, while the log was awaited.)
+    QVERIFY(stranger.state() == QProcess::NotRunning || stranger.waitForFinished(20000));
     QVERIFY(!links.clientConnected());
     QVERIFY(links.clientListening());
     QCOMPARE(links.arrivalCount(), quint64(0));
@@ -437,8 +438,10 @@ int connectHelper(int argc, char** argv)
         socket.flush();
     });
     QObject::connect(&socket, &QTcpSocket::disconnected, &app, &QCoreApplication::quit);
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &app, [&] {
-        if (socket.state() != QAbstractSocket::ConnectedState)
+    // Turned away (refused, reset or closed by the far end): done.
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &app, [&](QAbstractSocket::SocketError e) {
+        if (socket.state() != QAbstractSocket::ConnectedState ||
+            e == QAbstractSocket::RemoteHostClosedError)
             QCoreApplication::exit(1);
     });
     QTimer cue;
