@@ -103,8 +103,7 @@ QStringList rowsOf(const QString& body)
 ProfileHistory::ProfileHistory(QString profilesFolder, HistoryLimits limits)
     : m_folder(std::move(profilesFolder) + u'/' + QString::fromUtf16(kHistoryFolder)),
       m_limits(limits)
-{
-}
+{}
 
 QString ProfileHistory::folderOf(const QString& profile) const
 {
@@ -112,7 +111,7 @@ QString ProfileHistory::folderOf(const QString& profile) const
 }
 
 ProfileHistory::Kept ProfileHistory::keep(const QString& profile, const QByteArray& bytes,
-                                          const QDateTime& now) const
+                                          const QDateTime& now, bool pruneNow) const
 {
     if (!isPlainFileName(profile))
         return {{}, u"No profile name: "_s + profile};
@@ -145,7 +144,8 @@ ProfileHistory::Kept ProfileHistory::keep(const QString& profile, const QByteArr
     } while (QFileInfo::exists(path));
     if (!writeFileBytes(path, bytes))
         return {{}, u"The profile history cannot be written: "_s + path};
-    prune(profile);
+    if (pruneNow)
+        prune(profile);
     return {path, {}};
 }
 

@@ -38,15 +38,17 @@ public:
         QString path;
         QString error;
     };
-    Kept keep(const QString& profile, const QByteArray& bytes, const QDateTime& now) const;
+    // pruneNow false: the caller prunes once it knows the version stays.
+    Kept keep(const QString& profile, const QByteArray& bytes, const QDateTime& now,
+              bool pruneNow = true) const;
     // Newest first.
     QList<ProfileVersion> versions(const QString& profile) const;
     // Every profile name that has a history folder.
     QStringList profiles() const;
-
-private:
+    // The oldest versions go until the profile's history is within its bounds.
     void prune(const QString& profile) const;
 
+private:
     QString m_folder;
     HistoryLimits m_limits;
 };

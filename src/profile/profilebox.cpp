@@ -371,8 +371,23 @@ void ProfileBox::deleteProfile()
                            u"Delete profile"_s, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     QFile file(profilePath(name));
-    if (file.exists() && isFileInFolder(m_context.profilesFolder, name))
+    if (file.exists() && isFileInFolder(m_context.profilesFolder, name)) {
         keepVersion(name);
+        // A Delete is undone from the history: without a version there, asked again.
+        QByteArray now;
+        QByteArray newest;
+        const QList<ProfileVersion> kept = m_history.versions(name);
+        const bool keptWhole =
+            readFileBytes(profilePath(name), kMaxTextFileSize, now) == ReadResult::Ok &&
+            !kept.isEmpty() &&
+            readFileBytes(kept.first().path, kMaxTextFileSize, newest) == ReadResult::Ok &&
+            newest == now;
+        if (!keptWhole &&
+            m_prompter.message(
+                u"The profile "_s + name + u" cannot be kept in its history. Delete it anyway?"_s,
+                MsgIcon::Warning, u"Delete profile"_s, MsgButtons::YesNo) != MsgAnswer::Yes)
+            return;
+    }
     if (!file.exists() || !file.remove()) {
         refuse();
         return;
@@ -545,7 +560,7 @@ void ProfileBox::log(const QString& line) const
         m_hooks.log(line);
 }
 
-QString ProfileBox::keepVersion(const QString& name)
+QString ProfileBox::keepVersion(const QString& name, bool prune)
 {
     if (isTemplate(name) || !isPlainFileName(name))
         return {};
@@ -559,7 +574,7 @@ QString ProfileBox::keepVersion(const QString& name)
         return {};
     }
     const QDateTime now = m_hooks.now ? m_hooks.now() : QDateTime::currentDateTime();
-    const ProfileHistory::Kept kept = m_history.keep(name, bytes, now);
+    const ProfileHistory::Kept kept = m_history.keep(name, bytes, now, prune);
     if (!kept.error.isEmpty())
         log(kept.error);
     return kept.path;
@@ -567,19 +582,21 @@ QString ProfileBox::keepVersion(const QString& name)
 
 bool ProfileBox::writeKept(const QString& name, bool report, QString* written)
 {
-    const QString kept = keepVersion(name);
-    if (!writeProfile(m_context, profilePath(name), report, written))
-        return false;
-    // A save that changed no byte adds no version.
+    // Pruned only once the version is known to stay: a save that changes
+    // nothing must not cost the oldest version kept.
+    const QString kept = keepVersion(name, false);
+    const bool ok = writeProfile(m_context, profilePath(name), report, written);
     if (!kept.isEmpty()) {
         QByteArray before;
         QByteArray after;
-        if (readFileBytes(kept, kMaxTextFileSize, before) == ReadResult::Ok &&
+        if (ok && readFileBytes(kept, kMaxTextFileSize, before) == ReadResult::Ok &&
             readFileBytes(profilePath(name), kMaxTextFileSize, after) == ReadResult::Ok &&
             before == after)
-            deleteFile(kept);
+            deleteFile(kept); // a save that changed no byte adds no version
+        else
+            m_history.prune(name);
     }
-    return true;
+    return ok;
 }
 
 void ProfileBox::setHistoryLimits(HistoryLimits limits)
@@ -664,6 +681,16 @@ bool ProfileBox::exportProfile(const QString& target)
     }
     if (target.isEmpty())
         return false;
+    // Not over a profile of ours, which would go without a question or a version:
+    // Save as makes a copy here.
+    const QString targetFolder = QFileInfo(QFileInfo(target).absolutePath()).canonicalFilePath();
+    const QString profiles = QFileInfo(m_context.profilesFolder).canonicalFilePath();
+    if (!profiles.isEmpty() &&
+        (targetFolder == profiles || targetFolder.startsWith(profiles + u'/'))) {
+        say(u"Export to a folder outside the profiles; Save as makes a copy here"_s,
+            MessageKind::Alert);
+        return false;
+    }
     if (!writeFileBytes(target, bytes)) {
         say(u"The file cannot be written: "_s + target, MessageKind::Alert);
         return false;

@@ -95,6 +95,8 @@ public:
     // What a window filled in as it opened is no change of the user's: when
     // nothing was changed before, the profile counts as loaded with it.
     void takeOpeningAsLoaded(bool changedBefore);
+    // The profile as a save would write it now.
+    QString textNow() const { return currentText(); }
     // The tool is closing: asks whether to save a changed selected profile
     // (Save / Discard / Cancel); without a selected profile, changes reach the
     // working profile. False when the close is to stop.
@@ -153,7 +155,7 @@ private:
     void showMark();
     // Keeps the profile's file as it is now in its history; the version's path
     // when one was added. A failure is logged and stops nothing.
-    QString keepVersion(const QString& name);
+    QString keepVersion(const QString& name, bool prune = true);
     // writeProfile, the file it replaces kept first.
     bool writeKept(const QString& name, bool report, QString* written);
     // Loads a profile file just written over the store and selects it.

@@ -60,10 +60,7 @@ struct FieldItem {
 
 NpcEditorWindow::NpcEditorWindow(SettingsWindows& windows) : SettingsWindow(windows, kNpcEditorForm)
 {
-    connect(&store(), &SettingsStore::changed, this, [this](const QString& field) {
-        if (isVisible() && field.startsWith(kNpcEditorForm + u'.'))
-            m_changedSinceShown = true;
-    });
+
     setWindowTitle(store().form(kNpcEditorForm)->caption);
     const FieldWidgets f(store(), kNpcEditorForm, this);
     auto* g = new QGridLayout(this);
@@ -97,7 +94,8 @@ NpcEditorWindow::NpcEditorWindow(SettingsWindows& windows) : SettingsWindow(wind
     tl->setContentsMargins(0, 0, 0, 0);
     const FieldWidgets tf(store(), kNpcEditorForm, tabRow);
     int index = 0;
-    for (const char16_t* tab : {u"LabelGeneralTab", u"LabelAmmoTab", u"LabelFormationsTab", u"LabelAttackTab"}) {
+    for (const char16_t* tab :
+         {u"LabelGeneralTab", u"LabelAmmoTab", u"LabelFormationsTab", u"LabelAttackTab"}) {
         LabelButton* b = tf.labelButton(QString::fromUtf16(tab));
         b->setMinimumWidth(100);
         connect(b, &LabelButton::clicked, this, [this, index] { showTab(index); });
@@ -144,12 +142,22 @@ NpcEditorWindow::NpcEditorWindow(SettingsWindows& windows) : SettingsWindow(wind
             showSelectedNpcRows(store());
             return;
         }
-        static const QStringList direct{
-            u"checkCircles"_s, u"checkAgressiveMode"_s, u"checkDragPortal"_s, u"checkShoottilldeath"_s,
-            u"CheckCollectCargoNpc"_s, u"CheckEnergyLeech"_s, u"checkKilloutsideGrid"_s, u"CheckSab"_s,
-            u"checkRSB"_s, u"ComboAmmo"_s, u"ComboAttackingFormation"_s, u"ComboAgressiveFormation"_s,
-            u"option_AF_Normal"_s, u"option_AF_onlyIfTaken"_s, u"option_AF_IgnoreAttackers"_s,
-            u"option_AF_NpcAttacksFirst"_s};
+        static const QStringList direct{u"checkCircles"_s,
+                                        u"checkAgressiveMode"_s,
+                                        u"checkDragPortal"_s,
+                                        u"checkShoottilldeath"_s,
+                                        u"CheckCollectCargoNpc"_s,
+                                        u"CheckEnergyLeech"_s,
+                                        u"checkKilloutsideGrid"_s,
+                                        u"CheckSab"_s,
+                                        u"checkRSB"_s,
+                                        u"ComboAmmo"_s,
+                                        u"ComboAttackingFormation"_s,
+                                        u"ComboAgressiveFormation"_s,
+                                        u"option_AF_Normal"_s,
+                                        u"option_AF_onlyIfTaken"_s,
+                                        u"option_AF_IgnoreAttackers"_s,
+                                        u"option_AF_NpcAttacksFirst"_s};
         if (direct.contains(control)) {
             applyNpcControl(store(), control);
             saved();
@@ -165,7 +173,8 @@ NpcEditorWindow::NpcEditorWindow(SettingsWindows& windows) : SettingsWindow(wind
     resize(QSize(560, 600).expandedTo(minimumSizeHint()));
 }
 
-QWidget* NpcEditorWindow::confirmBox(const QString& control, ImageButton** confirm, ImageButton** cancel)
+QWidget* NpcEditorWindow::confirmBox(const QString& control, ImageButton** confirm,
+                                     ImageButton** cancel)
 {
     auto* w = new QWidget(this);
     const FieldWidgets f(store(), kNpcEditorForm, w);
@@ -235,9 +244,9 @@ QWidget* NpcEditorWindow::buildGeneral()
     g->addWidget(f.label(u"LabelAggresiveConf"_s), 2, 0);
     g->addWidget(widgetRow(p, {conf}), 2, 1);
     int r = 0;
-    for (const char16_t* check : {u"checkCircles", u"checkAgressiveMode", u"checkDragPortal",
-                                  u"checkShoottilldeath", u"CheckCollectCargoNpc", u"CheckEnergyLeech",
-                                  u"checkKilloutsideGrid"}) {
+    for (const char16_t* check :
+         {u"checkCircles", u"checkAgressiveMode", u"checkDragPortal", u"checkShoottilldeath",
+          u"CheckCollectCargoNpc", u"CheckEnergyLeech", u"checkKilloutsideGrid"}) {
         g->addWidget(f.check(QString::fromUtf16(check)), r % 4, 2 + r / 4);
         ++r;
     }
@@ -267,7 +276,8 @@ QWidget* NpcEditorWindow::buildAmmo()
     g->addWidget(f.label(u"LabelDefensiveAbility"_s), 3, 0);
     g->addWidget(confirmBox(u"txtDefensiveAbilityKey"_s, &confirm, &cancel), 3, 1);
     connect(confirm, &ImageButton::clicked, this, [this] { confirmAbilityKey(); });
-    onKey(findChild<QWidget*>(u"txtDefensiveAbilityKey"_s), Qt::Key_Return, [this] { confirmAbilityKey(); });
+    onKey(findChild<QWidget*>(u"txtDefensiveAbilityKey"_s), Qt::Key_Return,
+          [this] { confirmAbilityKey(); });
     g->setColumnStretch(1, 1);
     g->setRowStretch(4, 1);
     return p;
@@ -294,8 +304,8 @@ QWidget* NpcEditorWindow::buildAttack()
     p->setObjectName(u"frameDetails4"_s);
     const FieldWidgets f(store(), kNpcEditorForm, p);
     auto* l = new QVBoxLayout(p);
-    for (const char16_t* option : {u"option_AF_Normal", u"option_AF_onlyIfTaken", u"option_AF_IgnoreAttackers",
-                                   u"option_AF_NpcAttacksFirst"})
+    for (const char16_t* option : {u"option_AF_Normal", u"option_AF_onlyIfTaken",
+                                   u"option_AF_IgnoreAttackers", u"option_AF_NpcAttacksFirst"})
         l->addWidget(f.option(QString::fromUtf16(option)));
     l->addStretch();
     return p;
@@ -344,7 +354,8 @@ void NpcEditorWindow::buildRowMenu()
     const FieldItem pairs[][2] = {
         {{u"RSBTrue_option", u"RSB", u"1"}, {u"RSBFalse_option", u"RSB", u"0"}},
         {{u"CirclesTrue_option", u"Circles", u"1"}, {u"CirclesFalseOption", u"Circles", u"0"}},
-        {{u"optionChaseTrue_Menu", u"ChaseNpc", u"1"}, {u"optionChaseFalse_Menu", u"ChaseNpc", u"0"}},
+        {{u"optionChaseTrue_Menu", u"ChaseNpc", u"1"},
+         {u"optionChaseFalse_Menu", u"ChaseNpc", u"0"}},
     };
     const char16_t* pairMenus[] = {u"RSB_menu", u"Circles_npc", u"chase_npc_menu"};
     for (int i = 0; i < 3; ++i) {
@@ -366,8 +377,10 @@ void NpcEditorWindow::buildRowMenu()
         windows().show(u"frmSetFormation"_s);
     });
     const FieldItem morePairs[][2] = {
-        {{u"dragNpcTrue_option", u"DragToPortal", u"1"}, {u"dragNpcFalse_option", u"DragToPortal", u"0"}},
-        {{u"energyleechTrue_option", u"EnergyLeech", u"1"}, {u"energyleechFalse_option", u"EnergyLeech", u"0"}},
+        {{u"dragNpcTrue_option", u"DragToPortal", u"1"},
+         {u"dragNpcFalse_option", u"DragToPortal", u"0"}},
+        {{u"energyleechTrue_option", u"EnergyLeech", u"1"},
+         {u"energyleechFalse_option", u"EnergyLeech", u"0"}},
     };
     const char16_t* moreMenus[] = {u"drag_npc_portal", u"energy_leech_only_menu"};
     for (int i = 0; i < 2; ++i) {
@@ -568,16 +581,16 @@ bool NpcEditorWindow::eventFilter(QObject* watched, QEvent* event)
 void NpcEditorWindow::showEvent(QShowEvent* event)
 {
     SettingsWindow::showEvent(event);
-    m_changedSinceShown = false;
+    m_profileAtShow = env().profiles ? env().profiles->textNow() : QString();
 }
 
 void NpcEditorWindow::closing()
 {
     windows().show(u"frmSettings"_s);
     // Opened and closed with nothing changed: the profile's file stays as it is.
-    if (m_changedSinceShown)
+    if (!env().profiles || env().profiles->textNow() != m_profileAtShow)
         saved();
-    m_changedSinceShown = false;
+    m_profileAtShow.clear();
 }
 
 } // namespace velto

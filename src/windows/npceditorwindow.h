@@ -55,9 +55,9 @@ private:
     void setField(const QString& tag, const QString& value);
 
     QStackedWidget* m_tabs = nullptr;
-    // Something of the editor changed since it was shown: only then does its
-    // close save the profile.
-    bool m_changedSinceShown = false;
+    // The profile as it stood when the editor was shown: its close saves only
+    // when the editor changed it (a row looked at changes nothing).
+    QString m_profileAtShow;
     QList<LabelButton*> m_tabButtons;
     QLabel* m_events = nullptr;
     QTimer* m_eventsTimer = nullptr;

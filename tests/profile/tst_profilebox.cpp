@@ -86,6 +86,7 @@ private Q_SLOTS:
     void templateNeverDeleted();
     void deleteAsks();
     void markAndQuestionAgreeWithAnOpenList();
+    void unchangedSaveCostsNoVersion();
     void onlyTheMeantFileChanges_data();
     void onlyTheMeantFileChanges();
     void failedNewPutsSettingsBack();
@@ -362,6 +363,28 @@ void TstProfileBox::markAndQuestionAgreeWithAnOpenList()
     b.rig.prompter.answers << MsgAnswer::No;
     b.select(u"a.json"_s);
     QCOMPARE(b.box->selectedProfile(), u"a.json"_s);
+}
+
+void TstProfileBox::unchangedSaveCostsNoVersion()
+{
+    // A full history: a save that changes nothing keeps every version there is.
+    Box b;
+    b.box->setHistoryLimits({3, qint64(1) << 30});
+    b.select(u"farm.json"_s);
+    for (const char* map : {"1-1", "2-2", "3-3", "4-4"}) {
+        b.rig.store.setText(u"frmSettings.CboMainMap", QString::fromLatin1(map));
+        QVERIFY(b.box->saveProfile());
+    }
+    const auto paths = [&b] {
+        QStringList out;
+        for (const ProfileVersion& v : b.box->versions(u"farm.json"_s))
+            out << v.path;
+        return out;
+    };
+    const QStringList full = paths();
+    QCOMPARE(full.size(), 3);
+    QVERIFY(b.box->saveProfile());
+    QCOMPARE(paths(), full);
 }
 
 void TstProfileBox::onlyTheMeantFileChanges_data()
@@ -753,10 +776,15 @@ void TstProfileBox::unwritableHistoryStopsNoSave()
     QCOMPARE(b.logged, QStringList{u"The profile history cannot be written: "_s +
                                    b.rig.profile("History/farm.json")});
     QVERIFY(b.rig.prompter.shown.isEmpty());
-    b.rig.prompter.answers << MsgAnswer::Yes;
+    // A Delete that could not be kept asks once more: No keeps the file.
+    b.rig.prompter.answers << MsgAnswer::Yes << MsgAnswer::No;
+    b.box->deleteProfile();
+    QVERIFY(QFile::exists(b.rig.profile("farm.json")));
+    QVERIFY(b.rig.prompter.texts().last().contains(u"cannot be kept in its history"_s));
+    b.rig.prompter.answers << MsgAnswer::Yes << MsgAnswer::Yes;
     b.box->deleteProfile();
     QVERIFY(!QFile::exists(b.rig.profile("farm.json")));
-    QCOMPARE(b.logged.size(), 2);
+    QCOMPARE(b.logged.size(), 3);
 }
 
 void TstProfileBox::differencesBetweenTexts()
@@ -852,6 +880,10 @@ void TstProfileBox::exportIsByteExact()
     QVERIFY(b.box->exportProfile(target));
     QCOMPARE(bytesOf(target), kOddProfile);
     QCOMPARE(b.messages.last(), u"farm.json has been exported!"_s);
+    // Never over a profile of ours, which would go without a question.
+    const QByteArray working = bytesOf(b.rig.profile("autolock.json"));
+    QVERIFY(!b.box->exportProfile(b.rig.profile("autolock.json")));
+    QCOMPARE(bytesOf(b.rig.profile("autolock.json")), working);
     // And back on another machine, byte for byte.
     Box other;
     other.rig.prompter.inputs << u"farm2"_s;

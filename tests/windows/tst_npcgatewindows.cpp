@@ -179,9 +179,15 @@ void TstNpcGateWindows::editorClosedUnchangedWritesNothing()
     m_windows->show(u"frmSettings_Npc"_s);
     editor()->close();
     QCOMPARE(readTextFile(m_dir->filePath("Profiles/farm.json")).toUtf8(), before);
-    // Something changed in it: its close saves, the pending change with it.
+    // A row looked at, its details shown: still nothing the profile holds.
     m_windows->show(u"frmSettings_Npc"_s);
     m_store->setText(u"frmSettings_Npc.txtDistance"_s, u"650"_s);
+    editor()->close();
+    QCOMPARE(readTextFile(m_dir->filePath("Profiles/farm.json")).toUtf8(), before);
+    // A setting of the editor changed: its close saves, the pending change with it.
+    m_windows->show(u"frmSettings_Npc"_s);
+    m_store->setOn(u"frmSettings_Npc.Check_NPCKiller"_s,
+                   !m_store->isOn(u"frmSettings_Npc.Check_NPCKiller"_s));
     editor()->close();
     QVERIFY(profile() != QString::fromUtf8(before));
 }
