@@ -42,6 +42,9 @@ struct FormDef {
     QList<FieldDef> fields;
     // The pages of a window with several: page -> the control whose caption names it.
     QList<std::pair<QString, QString>> sections;
+    // How a search hit names the window where its caption is shared with others
+    // ("Settings", "Galaxy gates"); the caption when empty.
+    QString searchName;
 };
 
 class SettingsStore;

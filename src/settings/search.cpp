@@ -14,9 +14,9 @@ QString nameAsText(const QString& control)
     QString out;
     for (qsizetype i = 0; i < control.size(); ++i) {
         const QChar c = control[i];
-        const bool startsWord = i > 0 && c.isUpper() &&
-                                (control[i - 1].isLower() ||
-                                 (i + 1 < control.size() && control[i + 1].isLower()));
+        const bool startsWord =
+            i > 0 && c.isUpper() &&
+            (control[i - 1].isLower() || (i + 1 < control.size() && control[i + 1].isLower()));
         if (startsWord)
             out += u' ';
         out += c == u'_' ? QChar(u' ') : c;
@@ -88,7 +88,11 @@ bool wordMatches(QStringView typed, QStringView word)
     qsizetype i = 0;
     while (i < typed.size() && i < word.size() && typed[i] == word[i])
         ++i;
-    return i < word.size() && word.sliced(i + 1).startsWith(typed.sliced(i));
+    if (i < word.size() && word.sliced(i + 1).startsWith(typed.sliced(i)))
+        return true;
+    // Two neighbouring letters swapped ("reapir" for "repair").
+    return i + 1 < typed.size() && i + 1 < word.size() && typed[i] == word[i + 1] &&
+           typed[i + 1] == word[i] && word.sliced(i + 2).startsWith(typed.sliced(i + 2));
 }
 
 QString shownValue(const SettingsStore& store, const QString& form, const QString& control)
@@ -100,9 +104,9 @@ QString shownValue(const SettingsStore& store, const QString& form, const QStrin
     switch (def->kind) {
     case FieldKind::Check:
     case FieldKind::Option:
-        return store.state(field) == 1 ? QStringLiteral("on")
-                                       : store.state(field) == 2 ? QStringLiteral("grey")
-                                                                 : QStringLiteral("off");
+        return store.state(field) == 1   ? QStringLiteral("on")
+               : store.state(field) == 2 ? QStringLiteral("grey")
+                                         : QStringLiteral("off");
     case FieldKind::Text:
     case FieldKind::Combo:
     case FieldKind::Percent:
@@ -151,7 +155,7 @@ SettingsIndex SettingsIndex::build(const FormRegistry& registry, const Translate
             e.hit.caption = texts.isEmpty() ? f.caption : texts.first();
             if (e.hit.caption.isEmpty())
                 e.hit.caption = f.tip.isEmpty() ? f.control : f.tip;
-            e.hit.window = form.caption;
+            e.hit.window = form.searchName.isEmpty() ? form.caption : form.searchName;
             e.hit.section = sectionCaptions.value(f.section);
             e.kindRank = rankOf(f.kind);
             e.captionWords = searchWords(f.caption);

@@ -22,7 +22,8 @@ using TranslatedTexts = QHash<QString, QStringList>;
 // that is no letter or digit.
 QStringList searchWords(QStringView text);
 // Whether a typed word matches a word of a text: it starts it, or starts it
-// with one letter of the text missing ("repir" for "repair").
+// with one letter of the text missing ("repir" for "repair") or two
+// neighbouring letters swapped ("reapir").
 bool wordMatches(QStringView typed, QStringView word);
 
 struct SettingHit {

@@ -26,7 +26,11 @@ SettingsSearchBox::SettingsSearchBox(SettingsWindows& windows, QWidget* parent)
 
 void SettingsSearchBox::refresh()
 {
-    m_hits = m_windows.searchIndex().find(text(), kShownHits);
+    // Every hit is counted; the list shows the best and says how many more.
+    m_hits = m_windows.searchIndex().find(text(), 0);
+    const qsizetype total = m_hits.size();
+    if (m_hits.size() > kShownHits)
+        m_hits.resize(kShownHits);
     if (!m_results) {
         // A list over the window, not a window of its own: the field keeps the
         // keyboard while the user types on.
@@ -34,8 +38,10 @@ void SettingsSearchBox::refresh()
         m_results->setObjectName(u"SettingsSearchResults"_s);
         m_results->setFocusPolicy(Qt::NoFocus);
         m_results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        connect(m_results, &QListWidget::itemClicked, this,
-                [this](QListWidgetItem* item) { openHit(m_results->row(item)); });
+        connect(m_results, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            if (m_results->row(item) < m_hits.size()) // not the "more" or "none" line
+                openHit(m_results->row(item));
+        });
     }
     m_results->clear();
     const SettingsStore& store = m_windows.env().store;
@@ -49,8 +55,22 @@ void SettingsSearchBox::refresh()
             line += u"   = "_s + value;
         m_results->addItem(line);
     }
+    // A line that tells, and is no hit.
+    const auto note = [this](const QString& text) {
+        auto* item = new QListWidgetItem(text, m_results);
+        item->setFlags(Qt::NoItemFlags);
+    };
+    if (total > m_hits.size())
+        note(u"\u2026 and %1 more"_s.arg(total - m_hits.size()));
     if (m_hits.isEmpty()) {
-        m_results->hide();
+        if (searchWords(text()).isEmpty()) {
+            m_results->hide();
+            return;
+        }
+        note(u"No setting matches"_s);
+        placeResults();
+        m_results->show();
+        m_results->raise();
         return;
     }
     m_results->setCurrentRow(0);
@@ -63,7 +83,7 @@ void SettingsSearchBox::placeResults()
 {
     QWidget* top = window();
     const QPoint below = mapTo(top, QPoint(0, height()));
-    const int rows = int(qMin<qsizetype>(m_hits.size(), kShownHits));
+    const int rows = m_results->count();
     const int rowHeight = m_results->sizeHintForRow(0) > 0 ? m_results->sizeHintForRow(0) : 18;
     const int wide = qMin(top->width() - below.x() - 4, qMax(width(), 520));
     m_results->setGeometry(below.x(), below.y() + 1, wide, rows * rowHeight + 6);
@@ -87,7 +107,8 @@ void SettingsSearchBox::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Up:
         if (open) {
             const int step = event->key() == Qt::Key_Down ? 1 : -1;
-            m_results->setCurrentRow(qBound(0, m_results->currentRow() + step, m_results->count() - 1));
+            m_results->setCurrentRow(qBound(0, m_results->currentRow() + step,
+                                            int(qMax<qsizetype>(1, m_hits.size())) - 1));
             return;
         }
         break;

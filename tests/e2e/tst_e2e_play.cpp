@@ -476,7 +476,7 @@ void TstE2ePlay::unsavedChangesAskAtClose()
     QTRY_VERIFY(ask(tool, "query frmProfileChanges").startsWith(u"ok visible=1"));
     QCOMPARE(ask(tool, "query ListProfileChanges"),
              u"ok visible=1 text=row=0 shown=1 Use Jump CPU to travel between maps \u2014 "
-             u"Settings / General: off \u2192 on"_s);
+             u"General settings / General: off \u2192 on"_s);
     QVERIFY(say(tool, "key frmProfileChanges Escape"));
     QTRY_VERIFY(ask(tool, "query frmProfileChanges").startsWith(u"ok visible=0"));
     const QString before = readTextFile(farm);

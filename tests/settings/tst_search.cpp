@@ -15,25 +15,65 @@ private Q_SLOTS:
     void matching();
     void everyCaptionFindsItsControl();
     void sectionsAndTranslatedTexts();
+    void windowsToldApart();
 };
+
+void TstSearch::windowsToldApart()
+{
+    // No two windows read the same in a hit: "ammo" must not give seven alike lines.
+    const FormRegistry registry = allForms();
+    const SettingsIndex index = SettingsIndex::build(registry, {});
+    QHash<QString, QString> formOfName;
+    for (const FormDef& form : registry.forms) {
+        for (const FieldDef& f : form.fields) {
+            const SettingHit* hit = index.named(form.name, f.control);
+            if (!hit)
+                continue;
+            const QString other = formOfName.value(hit->window);
+            QVERIFY2(other.isEmpty() || other == form.name,
+                     qPrintable(hit->window + u": "_s + other + u" and "_s + form.name));
+            formOfName.insert(hit->window, form.name);
+            break;
+        }
+    }
+    QCOMPARE(index.named(u"frmSettings", u"CheckEscape")->window, u"General settings"_s);
+}
 
 void TstSearch::matching_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("found");
-    QTest::newRow("case") << "REPAIR" << "Repair when HP% :" << true;
-    QTest::newRow("start of a word") << "rep" << "Repair when HP% :" << true;
-    QTest::newRow("accents typed") << "événements" << "Evenements personnalises" << true;
-    QTest::newRow("accents shown") << "evenements" << "Événements personnalisés" << true;
-    QTest::newRow("a letter missing") << "repir" << "Repair when HP% :" << true;
-    QTest::newRow("first letter missing") << "epair" << "Repair when HP% :" << true;
-    QTest::newRow("two letters missing") << "rpir" << "Repair when HP% :" << false;
-    QTest::newRow("short word, no slack") << "rp" << "Repair when HP% :" << false;
-    QTest::newRow("words in any order") << "fuel pet" << "Buy PET Fuel" << true;
-    QTest::newRow("every word must match") << "pet fuel cargo" << "Buy PET Fuel" << false;
-    QTest::newRow("inside a word") << "pair" << "Repair when HP% :" << false;
-    QTest::newRow("nothing typed") << "  " << "Repair" << false;
+    QTest::newRow("case") << "REPAIR"
+                          << "Repair when HP% :" << true;
+    QTest::newRow("start of a word") << "rep"
+                                     << "Repair when HP% :" << true;
+    QTest::newRow("accents typed") << "événements"
+                                   << "Evenements personnalises" << true;
+    QTest::newRow("accents shown") << "evenements"
+                                   << "Événements personnalisés" << true;
+    QTest::newRow("a letter missing") << "repir"
+                                      << "Repair when HP% :" << true;
+    QTest::newRow("first letter missing") << "epair"
+                                          << "Repair when HP% :" << true;
+    QTest::newRow("two letters missing") << "rpir"
+                                         << "Repair when HP% :" << false;
+    QTest::newRow("a swapped pair") << "reapir"
+                                    << "Repair when HP% :" << true;
+    QTest::newRow("a swapped pair at the start") << "erpair"
+                                                 << "Repair when HP% :" << true;
+    QTest::newRow("two swapped pairs") << "erpiar"
+                                       << "Repair when HP% :" << false;
+    QTest::newRow("short word, no slack") << "rp"
+                                          << "Repair when HP% :" << false;
+    QTest::newRow("words in any order") << "fuel pet"
+                                        << "Buy PET Fuel" << true;
+    QTest::newRow("every word must match") << "pet fuel cargo"
+                                           << "Buy PET Fuel" << false;
+    QTest::newRow("inside a word") << "pair"
+                                   << "Repair when HP% :" << false;
+    QTest::newRow("nothing typed") << "  "
+                                   << "Repair" << false;
 }
 
 void TstSearch::matching()
@@ -80,7 +120,7 @@ void TstSearch::sectionsAndTranslatedTexts()
         QVERIFY2(!hits.isEmpty(), qPrintable(typed));
         QCOMPARE(hits.first().control, u"CheckEscape"_s);
         QCOMPARE(hits.first().caption, u"Reparieren wenn HP% unter:"_s);
-        QCOMPARE(hits.first().window, u"Settings"_s);
+        QCOMPARE(hits.first().window, u"General settings"_s);
         QCOMPARE(hits.first().section, u"Allgemein"_s);
     }
     // A window no one can open is left out.

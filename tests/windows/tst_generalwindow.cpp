@@ -295,7 +295,7 @@ void TstGeneralWindow::changeListFromTheMark()
     auto* list = changes->findChild<QListWidget*>("ListProfileChanges");
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(),
-             QStringLiteral("Repair when HP% : \u2014 Settings / General: off \u2192 on"));
+             QStringLiteral("Repair when HP% : \u2014 General settings / General: off \u2192 on"));
 
     // It follows the settings while it is open.
     m_store->setText(u"frmSettings.TextWaitDead", QStringLiteral("7"));

@@ -30,6 +30,7 @@ private Q_SLOTS:
     void typedWordsOpenTheControl_data();
     void typedWordsOpenTheControl();
     void keysAndTheLanguageInUse();
+    void moreAndNoneSaid();
     void ctrlFFromAnyWindow();
     void settingsNoWindowShows();
 
@@ -38,7 +39,10 @@ private:
     {
         return static_cast<GeneralSettingsWindow*>(m_windows->show(u"frmSettings"_s));
     }
-    SettingsSearchBox* searchBox() const { return general()->findChild<SettingsSearchBox*>(u"SettingsSearch"_s); }
+    SettingsSearchBox* searchBox() const
+    {
+        return general()->findChild<SettingsSearchBox*>(u"SettingsSearch"_s);
+    }
 
     QTemporaryDir* m_dir = nullptr;
     SettingsStore* m_store = nullptr;
@@ -57,8 +61,9 @@ void TstSettingsSearch::init()
     m_store = new SettingsStore(allForms());
     m_sections = new SectionBodies;
     m_prompter = new test::FakePrompter;
-    m_context = new ProfileContext{*m_store, *m_sections, m_dir->path(), m_dir->filePath("Profiles"),
-                                   m_prompter, nullptr, nullptr, {}};
+    m_context =
+        new ProfileContext{*m_store,   *m_sections, m_dir->path(), m_dir->filePath("Profiles"),
+                           m_prompter, nullptr,     nullptr,       {}};
     SettingsEnv env{*m_store, *m_sections, *m_prompter, nullptr, m_dir->path(), {}, {}, {}};
     env.saveProgramSettings = [] { return true; };
     env.translatedTexts = [this] { return m_translated; };
@@ -87,12 +92,25 @@ void TstSettingsSearch::typedWordsOpenTheControl_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("page"); // the section or tab shown; empty: none to show
-    QTest::newRow("general section") << "repair when" << "frmSettings" << "CheckEscape" << "fGeneral";
-    QTest::newRow("another section") << "pet fuel" << "frmSettings" << "CheckBuyPETFuel" << "fPET";
-    QTest::newRow("a tab of the NPC editor") << "energy leech" << "frmSettings_Npc" << "CheckEnergyLeech"
+    QTest::newRow("general section") << "repair when"
+                                     << "frmSettings"
+                                     << "CheckEscape"
+                                     << "fGeneral";
+    QTest::newRow("another section") << "pet fuel"
+                                     << "frmSettings"
+                                     << "CheckBuyPETFuel"
+                                     << "fPET";
+    QTest::newRow("a tab of the NPC editor") << "energy leech"
+                                             << "frmSettings_Npc"
+                                             << "CheckEnergyLeech"
                                              << "frameDetails1";
-    QTest::newRow("a scrolled window") << "anti cloak" << "frmWarToolSettings" << "CheckAntiCloak" << "";
-    QTest::newRow("a module dialog") << "protect group" << "frmGuardianSettings" << "CheckSentinelGroup"
+    QTest::newRow("a scrolled window") << "anti cloak"
+                                       << "frmWarToolSettings"
+                                       << "CheckAntiCloak"
+                                       << "";
+    QTest::newRow("a module dialog") << "protect group"
+                                     << "frmGuardianSettings"
+                                     << "CheckSentinelGroup"
                                      << "";
 }
 
@@ -157,6 +175,31 @@ void TstSettingsSearch::keysAndTheLanguageInUse()
     }
     // Its value is there too.
     QVERIFY(box->results()->item(0)->text().endsWith(u"= off"));
+}
+
+void TstSettingsSearch::moreAndNoneSaid()
+{
+    SettingsSearchBox* box = searchBox();
+    box->setFocus();
+    // "ammo" is in many windows: the list's last line says how many more.
+    QTest::keyClicks(box, u"ammo"_s);
+    QListWidget* list = box->results();
+    QCOMPARE(box->hits().size(), 12);
+    QCOMPARE(list->count(), 13);
+    QVERIFY(list->item(12)->text().contains(u" more"_s));
+    QCOMPARE(list->item(12)->flags(), Qt::NoItemFlags);
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(box, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 11); // the arrows stay on the hits
+    // Nothing matches: the list says so, and Enter opens nothing.
+    box->clear();
+    QTest::keyClicks(box, u"qqqzzz"_s);
+    QVERIFY(box->hits().isEmpty());
+    QVERIFY(list->isVisible());
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), u"No setting matches"_s);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(m_windows->isVisible(u"frmWarToolSettings"_s), false);
 }
 
 void TstSettingsSearch::ctrlFFromAnyWindow()

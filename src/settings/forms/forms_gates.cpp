@@ -51,8 +51,16 @@ QStringList abgRows()
     GateNpc u = usual(u"x-1"_s, u"450"_s, u"0"_s, u"Standard"_s);
     u.kamikaze = u"0"_s;
     return presetRows(GateRowShape::Abg, u,
-                      {{"Streuner"}, {"Lordakia"}, {"Saimon"}, {"Mordon"}, {"Devolarium"},
-                       {"Kristallin"}, {"Sibelon"}, {"Sibelonit"}, {"Kristallon"}, {"Protegit"}});
+                      {{"Streuner"},
+                       {"Lordakia"},
+                       {"Saimon"},
+                       {"Mordon"},
+                       {"Devolarium"},
+                       {"Kristallin"},
+                       {"Sibelon"},
+                       {"Sibelonit"},
+                       {"Kristallon"},
+                       {"Protegit"}});
 }
 
 QStringList deltaRows()
@@ -82,59 +90,81 @@ QStringList deltaRows()
 QStringList epsilonRows()
 {
     return presetRows(GateRowShape::Standard, usual(u"x-2"_s, u"600"_s, u"0"_s, u"Standard"_s),
-                      {{"Vagrant"}, {"Marauder"}, {"Outcast"}, {"Corsair"}, {"Hooligan"},
-                       {"Ravager"}, {"Convict"}});
+                      {{"Vagrant"},
+                       {"Marauder"},
+                       {"Outcast"},
+                       {"Corsair"},
+                       {"Hooligan"},
+                       {"Ravager"},
+                       {"Convict"}});
 }
 
 QStringList zetaRows()
 {
     return presetRows(GateRowShape::Standard, usual(u"x-1"_s, u"600"_s, u"1"_s, u"Standard"_s),
-                      {{"Infernal", "500"},  {"Scorcher", "500"},  {"Melter", "500"},
-                       {"Devourer", "500"},  {"Lordakia"},         {"Saimon"},
-                       {"Kristallin"},       {"StreuneR"},         {"Boss Streuner"},
-                       {"Boss Lordakia"},    {"Boss Saimon"},      {"Boss Sibelonit"},
-                       {"Boss Kristallin"},  {"UberStreuner"},     {"UberLordakia"},
-                       {"UberSaimon"},       {"UberSibelonit"},    {"UberKristallin"},
+                      {{"Infernal", "500"},
+                       {"Scorcher", "500"},
+                       {"Melter", "500"},
+                       {"Devourer", "500"},
+                       {"Lordakia"},
+                       {"Saimon"},
+                       {"Kristallin"},
+                       {"StreuneR"},
+                       {"Boss Streuner"},
+                       {"Boss Lordakia"},
+                       {"Boss Saimon"},
+                       {"Boss Sibelonit"},
+                       {"Boss Kristallin"},
+                       {"UberStreuner"},
+                       {"UberLordakia"},
+                       {"UberSaimon"},
+                       {"UberSibelonit"},
+                       {"UberKristallin"},
                        {"Devourer"}});
 }
 
 QStringList kappaRows()
 {
     return presetRows(GateRowShape::Standard, usual(u"x-1"_s, u"600"_s, u"0"_s, u"Standard"_s),
-                      {{"Streuner", "450"}, {"Vagrant"},        {"Infernal"},
-                       {"Marauder"},        {"Scorcher"},       {"Boss Mordon"},
-                       {"Outcast"},         {"Devolarium"},     {"Icy"},
-                       {"Boss Sibelonit"},  {"Corsair"},        {"Scorcher"},
-                       {"Hooligan"},        {"Kristallin"},     {"Melter"},
-                       {"Interceptor"},     {"Barracuda"},      {"Annihilator"},
-                       {"Boss Lordakium"},  {"Protegit"},       {"Boss Sibelon"},
-                       {"Kucurbium"},       {"UberSaimon"},     {"Convict"},
-                       {"Boss Kristallin"}, {"demaNeR"},        {"Boss Kucurbium"},
+                      {{"Streuner", "450"}, {"Vagrant"},    {"Infernal"},
+                       {"Marauder"},        {"Scorcher"},   {"Boss Mordon"},
+                       {"Outcast"},         {"Devolarium"}, {"Icy"},
+                       {"Boss Sibelonit"},  {"Corsair"},    {"Scorcher"},
+                       {"Hooligan"},        {"Kristallin"}, {"Melter"},
+                       {"Interceptor"},     {"Barracuda"},  {"Annihilator"},
+                       {"Boss Lordakium"},  {"Protegit"},   {"Boss Sibelon"},
+                       {"Kucurbium"},       {"UberSaimon"}, {"Convict"},
+                       {"Boss Kristallin"}, {"demaNeR"},    {"Boss Kucurbium"},
                        {"Century Falcon"}});
 }
 
 QStringList lambdaRows()
 {
     return presetRows(GateRowShape::Standard, usual(u"x-2"_s, u"600"_s, u"0"_s, u"Standard"_s),
-                      {{"Boss Streuner"}, {"Boss Lordakia"}, {"Boss Mordon"}, {"Boss Saimon"},
-                       {"Boss Devolarium"}, {"Boss Sibelonit"}, {"Boss Sibelon"},
-                       {"Boss Lordakium"}, {"Boss Lordakia"}, {"Boss Kristallin"},
+                      {{"Boss Streuner"},
+                       {"Boss Lordakia"},
+                       {"Boss Mordon"},
+                       {"Boss Saimon"},
+                       {"Boss Devolarium"},
+                       {"Boss Sibelonit"},
+                       {"Boss Sibelon"},
+                       {"Boss Lordakium"},
+                       {"Boss Lordakia"},
+                       {"Boss Kristallin"},
                        {"Boss Kristallon"}});
 }
 
 QStringList kronosRows()
 {
-    return presetRows(GateRowShape::Standard, usual(u"x-2"_s, u"600"_s, u"0"_s, u"Standard"_s),
-                      {{"Saturn Phoenix"},    {"Saturn Yamato"},    {"Saturn Defcom"},
-                       {"Saturn Liberator"},  {"Saturn Nostromo"},  {"Saturn Piranha"},
-                       {"Saturn Bigboy"},     {"Saturn Vengeance"}, {"Saturn Goliath"},
-                       {"Saturn Leonov"},     {"Saturn Venom"},     {"Saturn Sentinel"},
-                       {"Saturn Spectrum"},   {"Saturn Diminisher"}, {"Saturn Solace"},
-                       {"Saturn Revenge"},    {"Saturn Enforcer"},  {"Saturn Lightning"},
-                       {"Saturn Avenger"},    {"Saturn Bastion"},   {"Saturn Spearhead"},
-                       {"Saturn Citadel"},    {"Saturn Aegis"},     {"Saturn Crimson"},
-                       {"Saturn Jade"},       {"Saturn Sapphire"},  {"Evil Iris"},
-                       {"Evil Me"}});
+    return presetRows(
+        GateRowShape::Standard, usual(u"x-2"_s, u"600"_s, u"0"_s, u"Standard"_s),
+        {{"Saturn Phoenix"},   {"Saturn Yamato"},     {"Saturn Defcom"},  {"Saturn Liberator"},
+         {"Saturn Nostromo"},  {"Saturn Piranha"},    {"Saturn Bigboy"},  {"Saturn Vengeance"},
+         {"Saturn Goliath"},   {"Saturn Leonov"},     {"Saturn Venom"},   {"Saturn Sentinel"},
+         {"Saturn Spectrum"},  {"Saturn Diminisher"}, {"Saturn Solace"},  {"Saturn Revenge"},
+         {"Saturn Enforcer"},  {"Saturn Lightning"},  {"Saturn Avenger"}, {"Saturn Bastion"},
+         {"Saturn Spearhead"}, {"Saturn Citadel"},    {"Saturn Aegis"},   {"Saturn Crimson"},
+         {"Saturn Jade"},      {"Saturn Sapphire"},   {"Evil Iris"},      {"Evil Me"}});
 }
 
 QStringList hadesRows()
@@ -244,24 +274,23 @@ QStringList gopRows()
 
 QStringList totRows()
 {
-    return presetRows(GateRowShape::Standard, usual(u"x-1"_s, u"600"_s, u"0"_s, u"Standard"_s),
-                      {{"Boss Curcubitor"}, {"Boss Devolarium"}, {"Boss Kristallon"},
-                       {"Boss Lordakia"},   {"Boss Lordakium"},  {"Boss Mordon"},
-                       {"Boss Sibelon"},    {"Boss Sibelonit"},  {"Cubikon"},
-                       {"Curcubitor"},      {"Devourer"},        {"Frightful Curcubitor"},
-                       {"Kristallin"},      {"Lordakia"},        {"Melter"},
-                       {"Mordon"},          {"Saimon"},          {"Sibelon"},
-                       {"Sibelonit"},       {"Streuner"},        {"UberKristallin"},
-                       {"UberKristallon"},  {"UberLordakia"},    {"UberLordakium"},
-                       {"UberSaimon"},      {"UberSibelon"},     {"UberSibelonit"},
-                       {"UFO"},             {"Ufonit"}});
+    return presetRows(
+        GateRowShape::Standard, usual(u"x-1"_s, u"600"_s, u"0"_s, u"Standard"_s),
+        {{"Boss Curcubitor"}, {"Boss Devolarium"}, {"Boss Kristallon"}, {"Boss Lordakia"},
+         {"Boss Lordakium"},  {"Boss Mordon"},     {"Boss Sibelon"},    {"Boss Sibelonit"},
+         {"Cubikon"},         {"Curcubitor"},      {"Devourer"},        {"Frightful Curcubitor"},
+         {"Kristallin"},      {"Lordakia"},        {"Melter"},          {"Mordon"},
+         {"Saimon"},          {"Sibelon"},         {"Sibelonit"},       {"Streuner"},
+         {"UberKristallin"},  {"UberKristallon"},  {"UberLordakia"},    {"UberLordakium"},
+         {"UberSaimon"},      {"UberSibelon"},     {"UberSibelonit"},   {"UFO"},
+         {"Ufonit"}});
 }
 
 QStringList qzRows()
 {
-    return presetRows(GateRowShape::Standard, usual(u"x-4"_s, u"550"_s, u"0"_s, u"Standard"_s),
-                      {{"Plague Rocket"}, {"Gygerim Overlord"}, {"Viral Kristallon"},
-                       {"Viral Gygerthrall"}});
+    return presetRows(
+        GateRowShape::Standard, usual(u"x-4"_s, u"550"_s, u"0"_s, u"Standard"_s),
+        {{"Plague Rocket"}, {"Gygerim Overlord"}, {"Viral Kristallon"}, {"Viral Gygerthrall"}});
 }
 
 QStringList boosterRows()
@@ -284,15 +313,15 @@ QList<FieldDef> hadesFields()
 
 QList<FieldDef> lowFields()
 {
-    return {def::label(u"frameGroup"_s, u"Group"_s),
-            def::check(u"CheckLoW_allMembersInside"_s, u"Wait all members before start"_s),
-            def::check(u"Check_LoWInfection"_s, u"Use Infection mine before start"_s),
-            def::check(u"CheckLoWRewardFormation"_s, u"Reward formation:"_s),
-            def::combo(u"cbo_CenturyFormation"_s, {}, formationNames()),
-            def::withTip(def::text(u"txt_HeroHPLimit_Falcon"_s, u"30"_s,
-                                   u"HP Limit killing falcon"_s),
-                         u"Hero HP Limit shooting Century Falcon"_s),
-            def::label(u"LabelPercentFalcon"_s, u"%"_s)};
+    return {
+        def::label(u"frameGroup"_s, u"Group"_s),
+        def::check(u"CheckLoW_allMembersInside"_s, u"Wait all members before start"_s),
+        def::check(u"Check_LoWInfection"_s, u"Use Infection mine before start"_s),
+        def::check(u"CheckLoWRewardFormation"_s, u"Reward formation:"_s),
+        def::combo(u"cbo_CenturyFormation"_s, {}, formationNames()),
+        def::withTip(def::text(u"txt_HeroHPLimit_Falcon"_s, u"30"_s, u"HP Limit killing falcon"_s),
+                     u"Hero HP Limit shooting Century Falcon"_s),
+        def::label(u"LabelPercentFalcon"_s, u"%"_s)};
 }
 
 QList<FieldDef> gopFields()
@@ -323,9 +352,9 @@ QList<FieldDef> eternalFields()
                      u"HP limit when your ship is killing npc in corners - Suggested value: "
                      u"60%-75%"_s),
         def::text(u"txt_corners_limit_hp"_s, u"50"_s),
-        def::withTip(def::check(u"Check_EternalISHCorners"_s,
-                                u"Corners with ISH only -> From Wave:"_s),
-                     u"it will use ISH if there are Uber Kristallon or Protegits in corners"_s),
+        def::withTip(
+            def::check(u"Check_EternalISHCorners"_s, u"Corners with ISH only -> From Wave:"_s),
+            u"it will use ISH if there are Uber Kristallon or Protegits in corners"_s),
         def::text(u"txt_EternalISHCornersWave"_s, u"50"_s),
         def::withTip(def::check(u"Check_EternalEneryLeech"_s, u"Use Energy Leech -> From Wave:"_s),
                      u"After selected wave the bot will activate Energy leech"_s),
@@ -361,42 +390,85 @@ const QList<GateWindowDef>& gateWindowDefs()
     using R = DistanceRule;
     static const QList<GateWindowDef> gates = {
         {{u"frmGG_ABG_Settings"_s, u"ABG_SETTINGS"_s, R::B, true},
-         u"Galaxy gates"_s, u"ABG npc settings:"_s, abgRows(), {}},
+         u"Galaxy gates"_s,
+         u"ABG npc settings:"_s,
+         abgRows(),
+         {}},
         {{u"frmGG_Delta_Settings"_s, u"DELTA_SETTINGS"_s, R::A, true},
-         u"Galaxy gates"_s, u"Delta gate settings:"_s, deltaRows(), {}},
+         u"Galaxy gates"_s,
+         u"Delta gate settings:"_s,
+         deltaRows(),
+         {}},
         {{u"frmGG_Epsilon_Settings"_s, u"EPSILON_SETTINGS"_s, R::C, true},
-         u"Galaxy gates"_s, u"Epsilon gate settings:"_s, epsilonRows(), {}},
+         u"Galaxy gates"_s,
+         u"Epsilon gate settings:"_s,
+         epsilonRows(),
+         {}},
         {{u"frmGG_Z_Settings"_s, u"ZETA_SETTINGS"_s, R::C, true},
-         u"Zeta settings"_s, u"Zeta gate npc settings:"_s, zetaRows(), {}},
+         u"Zeta settings"_s,
+         u"Zeta gate npc settings:"_s,
+         zetaRows(),
+         {}},
         {{u"frmGG_Kappa_Settings"_s, u"KAPPA_SETTINGS"_s, R::C, true},
-         u"Galaxy gates"_s, u"Kappa gate npc settings:"_s, kappaRows(), {}},
+         u"Galaxy gates"_s,
+         u"Kappa gate npc settings:"_s,
+         kappaRows(),
+         {}},
         {{u"frmGG_Lambda_Settings"_s, u"LAMBDA_SETTINGS"_s, R::C, false},
-         u"Galaxy gates"_s, u"Lambda gate settings:"_s, lambdaRows(), {}},
+         u"Galaxy gates"_s,
+         u"Lambda gate settings:"_s,
+         lambdaRows(),
+         {}},
         {{u"frmGG_Kronos_Settings"_s, u"KRONOS_SETTINGS"_s, R::C, false},
-         u"Galaxy gates"_s, u"Kronos gate settings:"_s, kronosRows(), {}},
+         u"Galaxy gates"_s,
+         u"Kronos gate settings:"_s,
+         kronosRows(),
+         {}},
         {{u"frmGG_HadesSettings"_s, u"HADES_SETTINGS"_s, R::B, true},
-         u"Hades"_s, u"Hades npc settings:"_s, hadesRows(), hadesFields()},
+         u"Hades"_s,
+         u"Hades npc settings:"_s,
+         hadesRows(),
+         hadesFields()},
         {{u"frmGG_LoW_Settings"_s, u"LOW_SETTINGS_2"_s, R::None, true},
-         u"LoW Settings"_s, u"NPC"_s, lowRows(), lowFields()},
+         u"LoW Settings"_s,
+         u"NPC"_s,
+         lowRows(),
+         lowFields()},
         {{u"frmGG_EternalBL_Settings"_s, u"ETERNAL_SETTINGS2"_s, R::C, true},
-         u"Eternal Add-On [v2]"_s, u"Npc Name"_s, eternalRows(), eternalFields()},
+         u"Eternal Add-On [v2]"_s,
+         u"Npc Name"_s,
+         eternalRows(),
+         eternalFields()},
         {{u"frmGG_GoP_Settings"_s, u"GOP_SETTINGS"_s, R::C, true},
-         u"Galaxy gates"_s, u"GoP npc settings:"_s, gopRows(), gopFields()},
+         u"Galaxy gates"_s,
+         u"GoP npc settings:"_s,
+         gopRows(),
+         gopFields()},
         {{u"frmGG_ToT_Settings"_s, u"TOT_SETTINGS"_s, R::C, true},
-         u"ToT Settings"_s, u"Npc Settings:"_s, totRows(), {}},
+         u"ToT Settings"_s,
+         u"Npc Settings:"_s,
+         totRows(),
+         {}},
         {{u"frmGG_QZ_Settings"_s, u"QZ_SETTINGS"_s, R::C, false},
-         u"QZ Settings"_s, u"QZ gate settings:"_s, qzRows(), {}},
+         u"QZ Settings"_s,
+         u"QZ gate settings:"_s,
+         qzRows(),
+         {}},
     };
     return gates;
 }
 
 FormDef gateForm(const GateWindowDef& gate)
 {
-    FormDef form{gate.window.form, gate.caption,
+    FormDef form{gate.window.form,
+                 gate.caption,
                  {def::label(u"LabelTitle"_s, gate.title),
                   def::label(u"LabelHint"_s, u"<Right click to edit npc settings>"_s),
                   def::list(u"list_npc_details"_s, gate.rows)}};
     form.fields << gate.extra;
+    // Seven gate windows share their caption: the gate tells them apart.
+    if (gate.caption == u"Galaxy gates")
+        form.searchName = gate.caption + u": "_s + gate.title.section(u' ', 0, 0);
     // The items of the list's right-click menu.
     const GateMenu menu = gateMenu(gate.window.form);
     form.fields << def::label(u"mnuAmmo"_s, u"Ammo"_s) << def::label(u"mnuRSB"_s, menu.rsbCaption)
@@ -436,8 +508,7 @@ FormDef spinnerForm()
                         u"Energy(s):"_s),
              def::combo(u"ComboBuildGatesMultiplier"_s, u"X2"_s,
                         {u"X2"_s, u"X3"_s, u"X4"_s, u"X5"_s}, u"Multipliers"_s),
-             def::option(u"OptionSpinnerUseExtraEnergy"_s, u"Use only extra energy"_s,
-                         u"Energy"_s),
+             def::option(u"OptionSpinnerUseExtraEnergy"_s, u"Use only extra energy"_s, u"Energy"_s),
              def::option(u"OptionSpinnerUseBoth"_s, u"Uridium and extra energy"_s, u"Energy"_s),
              def::check(u"CheckSpinner_StopWhenUridium"_s, u"Uridium limit"_s),
              def::text(u"txt_spinner_UridiumLimit"_s, u"0"_s),
@@ -493,7 +564,8 @@ FormDef warToolForm()
             def::option(u"OptionAT_Ships"_s, u"Ships"_s, autoTarget, true),
             def::option(u"OptionAT_Npc"_s, u"Npc"_s, autoTarget),
             def::check(u"CheckIgnoreShips_PVPProtection"_s, u"Ignore ships with PVP Protection"_s),
-            def::check(u"Check_warTool_AttackLeadertarget"_s, u"Attack group leader Target First"_s),
+            def::check(u"Check_warTool_AttackLeadertarget"_s,
+                       u"Attack group leader Target First"_s),
             def::check(u"Check_warTool_AttackClanWars"_s, u"Attack WAR"_s),
             def::check(u"Check_warTool_AttackPNA"_s, u"Attack PNA"_s),
             def::check(u"Check_WarTool_AntiEMP"_s, u"Anti-EMP"_s),
