@@ -51,7 +51,6 @@
 #include "windows/settingswindows.h"
 
 #include <QAction>
-#include <QTextDocument>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -60,6 +59,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTextDocument>
 #include <QThread>
 #include <QUrl>
 
@@ -374,6 +374,8 @@ void Application::wireRun()
     RunHooks run;
     run.showPlayImage = [this](bool paused) {
         m_main->showPlayImage(paused);
+        if (!m_shell->state().statusSeen)
+            m_main->minimap()->setHint(paused ? QStringLiteral("Paused") : QString());
         updateTray();
     };
     run.clearMinimap = [this] {
@@ -577,7 +579,8 @@ void Application::wireNotices()
         if (m_tray && QSystemTrayIcon::supportsMessages())
             // The message mostly reaches the notification service, which reads
             // markup: a text that looks like markup is escaped.
-            m_tray->icon()->showMessage(title, Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text,
+            m_tray->icon()->showMessage(title,
+                                        Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text,
                                         QSystemTrayIcon::Warning);
         else
             m_platform.notify(title, text);
@@ -882,7 +885,13 @@ void Application::initMinimap()
         m_main->petMarker()->setVisible(shown);
         m_main->petMarker()->raise();
     };
-    r.statusSeenChanged = [this] { m_shell->state().statusSeen = true; };
+    r.statusSeenChanged = [this] {
+        m_shell->state().statusSeen = true;
+        m_main->minimap()->setHint(QString());
+    };
+    // Until the first frame is drawn, the minimap says what to do.
+    if (!m_shell->state().statusSeen)
+        m_main->minimap()->setHint(QStringLiteral("Press Play to start the bot"));
     r.resetGraphics();
     r.initMinimap();
     r.resize(w.minimap()->size(), w.devicePixelRatioF());

@@ -6,10 +6,10 @@
 
 #include <QMenu>
 #include <QScreen>
-#include <QWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace velto;
 
@@ -23,19 +23,40 @@ private Q_SLOTS:
     void topMostToggles();
     void tabLooks();
     void minimapMouse();
+    void minimapHint();
     void newScreenScale();
 };
+
+void TstMainWindow::minimapHint()
+{
+    // Before the first frame the minimap says what to do, as text on black.
+    PictureBox box;
+    box.resize(300, 100);
+    const auto lit = [&box] {
+        const QImage shot = box.grab().toImage();
+        int n = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                n += qGray(shot.pixel(x, y)) > 60 ? 1 : 0;
+        return n;
+    };
+    QCOMPARE(lit(), 0);
+    box.setHint(QStringLiteral("Press Play to start the bot"));
+    QVERIFY(lit() > 50);
+    box.setHint(QString());
+    QCOMPARE(lit(), 0);
+}
 
 void TstMainWindow::controlsAndMenus()
 {
     MainWindow w;
     QCOMPARE(w.objectName(), QStringLiteral("mainForm"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Velto-tool"));
-    for (const char* name : {"WindowBorder_control", "btn_play", "ButtonLangs", "ButtonDiscord",
-                             "cmd_topMost", "cmd_updateGameInfo", "cmd_mapView",
-                             "cmd_settingsSection", "cmd_gameInfo", "cmd_settings", "EmmulationMM",
-                             "slideMenu1", "ShapePET", "LabelFPS", "LabelRAM", "LabelPING",
-                             "LabelBooster_dmg", "LabelBooster_XP"})
+    for (const char* name :
+         {"WindowBorder_control", "btn_play", "ButtonLangs", "ButtonDiscord", "cmd_topMost",
+          "cmd_updateGameInfo", "cmd_mapView", "cmd_settingsSection", "cmd_gameInfo",
+          "cmd_settings", "EmmulationMM", "slideMenu1", "ShapePET", "LabelFPS", "LabelRAM",
+          "LabelPING", "LabelBooster_dmg", "LabelBooster_XP"})
         QVERIFY2(w.findChild<QWidget*>(QString::fromLatin1(name)), name);
     QCOMPARE(w.findChild<QWidget*>("ButtonDiscord")->toolTip(), QStringLiteral("Help"));
     QCOMPARE(w.findChild<QWidget*>("cmd_updateGameInfo")->toolTip(),
@@ -143,7 +164,8 @@ void TstMainWindow::newScreenScale()
     QList<QScreen*> screens = QGuiApplication::screens();
     std::sort(screens.begin(), screens.end(),
               [](QScreen* a, QScreen* b) { return a->devicePixelRatio() < b->devicePixelRatio(); });
-    if (screens.size() < 2 || screens.first()->devicePixelRatio() == screens.last()->devicePixelRatio())
+    if (screens.size() < 2 ||
+        screens.first()->devicePixelRatio() == screens.last()->devicePixelRatio())
         QSKIP("needs two screens of different scales");
     QScreen* fine = screens.last();
     MainWindow w;

@@ -29,12 +29,30 @@ void PictureBox::clear()
     update();
 }
 
+void PictureBox::setHint(const QString& hint)
+{
+    if (hint == m_hint)
+        return;
+    m_hint = hint;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QRect dirty = event->rect();
+    const auto drawHint = [this, &p] {
+        if (m_hint.isEmpty())
+            return;
+        QFont f = font();
+        f.setPointSizeF(f.pointSizeF() * 1.4);
+        p.setFont(f);
+        p.setPen(QColor(0xC8, 0xC8, 0xC8));
+        p.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, m_hint);
+    };
     if (m_image.isNull()) {
         p.fillRect(dirty, Qt::black);
+        drawHint();
         return;
     }
     // The image is drawn at the widget's device pixel ratio by its producer. Only
@@ -50,6 +68,7 @@ void PictureBox::paintEvent(QPaintEvent* event)
         p.fillRect(QRect(shown.width(), 0, width() - shown.width(), height()), Qt::black);
     if (shown.height() < height())
         p.fillRect(QRect(0, shown.height(), width(), height() - shown.height()), Qt::black);
+    drawHint();
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)

@@ -20,6 +20,10 @@ public:
     void setImage(const QImage& image, const std::optional<QRegion>& changed = std::nullopt);
     const QImage& image() const { return m_image; }
     void clear();
+    // A line over the picture (what to do while there is nothing to show);
+    // empty hides it.
+    void setHint(const QString& hint);
+    QString hint() const { return m_hint; }
 
 Q_SIGNALS:
     void mousePressed(QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons);
@@ -37,6 +41,7 @@ protected:
 
 private:
     QImage m_image;
+    QString m_hint;
     bool m_pressedInside = false;
 };
 
