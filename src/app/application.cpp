@@ -997,10 +997,11 @@ void Application::askMinimapFps()
 QString Application::describeState() const
 {
     const AppState& s = m_shell->state();
-    return QStringLiteral("runState=%1 profileApplied=%2 statusSeen=%3 clientConnected=%4 "
-                          "engineConnected=%5 browserConnected=%6 browserPid=%7 enginePid=%8 "
-                          "caption=%9 minimap=%12 docked=%13 restartIn=%14 browsers=%15 "
-                          "engineSent=%10 browserSent=%11")
+    return QStringLiteral(
+               "runState=%1 profileApplied=%2 statusSeen=%3 clientConnected=%4 "
+               "engineConnected=%5 browserConnected=%6 browserPid=%7 enginePid=%8 "
+               "caption=%9 minimap=%12 docked=%13 restartIn=%14 browsers=%15 samples=%16 "
+               "engineSent=%10 browserSent=%11")
         .arg(s.runState)
         .arg(int(s.profileApplied))
         .arg(int(s.statusSeen))
@@ -1018,7 +1019,8 @@ QString Application::describeState() const
         .arg(m_unattended && m_unattended->supervisor().counting()
                  ? m_unattended->supervisor().secondsLeft()
                  : -1)
-        .arg(m_run->browsersKept());
+        .arg(m_run->browsersKept())
+        .arg(m_stats->samples().samples().size());
 }
 
 void Application::showLogWindow()

@@ -26,29 +26,32 @@
 namespace velto {
 
 namespace {
+// The fields of /proc/<pid>/stat after the program's name (which may hold
+// blanks and parentheses): state, parent, group ... start time at 19. Empty when
+// there is no such process.
+QList<QByteArray> statFields(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray line = f.readAll();
+    const qsizetype paren = line.lastIndexOf(')');
+    if (paren < 0 || paren + 2 >= line.size())
+        return {};
+    return line.mid(paren + 2).split(' ');
+}
+
 // The start time of a process (clock ticks since boot), or empty. With the pid it
 // names one process for good: a recycled pid has another start time.
 QByteArray startTimeOf(qint64 pid)
 {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray line = f.readAll();
-    const qsizetype paren = line.lastIndexOf(')');
-    if (paren < 0)
-        return {};
-    // Fields after the name: state is field 3, start time field 22.
-    const QList<QByteArray> fields = line.mid(paren + 2).split(' ');
+    const QList<QByteArray> fields = statFields(pid);
     return fields.size() > 19 ? fields[19] : QByteArray();
 }
 bool isZombie(qint64 pid)
 {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray line = f.readAll();
-    const qsizetype paren = line.lastIndexOf(')');
-    return paren > 0 && paren + 2 < line.size() && line[paren + 2] == 'Z';
+    const QList<QByteArray> fields = statFields(pid);
+    return !fields.isEmpty() && fields[0] == "Z";
 }
 
 // The processes of a group, but its leader.
@@ -61,13 +64,7 @@ QList<qint64> groupMembers(qint64 group)
         const qint64 pid = entry.toLongLong(&number);
         if (!number || pid == group)
             continue;
-        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = f.readAll();
-        const qsizetype paren = line.lastIndexOf(')');
-        // After the name: state, parent, group.
-        const QList<QByteArray> fields = paren < 0 ? QList<QByteArray>() : line.mid(paren + 2).split(' ');
+        const QList<QByteArray> fields = statFields(pid); // state, parent, group ...
         if (fields.size() > 2 && fields[0] != "Z" && fields[2].toLongLong() == group)
             members << pid;
     }
@@ -209,10 +206,12 @@ bool LinuxPlatform::killProcess(qint64 pid)
 void LinuxPlatform::adoptDescendant(qint64 pid, qint64 ancestor)
 {
     if (pid <= 1 || pid == ancestor || pid == currentProcessId() ||
-        (!m_started.contains(ancestor) && !m_leaderless.contains(ancestor)) || !descendsFrom(pid, ancestor))
+        (!m_started.contains(ancestor) && !m_leaderless.contains(ancestor)) ||
+        !descendsFrom(pid, ancestor))
         return;
     const QByteArray startTime = startTimeOf(pid);
-    if (startTime.isEmpty() || (m_adopted.contains(pid) && m_adopted.value(pid).startTime == startTime))
+    if (startTime.isEmpty() ||
+        (m_adopted.contains(pid) && m_adopted.value(pid).startTime == startTime))
         return;
     m_adopted.insert(pid, Adopted{ancestor, startTime});
     writeRecord();
@@ -302,7 +301,8 @@ bool LinuxPlatform::descendsFrom(qint64 pid, qint64 ancestor)
     // A launcher that forked the browser and ended leaves it to another parent,
     // but in its group: while we have not reaped the launcher, its id (and so
     // its group's) is no one else's.
-    if (pid > 1 && ancestor > 1 && m_started.contains(ancestor) && ::getpgid(pid_t(pid)) == pid_t(ancestor))
+    if (pid > 1 && ancestor > 1 && m_started.contains(ancestor) &&
+        ::getpgid(pid_t(pid)) == pid_t(ancestor))
         return true;
     // A member of a reaped leader's group, counted when the leader was reaped.
     if (m_adopted.contains(pid) && m_adopted.value(pid).companion == ancestor &&
@@ -311,12 +311,7 @@ bool LinuxPlatform::descendsFrom(qint64 pid, qint64 ancestor)
     for (int depth = 0; pid > 1 && depth < 64; ++depth) {
         if (pid == ancestor)
             return true;
-        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (!f.open(QIODevice::ReadOnly))
-            return false;
-        const QByteArray line = f.readAll();
-        const qsizetype paren = line.lastIndexOf(')');
-        const QList<QByteArray> fields = paren < 0 ? QList<QByteArray>() : line.mid(paren + 2).split(' ');
+        const QList<QByteArray> fields = statFields(pid);
         if (fields.size() < 2)
             return false;
         pid = fields[1].toLongLong(); // the parent
@@ -337,7 +332,8 @@ void LinuxPlatform::writeRecord() const
         return;
     QByteArray text;
     const auto line = [](qint64 pid, const QByteArray& startTime) {
-        return QByteArray::number(pid) + ' ' + startTime + ' ' + QFile::encodeName(exeOf(pid)) + '\n';
+        return QByteArray::number(pid) + ' ' + startTime + ' ' + QFile::encodeName(exeOf(pid)) +
+               '\n';
     };
     for (auto it = m_started.cbegin(); it != m_started.cend(); ++it)
         text += line(it.key(), it.value());
@@ -366,8 +362,8 @@ void LinuxPlatform::keepStartedRecord(const QString& file, const QStringList& co
             continue;
         const qint64 pid = parts[0].toLongLong();
         const QString exe = QFile::decodeName(line.mid(parts[0].size() + parts[1].size() + 2));
-        if (pid <= 1 || pid == currentProcessId() || parts[1].isEmpty() || !programs.contains(exe) ||
-            startTimeOf(pid) != parts[1] || exeOf(pid) != exe)
+        if (pid <= 1 || pid == currentProcessId() || parts[1].isEmpty() ||
+            !programs.contains(exe) || startTimeOf(pid) != parts[1] || exeOf(pid) != exe)
             continue;
         leftovers.append({pid, parts[1]});
     }
@@ -404,16 +400,8 @@ bool LinuxPlatform::processRunning(qint64 pid)
     // stay ours (its group is told by it).
     if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM)
         return false;
-    // A killed child that was never reaped is a zombie; it no longer runs.
-    const QString stat = QStringLiteral("/proc/%1/stat").arg(pid);
-    QFile f(stat);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray line = f.readAll();
-        const qsizetype paren = line.lastIndexOf(')');
-        if (paren > 0 && paren + 2 < line.size() && line[paren + 2] == 'Z')
-            return false;
-    }
-    return true;
+    // A child that ended and is not yet reaped is a zombie; it no longer runs.
+    return !isZombie(pid);
 }
 
 qint64 LinuxPlatform::currentProcessId()
@@ -453,9 +441,8 @@ bool LinuxPlatform::openUrl(const QUrl& url)
 
 QString LinuxPlatform::specialFolder(SpecialFolder folder)
 {
-    const auto location = folder == SpecialFolder::Documents
-                              ? QStandardPaths::DocumentsLocation
-                              : QStandardPaths::GenericDataLocation;
+    const auto location = folder == SpecialFolder::Documents ? QStandardPaths::DocumentsLocation
+                                                             : QStandardPaths::GenericDataLocation;
     QString path = QStandardPaths::writableLocation(location);
     if (!path.endsWith(u'/'))
         path += u'/';
@@ -475,13 +462,13 @@ bool LinuxPlatform::notify(const QString& title, const QString& text)
     if (!bus.isConnected())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+        QStringLiteral("org.freedesktop.Notifications"),
+        QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     // app name, replaces id, icon, summary, body, actions, hints, timeout (default)
     // The service reads markup in the body; a notice's text is shown as it is.
     call << QStringLiteral("Velto-tool") << uint(0) << QStringLiteral("velto-tool") << title
-         << text.toHtmlEscaped()
-         << QStringList() << QVariantMap() << int(-1);
+         << text.toHtmlEscaped() << QStringList() << QVariantMap() << int(-1);
     // Sent without waiting: a slow desktop never holds the tool.
     return bus.send(call);
 }
@@ -491,7 +478,8 @@ bool LinuxPlatform::networkUp()
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface& iface : interfaces) {
         const auto flags = iface.flags();
-        if (flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning) &&
+        if (flags.testFlag(QNetworkInterface::IsUp) &&
+            flags.testFlag(QNetworkInterface::IsRunning) &&
             !flags.testFlag(QNetworkInterface::IsLoopBack))
             return true;
     }

@@ -34,7 +34,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<FieldDef> fieldsExcept(const SettingsStore& store, const QString& form, const QStringList& skip)
+QList<FieldDef> fieldsExcept(const SettingsStore& store, const QString& form,
+                             const QStringList& skip)
 {
     QList<FieldDef> out;
     for (const FieldDef& d : store.form(form)->fields) {
@@ -48,7 +49,8 @@ QList<FieldDef> fieldsExcept(const SettingsStore& store, const QString& form, co
 
 // ---- the shared frame
 
-FormDialog::FormDialog(SettingsWindows& windows, const QString& form, const QStringList& placedByHand)
+FormDialog::FormDialog(SettingsWindows& windows, const QString& form,
+                       const QStringList& placedByHand)
     : SettingsWindow(windows, form)
 {
     setWindowTitle(store().form(form)->caption);
@@ -76,7 +78,8 @@ void FormDialog::placeAfter(const QString& control, QWidget* row)
     m_body->addWidget(row);
 }
 
-ImageButton* FormDialog::pressButton(const QString& name, const QString& picture, const QString& tip)
+ImageButton* FormDialog::pressButton(const QString& name, const QString& picture,
+                                     const QString& tip)
 {
     const FieldWidgets f(store(), form(), this);
     ImageButton* b = f.imageButton(name, picture, tip);
@@ -176,13 +179,11 @@ CubikonWindow::CubikonWindow(SettingsWindows& windows)
     const QString profile = store().text(u"frmSettings.ComboProfileList");
     QString stored;
     if (isPlainFileName(profile) && env().profiles)
-        stored = readIniValue(u"settings", u"CubikonMovementType", env().profiles->profilePath(profile));
-    // The movement type the dialog fills in for a profile without one is no
-    // change the user made.
-    const bool changedBefore = env().profiles && env().profiles->selectedProfileChanged();
+        stored =
+            readIniValue(u"settings", u"CubikonMovementType", env().profiles->profilePath(profile));
+    // The type it fills in for a profile without one is no change of the user's
+    // (the window registry takes what a window's opening fills in as loaded).
     openCubikonDialog(store(), stored);
-    if (env().profiles)
-        env().profiles->takeOpeningAsLoaded(changedBefore);
     showMovement();
     finish({300, 0});
 }
@@ -212,7 +213,8 @@ GuardianWindow::GuardianWindow(SettingsWindows& windows)
     formation->setMinimumWidth(110);
     formation->setCursor(Qt::PointingHandCursor);
     formation->setToolTip(u"Click to choose the collector's formation"_s);
-    connect(formation, &LabelButton::clicked, this, [this] { this->windows().show(u"frmSetFormation"_s); });
+    connect(formation, &LabelButton::clicked, this,
+            [this] { this->windows().show(u"frmSetFormation"_s); });
     placeAfter(u"check_guardianCollector"_s,
                widgetRow(this, {f.label(u"LabelCollectorFormation"_s), formation}));
     finish({340, 0});
@@ -227,8 +229,8 @@ void GuardianWindow::modifyFormation(const QString& formation)
 
 GroupCategoryWindow::GroupCategoryWindow(SettingsWindows& windows)
     : FormDialog(windows, u"frmGroupCategory"_s,
-                 {u"cboSavedPlayers"_s, u"ListPlayersToInvite"_s, u"cmd_AddMember"_s, u"cmd_Delete"_s,
-                  u"btn_categories"_s, u"LabelCancel"_s})
+                 {u"cboSavedPlayers"_s, u"ListPlayersToInvite"_s, u"cmd_AddMember"_s,
+                  u"cmd_Delete"_s, u"btn_categories"_s, u"LabelCancel"_s})
 {
     const FieldWidgets f(store(), form(), this);
     QComboBox* saved = f.combo(u"cboSavedPlayers"_s, false);
@@ -243,7 +245,9 @@ GroupCategoryWindow::GroupCategoryWindow(SettingsWindows& windows)
     accept->setMinimumWidth(90);
     QLabel* cancel = f.label(u"LabelCancel"_s);
     body()->addWidget(widgetRow(this, {accept, cancel}));
-    const auto removeRows = [this] { removeSelectedRows(store(), u"frmGroupCategory.ListPlayersToInvite"); };
+    const auto removeRows = [this] {
+        removeSelectedRows(store(), u"frmGroupCategory.ListPlayersToInvite");
+    };
     connect(add, &ImageButton::clicked, this, [this] { addCategoryMember(store()); });
     connect(remove, &ImageButton::clicked, this, removeRows);
     onKey(saved, Qt::Key_Return, [this] { addCategoryMember(store()); });
@@ -270,11 +274,12 @@ QuestsWindow::QuestsWindow(SettingsWindows& windows) : SettingsWindow(windows, u
     auto* ll = new QVBoxLayout(left);
     ll->setContentsMargins(0, 0, 0, 0);
     const FieldWidgets lf(store(), form(), left);
-    for (const char16_t* check : {u"CheckActivateQuestMode", u"CheckCompleteToDoQuests", u"CheckAcceptDailyQuests",
-                                  u"CheckCompleteRunningQuests", u"CheckCompleteUrgentQuests",
-                                  u"checkQuest_KeepBotting"})
+    for (const char16_t* check :
+         {u"CheckActivateQuestMode", u"CheckCompleteToDoQuests", u"CheckAcceptDailyQuests",
+          u"CheckCompleteRunningQuests", u"CheckCompleteUrgentQuests", u"checkQuest_KeepBotting"})
         ll->addWidget(lf.check(QString::fromUtf16(check)));
-    ll->addWidget(widgetRow(left, {lf.label(u"LabelFormationComplete"_s), lf.combo(u"cbo_QuestFormation"_s)}));
+    ll->addWidget(widgetRow(
+        left, {lf.label(u"LabelFormationComplete"_s), lf.combo(u"cbo_QuestFormation"_s)}));
     ll->addWidget(widgetRow(left, {lf.label(u"LabelNpcAmmo"_s), lf.combo(u"cboAmmo"_s)}));
     ll->addWidget(lf.label(u"LabelToDoCaption"_s));
     QListView* toDo = lf.list(u"ListToDo_user"_s, true);
@@ -299,7 +304,8 @@ QuestsWindow::QuestsWindow(SettingsWindows& windows) : SettingsWindow(windows, u
     QListView* quests = rf.list(u"list_acceptableQuests"_s, false);
     quests->setMinimumHeight(180);
     rl->addWidget(quests, 2, 0, 1, 2);
-    const auto imageButton = [&rf](const QString& name, const QString& picture, const QString& tip) {
+    const auto imageButton = [&rf](const QString& name, const QString& picture,
+                                   const QString& tip) {
         ImageButton* b = rf.imageButton(name, picture, tip);
         b->setCursor(Qt::PointingHandCursor);
         bordersWhileHeld(b);
@@ -312,7 +318,8 @@ QuestsWindow::QuestsWindow(SettingsWindows& windows) : SettingsWindow(windows, u
     id->setFont(underlined);
     id->setCursor(Qt::PointingHandCursor);
     rl->addWidget(widgetRow(right, {add, id}), 3, 0, 1, 2);
-    ImageButton* update = imageButton(u"updateQuestsProgress"_s, u"load"_s, u"Update the progress"_s);
+    ImageButton* update =
+        imageButton(u"updateQuestsProgress"_s, u"load"_s, u"Update the progress"_s);
     rl->addWidget(widgetRow(right, {rf.label(u"QuestProgress_Menu"_s), update}), 4, 0, 1, 2);
     m_tree = new QTreeWidget(right);
     m_tree->setObjectName(u"questsTree"_s);
@@ -350,7 +357,8 @@ void QuestsWindow::addQuest()
     env().sections.setBody(u"QUESTDO_SETTINGS", *body);
     // After a double click the catalogue's selection moves on to the next quest.
     if (QWidget* focus = QApplication::focusWidget())
-        QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
+        QCoreApplication::postEvent(focus,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier));
 }
 
 void QuestsWindow::rebuildQuestTree(const QList<QuestNode>& nodes)
@@ -378,9 +386,9 @@ void QuestsWindow::closing()
 
 AssemblyWindow::AssemblyWindow(SettingsWindows& windows)
     : FormDialog(windows, u"frmAssembly"_s,
-                 {u"LabelSProfile"_s, u"CheckEnableAssembly"_s, u"Label_CategorysTitle"_s, u"cbo_categorys"_s,
-                  u"ListAvaliableItems"_s, u"btn_addItem"_s, u"Label1"_s, u"ListCraftItemList"_s,
-                  u"btn_delete"_s, u"editAmmount_Menu"_s})
+                 {u"LabelSProfile"_s, u"CheckEnableAssembly"_s, u"Label_CategorysTitle"_s,
+                  u"cbo_categorys"_s, u"ListAvaliableItems"_s, u"btn_addItem"_s, u"Label1"_s,
+                  u"ListCraftItemList"_s, u"btn_delete"_s, u"editAmmount_Menu"_s})
 {
     const FieldWidgets f(store(), form(), this);
     QLabel* title = f.label(u"LabelSProfile"_s);
@@ -418,7 +426,9 @@ AssemblyWindow::AssemblyWindow(SettingsWindows& windows)
         if (store().list(u"frmAssembly.ListCraftItemList").hasSelection())
             menu->popup(craft->viewport()->mapToGlobal(at));
     });
-    const auto removeRows = [this] { removeSelectedRows(store(), u"frmAssembly.ListCraftItemList"); };
+    const auto removeRows = [this] {
+        removeSelectedRows(store(), u"frmAssembly.ListCraftItemList");
+    };
     connect(add, &ImageButton::clicked, this, [this] { addCraftItem(store(), env().prompter); });
     connect(remove, &ImageButton::clicked, this, removeRows);
     onKey(craft, Qt::Key_Delete, removeRows);

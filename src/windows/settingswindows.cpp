@@ -75,10 +75,26 @@ SettingsWindow* SettingsWindows::window(const QString& form)
     const auto factory = m_factories.constFind(form);
     if (factory == m_factories.cend())
         return nullptr;
-    SettingsWindow* w = (*factory)(*this);
-    m_windows.insert(form, w);
-    Q_EMIT windowCreated(form, w);
+    SettingsWindow* w = nullptr;
+    asOpening([&] {
+        w = (*factory)(*this);
+        m_windows.insert(form, w);
+        Q_EMIT windowCreated(form, w);
+    });
     return w;
+}
+
+void SettingsWindows::asOpening(const std::function<void()>& open)
+{
+    // What a window fills in or tidies as it is made or shown is no change of
+    // the user's: a profile unchanged before stays unchanged after.
+    ProfileBox* box = m_showing ? nullptr : m_env.profiles;
+    const bool changedBefore = !box || box->selectedProfileChanged();
+    m_showing = true;
+    open();
+    m_showing = false;
+    if (box)
+        box->takeOpeningAsLoaded(changedBefore);
 }
 
 bool SettingsWindows::isVisible(const QString& form) const
@@ -119,22 +135,17 @@ void SettingsWindows::showSearch()
 
 SettingsWindow* SettingsWindows::show(const QString& form, std::optional<QPoint> at)
 {
-    // What a window fills in or tidies as it opens is no change of the user's:
-    // a profile unchanged before the opening stays unchanged after it.
-    ProfileBox* box = m_showing ? nullptr : m_env.profiles;
-    const bool changedBefore = !box || box->selectedProfileChanged();
-    m_showing = true;
-    SettingsWindow* w = window(form);
-    if (w) {
+    SettingsWindow* w = nullptr;
+    asOpening([&] {
+        w = window(form);
+        if (!w)
+            return;
         if (at)
             w->move(*at);
         w->show();
         w->raise();
         w->activateWindow();
-    }
-    m_showing = false;
-    if (box)
-        box->takeOpeningAsLoaded(changedBefore);
+    });
     return w;
 }
 

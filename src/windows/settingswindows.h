@@ -118,6 +118,8 @@ private:
     QHash<QString, QStringList> m_closeBlockers;
     QHash<QString, QStringList> m_frontOrder;
     bool m_bringing = false;
+    // Runs a window's making or showing as an opening (see the .cpp).
+    void asOpening(const std::function<void()>& open);
     bool m_showing = false; // a window opens (and may open others)
     std::unique_ptr<SettingsIndex> m_index;
     std::unique_ptr<SettingsStore> m_template;

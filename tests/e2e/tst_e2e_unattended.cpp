@@ -104,9 +104,9 @@ void TstE2eUnattended::killedEngineIsPlayedAgainThenGivenUp()
     QVERIFY(!tool.waitLine(u"ready"_s, 20000).isEmpty());
     QVERIFY(say(tool, "click btn_play"));
     QVERIFY(waitPlaying(tool));
-    // A session long enough to be written to the history.
-    QVERIFY(tool.waitState(u"statusSeen"_s, [](const QString& v) { return v == u"1"; }));
-    QTest::qWait(3000);
+    // A session long enough to be written to the history: samples of its own.
+    const auto sampled = [](const QString& v) { return v.toInt() >= 3; };
+    QVERIFY(tool.waitState(u"samples"_s, sampled, 30000));
     const qint64 first = tool.state(u"enginePid"_s).toLongLong();
     QVERIFY(first > 0);
     tool.children << first;
@@ -120,8 +120,7 @@ void TstE2eUnattended::killedEngineIsPlayedAgainThenGivenUp()
     QVERIFY(waitPlaying(tool));
     QTRY_VERIFY_WITH_TIMEOUT(postedTitles(phone).join(u'|').contains(u"The bot restarts"_s), 15000);
     // Long enough for the engine's figures of this session to be sampled.
-    QVERIFY(tool.waitState(u"statusSeen"_s, [](const QString& v) { return v == u"1"; }));
-    QTest::qWait(5000);
+    QVERIFY(tool.waitState(u"samples"_s, sampled, 30000));
     QVERIFY(postedTitles(phone).join(u'|').contains(u"The bot stopped"_s));
     // The limit of one restart is spent: the next stop gives up.
     const qint64 second = tool.state(u"enginePid"_s).toLongLong();
