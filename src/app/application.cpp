@@ -375,7 +375,10 @@ void Application::wireRun()
     run.showPlayImage = [this](bool paused) {
         m_main->showPlayImage(paused);
         if (!m_shell->state().statusSeen)
-            m_main->minimap()->setHint(paused ? QStringLiteral("Paused") : QString());
+        {
+            m_firstHint = paused ? FirstHint::Paused : FirstHint::None;
+            showFirstStartHint();
+        }
         updateTray();
     };
     run.clearMinimap = [this] {
@@ -773,6 +776,14 @@ void Application::shutDown()
     settle->start();
 }
 
+void Application::showFirstStartHint()
+{
+    // Paused before any frame came: Paused; playing: nothing, the frame is coming.
+    m_main->minimap()->setHint(m_firstHint == FirstHint::None     ? QString()
+                               : m_firstHint == FirstHint::Paused ? m_translation.text(u"HintPaused")
+                                                                  : m_translation.text(u"HintPressPlay"));
+}
+
 void Application::applyLanguage(const QString& code)
 {
     // Any code of letters, as typed; one without a file shows the designed captions.
@@ -781,10 +792,10 @@ void Application::applyLanguage(const QString& code)
     m_translation.applyMessageTexts(m_texts);
     applyTranslationTo(m_main.get(), u"mainForm", m_translation);
     // Settings windows not made yet take the language when they are.
-    for (const QString& form : translatedForms()) {
-        if (SettingsWindow* w = m_windows->existing(form))
-            applyTranslationTo(w, form, m_translation);
-    }
+    for (const auto& [form, w] : m_windows->made())
+        applyTranslationTo(w, form, m_translation);
+    if (!m_shell->state().statusSeen)
+        showFirstStartHint();
     // Settings are found by the words the windows now show.
     m_windows->dropSearchIndex();
 }
@@ -891,7 +902,7 @@ void Application::initMinimap()
     };
     // Until the first frame is drawn, the minimap says what to do.
     if (!m_shell->state().statusSeen)
-        m_main->minimap()->setHint(QStringLiteral("Press Play to start the bot"));
+        showFirstStartHint();
     r.resetGraphics();
     r.initMinimap();
     r.resize(w.minimap()->size(), w.devicePixelRatioF());

@@ -131,6 +131,7 @@ private:
     void buildSettingsWindows();
     // Applies a language to the main window and the settings windows, now and as they open.
     void applyLanguage(const QString& code);
+    void showFirstStartHint();
     // The orderly end: pause, browser stopped, log archived, choices saved.
     void shutDown();
 
@@ -143,6 +144,9 @@ private:
     std::unique_ptr<class InstanceChannel> m_instance;
     std::unique_ptr<class UnattendedRun> m_unattended;
     bool m_playAtStart = false;
+    // What the minimap says until its first frame.
+    enum class FirstHint { PressPlay, Paused, None };
+    FirstHint m_firstHint = FirstHint::PressPlay;
     bool m_startInTray = false;
     bool m_dataDirGiven = false;
     bool m_closeAsked = false; // the close question waits for the user

@@ -1,5 +1,7 @@
 #include "testcontrol.h"
 
+#include "windows/storelistmodel.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
@@ -120,7 +122,10 @@ QString describe(QWidget* w)
                    .arg(int(view->currentIndex().isValid() &&
                             view->viewport()->rect().intersects(
                                 view->visualRect(view->currentIndex())))) +
-               view->currentIndex().data().toString() + otherColumns(view->currentIndex());
+               // A row table's row as it is stored, else the row's cells.
+               (view->currentIndex().data(StoreListModel::RowTextRole).isValid()
+                    ? view->currentIndex().data(StoreListModel::RowTextRole).toString()
+                    : view->currentIndex().data().toString() + otherColumns(view->currentIndex()));
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         text = e->text();
     else if (auto* l = qobject_cast<QLabel*>(w))
@@ -185,7 +190,9 @@ bool listTarget(QAbstractItemView* view, const QStringList& row, QWidget** targe
         const QString text = row.join(u' ');
         for (int r = 0; r < model->rowCount(view->rootIndex()) && !index.isValid(); ++r) {
             const QModelIndex candidate = model->index(r, 0, view->rootIndex());
-            if (candidate.data().toString() == text)
+            // A row's text is its first column; a row table's stored row works too.
+            if (candidate.data().toString() == text ||
+                candidate.data(StoreListModel::RowTextRole).toString() == text)
                 index = candidate;
         }
     }

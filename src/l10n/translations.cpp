@@ -1,5 +1,7 @@
 #include "translations.h"
 
+#include "tooltexts.h"
+
 #include "text/cp1252.h"
 #include "text/files.h"
 #include "text/text.h"
@@ -265,6 +267,11 @@ Translation Translation::fromText(QStringView text)
         if (item(key, &value) && !value.isEmpty())
             t.m_values.insert(key, value);
     }
+    for (const ToolText& own : toolTexts()) {
+        QString value;
+        if (item(own.key, &value) && !value.isEmpty())
+            t.m_values.insert(own.key.toString(), value);
+    }
     t.m_hasClientUpdate = item(u"ClientUpdate", &t.m_clientUpdate);
     t.m_hasClientUpdateTitle = item(u"ClientUpdateTitle", &t.m_clientUpdateTitle);
     return t;
@@ -283,6 +290,12 @@ Translation Translation::load(const QString& dataFolder, QStringView code)
     if (bytes.startsWith(QByteArrayLiteral("\xEF\xBB\xBF")))
         return fromText(QString::fromUtf8(bytes.mid(3)));
     return fromText(cp1252::decode(bytes));
+}
+
+QString Translation::text(QStringView key) const
+{
+    const auto it = m_values.constFind(key.toString());
+    return it != m_values.cend() ? *it : toolTextEnglish(key);
 }
 
 void Translation::applyMessageTexts(MessageTexts& texts) const

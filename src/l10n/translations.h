@@ -55,6 +55,8 @@ public:
     bool has(QStringView key) const { return m_values.contains(key.toString()); }
     QString value(QStringView key) const { return m_values.value(key.toString()); }
     bool isEmpty() const { return m_values.isEmpty(); }
+    // A text of the tool's own table: the file's value, else its English.
+    QString text(QStringView key) const;
 
     // The unsupported client dialog's texts, where the file holds them.
     void applyMessageTexts(MessageTexts& texts) const;

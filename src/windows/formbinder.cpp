@@ -1,6 +1,7 @@
 #include "formbinder.h"
 
 #include "percentbar.h"
+#include "rowtable.h"
 #include "settings/settingsstore.h"
 #include "shell/ui/captions.h"
 #include "storelistmodel.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <algorithm>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -55,6 +57,21 @@ public:
 };
 
 const char* const kFieldProperty = "field";
+
+StoreListModel* rowsOf(const QAbstractItemView* view)
+{
+    if (const auto* table = qobject_cast<const RowTable*>(view))
+        return table->rows();
+    return qobject_cast<StoreListModel*>(view->model());
+}
+
+// The stored row of an index in a view (a sorted table shows rows out of order).
+int storedRow(const QAbstractItemView* view, const QModelIndex& index)
+{
+    if (const auto* table = qobject_cast<const RowTable*>(view))
+        return table->storedRow(index);
+    return index.row();
+}
 
 // Widgets that show a value; a name on any other widget (frames, image buttons)
 // is only a name.
@@ -178,7 +195,10 @@ void FormBinder::add(QObject* object, const QString& field, Target target)
         if (auto* view = qobject_cast<QAbstractItemView*>(object);
             view && (def->kind == FieldKind::List || def->kind == FieldKind::CheckList)) {
             b.model = new StoreListModel(m_store, field, view);
-            view->setModel(b.model);
+            if (auto* table = qobject_cast<RowTable*>(view))
+                table->setRows(b.model);
+            else
+                view->setModel(b.model);
             if (b.model->isCheckList())
                 view->setItemDelegate(new WholeRowCheck(view));
         }
@@ -244,18 +264,21 @@ void FormBinder::connectUser(QObject* object, const QString& field)
                     });
         }
     } else if (auto* view = qobject_cast<QAbstractItemView*>(object)) {
-        auto* model = qobject_cast<StoreListModel*>(view->model());
+        StoreListModel* model = rowsOf(view);
         if (!model || model->isCheckList())
             return;
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this, field](const QItemSelection& selected, const QItemSelection& deselected) {
+                [this, field, view](const QItemSelection& selected, const QItemSelection& deselected) {
                     if (m_syncing)
                         return;
                     m_writing = field;
+                    // One call per row, not per cell of a row.
                     for (const QModelIndex& i : deselected.indexes())
-                        m_store.setRowSelected(field, i.row(), false);
+                        if (i.column() == 0)
+                            m_store.setRowSelected(field, storedRow(view, i), false);
                     for (const QModelIndex& i : selected.indexes())
-                        m_store.setRowSelected(field, i.row(), true);
+                        if (i.column() == 0)
+                            m_store.setRowSelected(field, storedRow(view, i), true);
                     m_writing.clear();
                     Q_EMIT edited(field.mid(field.indexOf(u'.') + 1));
                 });
@@ -318,14 +341,32 @@ void FormBinder::syncSelection(const Binding& b, const QString& field)
         return;
     QItemSelection selection;
     const int rows = b.model->rowCount();
-    for (int i = 0; i < rows; ++i) {
-        if (!m_store.rowSelected(field, i))
-            continue;
-        int j = i;
-        while (j + 1 < rows && m_store.rowSelected(field, j + 1))
-            ++j;
-        selection.select(b.model->index(i), b.model->index(j));
-        i = j;
+    const int lastColumn = b.model->columnCount() - 1;
+    if (auto* table = qobject_cast<RowTable*>(view)) {
+        // The selected rows where the table shows them, in runs of neighbours.
+        QList<int> shown;
+        for (int i = 0; i < rows; ++i)
+            if (m_store.rowSelected(field, i))
+                shown << table->viewIndex(i).row();
+        std::sort(shown.begin(), shown.end());
+        const QAbstractItemModel* viewModel = view->model();
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            qsizetype j = i;
+            while (j + 1 < shown.size() && shown[j + 1] == shown[j] + 1)
+                ++j;
+            selection.select(viewModel->index(shown[i], 0), viewModel->index(shown[j], lastColumn));
+            i = j;
+        }
+    } else {
+        for (int i = 0; i < rows; ++i) {
+            if (!m_store.rowSelected(field, i))
+                continue;
+            int j = i;
+            while (j + 1 < rows && m_store.rowSelected(field, j + 1))
+                ++j;
+            selection.select(b.model->index(i), b.model->index(j, lastColumn));
+            i = j;
+        }
     }
     if (view->selectionModel()->selection() == selection)
         return;
@@ -398,10 +439,12 @@ void FormBinder::show(const Binding& b, const QString& field)
                     combo->setEditText(text);
             } else {
                 // A value not in the list shows as the placeholder, an empty one as
-                // nothing. The placeholder goes first: changing it selects the first
-                // item again.
-                if (index < 0 && combo->placeholderText() != text)
-                    combo->setPlaceholderText(text);
+                // nothing. "0" is what an absent key reads as: it shows as nothing
+                // too, not as a choice, and stays stored until one is picked. The
+                // placeholder goes first: changing it selects the first item again.
+                const QString shown = text == u"0" ? QString() : text;
+                if (index < 0 && combo->placeholderText() != shown)
+                    combo->setPlaceholderText(shown);
                 combo->setCurrentIndex(index);
             }
             return;

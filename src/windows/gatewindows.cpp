@@ -74,7 +74,7 @@ GateSettingsWindow::GateSettingsWindow(SettingsWindows& windows, const GateWindo
         optionsPage->setObjectName(u"optionsContainer"_s);
         m_pages->addWidget(optionsPage);
         l->addWidget(m_pages, 1);
-        buildBoosterMenu(optionsPage->findChild<QListView*>(u"ListEternalBoosters"_s));
+        buildBoosterMenu(optionsPage->findChild<QAbstractItemView*>(u"ListEternalBoosters"_s));
     } else {
         l->addWidget(buildList(this), 1);
         if (!options.isEmpty())
@@ -100,8 +100,7 @@ QWidget* GateSettingsWindow::buildList(QWidget* parent)
     v->setContentsMargins(0, 0, 0, 0);
     const FieldWidgets f(store(), m_gate.form, w);
     v->addWidget(f.label(u"LabelTitle"_s));
-    QListView* list = f.list(u"list_npc_details"_s, true);
-    list->setUniformItemSizes(false);
+    QAbstractItemView* list = f.list(u"list_npc_details"_s, true);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,
             [this, list](QPoint at) { openRowMenu(list->viewport()->mapToGlobal(at)); });
@@ -122,7 +121,7 @@ QWidget* GateSettingsWindow::buildEternalNpcPage()
     auto* g = new QGridLayout(page);
     g->setContentsMargins(0, 0, 0, 0);
     QWidget* list = buildList(page);
-    connect(list->findChild<QListView*>(u"list_npc_details"_s), &QAbstractItemView::clicked, this,
+    connect(list->findChild<QAbstractItemView*>(u"list_npc_details"_s), &QAbstractItemView::clicked, this,
             [this] { showEternalSelection(store()); });
     g->addWidget(list, 0, 0, 5, 1);
     const FieldWidgets f(store(), m_gate.form, page);
@@ -192,7 +191,7 @@ void GateSettingsWindow::buildRowMenu()
         item(m_rowMenu, u"mnuSAB"_s, [] {});
 }
 
-void GateSettingsWindow::buildBoosterMenu(QListView* boosters)
+void GateSettingsWindow::buildBoosterMenu(QAbstractItemView* boosters)
 {
     if (!boosters)
         return;

@@ -47,7 +47,7 @@ private:
     QWidget* buildList(QWidget* parent);
     QWidget* buildEternalNpcPage();
     void buildRowMenu();
-    void buildBoosterMenu(QListView* boosters);
+    void buildBoosterMenu(QAbstractItemView* boosters);
     void setField(const QString& tag, const QString& value);
 
     GateWindow m_gate;

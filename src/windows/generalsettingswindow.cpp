@@ -418,7 +418,7 @@ QWidget* GeneralSettingsWindow::buildKeys()
 
     g->addWidget(e.caption(u"ListEvents"_s), 3, 0);
     g->addWidget(f.label(u"LabelAddEventHint"_s), 3, 1, Qt::AlignRight);
-    QListView* list = f.list(u"ListEvents"_s, true);
+    QAbstractItemView* list = f.list(u"ListEvents"_s, true);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* menu = new QMenu(list);
     menu->setObjectName(u"editEvent_menu"_s);
@@ -471,7 +471,7 @@ QWidget* GeneralSettingsWindow::buildCollection()
     int c = 0;
     for (const auto& [title, control] : lists) {
         g->addWidget(plain(QString::fromLatin1(title), p), 0, c);
-        QListView* view = f.list(s(control), true);
+        QAbstractItemView* view = f.list(s(control), true);
         view->setSelectionMode(QAbstractItemView::NoSelection);
         g->addWidget(view, 1, c++);
     }

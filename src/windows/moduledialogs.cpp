@@ -119,7 +119,7 @@ DispatchWindow::DispatchWindow(SettingsWindows& windows)
     ImageButton* add = pressButton(u"cmd_Add"_s, u"add"_s, u"Add"_s);
     ImageButton* remove = pressButton(u"cmd_Delete"_s, u"delete"_s, u"Delete selected"_s);
     body()->addWidget(widgetRow(this, {f.caption(u"comboRetriever"_s), names, add, remove}));
-    QListView* list = f.list(u"ListRetrievers"_s, true);
+    QAbstractItemView* list = f.list(u"ListRetrievers"_s, true);
     list->setMinimumHeight(160);
     body()->addWidget(list, 1);
     const auto removeRows = [this] { removeSelectedRows(store(), u"frmDispatch.ListRetrievers"); };
@@ -238,7 +238,7 @@ GroupCategoryWindow::GroupCategoryWindow(SettingsWindows& windows)
     ImageButton* remove = pressButton(u"cmd_Delete"_s, u"delete"_s, u"Delete selected"_s);
     body()->addWidget(widgetRow(this, {saved, add, remove}));
     body()->addWidget(f.caption(u"ListPlayersToInvite"_s));
-    QListView* members = f.list(u"ListPlayersToInvite"_s, true);
+    QAbstractItemView* members = f.list(u"ListPlayersToInvite"_s, true);
     members->setMinimumHeight(150);
     body()->addWidget(members, 1);
     LabelButton* accept = f.labelButton(u"btn_categories"_s);
@@ -282,10 +282,10 @@ QuestsWindow::QuestsWindow(SettingsWindows& windows) : SettingsWindow(windows, u
         left, {lf.label(u"LabelFormationComplete"_s), lf.combo(u"cbo_QuestFormation"_s)}));
     ll->addWidget(widgetRow(left, {lf.label(u"LabelNpcAmmo"_s), lf.combo(u"cboAmmo"_s)}));
     ll->addWidget(lf.label(u"LabelToDoCaption"_s));
-    QListView* toDo = lf.list(u"ListToDo_user"_s, true);
+    QAbstractItemView* toDo = lf.list(u"ListToDo_user"_s, true);
     ll->addWidget(toDo, 1);
     // The whole catalogue lines, row for row with the names: kept, never shown.
-    QListView* lines = lf.list(u"ListToDo"_s, true);
+    QAbstractItemView* lines = lf.list(u"ListToDo"_s, true);
     lines->hide();
     onKey(toDo, Qt::Key_Delete, [this] { RemoveTODOQuest(store()); });
     g->addWidget(left, 0, 0);
@@ -301,7 +301,7 @@ QuestsWindow::QuestsWindow(SettingsWindows& windows) : SettingsWindow(windows, u
     rl->addWidget(search, 0, 1);
     rl->addWidget(rf.label(u"LabelQuestLevel"_s), 1, 0);
     rl->addWidget(widgetRow(right, {rf.combo(u"ComboQuestListLevel"_s)}), 1, 1);
-    QListView* quests = rf.list(u"list_acceptableQuests"_s, false);
+    QAbstractItemView* quests = rf.list(u"list_acceptableQuests"_s, false);
     quests->setMinimumHeight(180);
     rl->addWidget(quests, 2, 0, 1, 2);
     const auto imageButton = [&rf](const QString& name, const QString& picture,
@@ -401,13 +401,14 @@ AssemblyWindow::AssemblyWindow(SettingsWindows& windows)
     auto* g = new QGridLayout;
     g->addWidget(f.label(u"Label_CategorysTitle"_s), 0, 0);
     g->addWidget(f.combo(u"cbo_categorys"_s), 1, 0);
-    QListView* items = f.list(u"ListAvaliableItems"_s, false);
+    QAbstractItemView* items = f.list(u"ListAvaliableItems"_s, false);
     g->addWidget(items, 2, 0);
     ImageButton* add = pressButton(u"btn_addItem"_s, u"add"_s, u"Add to the craft list"_s);
     g->addWidget(add, 2, 1, Qt::AlignCenter);
     g->addWidget(f.label(u"Label1"_s), 0, 2);
-    QListView* craft = f.list(u"ListCraftItemList"_s, true);
-    craft->setUniformItemSizes(false);
+    QAbstractItemView* craft = f.list(u"ListCraftItemList"_s, true);
+    if (auto* rows = qobject_cast<QListView*>(craft))
+        rows->setUniformItemSizes(false);
     g->addWidget(craft, 1, 2, 2, 1);
     ImageButton* remove = pressButton(u"btn_delete"_s, u"delete"_s, u"Delete selected"_s);
     g->addWidget(remove, 3, 2, Qt::AlignRight);

@@ -77,9 +77,7 @@ NpcEditorWindow::NpcEditorWindow(SettingsWindows& windows) : SettingsWindow(wind
     QCheckBox* killer = f.check(u"Check_NPCKiller"_s);
     g->addWidget(killer, 0, 2, 1, 2, Qt::AlignRight);
 
-    QListView* list = f.list(u"list_npc_details"_s, true);
-    // Rows differ in length; the scroll bar reaches the longest one.
-    list->setUniformItemSizes(false);
+    QAbstractItemView* list = f.list(u"list_npc_details"_s, true);
     list->setMinimumSize(420, 260);
     list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(list, &QWidget::customContextMenuRequested, this,

@@ -17,6 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+
+#include "rowtable.h"
+#include "settings/rowcolumns.h"
 #include <QRadioButton>
 
 namespace velto {
@@ -179,7 +182,7 @@ QWidget* fieldLines(QWidget* parent, const SettingsStore& store, const QString& 
         case FieldKind::List: {
             auto* box = new QVBoxLayout;
             box->addWidget(f.caption(d.control));
-            QListView* list = f.list(d.control, true);
+            QAbstractItemView* list = f.list(d.control, true);
             list->setMinimumHeight(150);
             box->addWidget(list);
             line->addLayout(box, 1);
@@ -233,12 +236,18 @@ QComboBox* FieldWidgets::combo(const QString& control, bool editable) const
     return w;
 }
 
-QListView* FieldWidgets::list(const QString& control, bool multi) const
+QAbstractItemView* FieldWidgets::list(const QString& control, bool multi) const
 {
+    const auto mode = multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+    if (rowFormatOf(QString(m_form + u'.' + control)) != RowFormat::None) {
+        auto* table = new RowTable(m_owner);
+        table->setObjectName(control);
+        table->setSelectionMode(mode);
+        return table;
+    }
     auto* w = new QListView(m_owner);
     w->setObjectName(control);
-    w->setSelectionMode(multi ? QAbstractItemView::ExtendedSelection
-                              : QAbstractItemView::SingleSelection);
+    w->setSelectionMode(mode);
     w->setUniformItemSizes(true);
     w->setStyle(indicatorStyle());
     w->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -64,7 +64,8 @@ public:
     QLineEdit* text(const QString& control, int width = 70) const;
     QComboBox* combo(const QString& control, bool editable = true) const;
     // multi: several rows may be selected at once.
-    QListView* list(const QString& control, bool multi = false) const;
+    // A list; a table with a column per field where its rows have a format.
+    QAbstractItemView* list(const QString& control, bool multi = false) const;
     PercentBar* percent(const QString& control, int twipsWidth) const;
     // A label field (the binder fills in its caption).
     QLabel* label(const QString& control) const;

@@ -68,6 +68,15 @@ SettingsWindow* SettingsWindows::existing(const QString& form) const
     return m_windows.value(form).data();
 }
 
+QList<std::pair<QString, SettingsWindow*>> SettingsWindows::made() const
+{
+    QList<std::pair<QString, SettingsWindow*>> out;
+    for (auto it = m_windows.cbegin(); it != m_windows.cend(); ++it)
+        if (it.value())
+            out.append({it.key(), it.value().data()});
+    return out;
+}
+
 SettingsWindow* SettingsWindows::window(const QString& form)
 {
     if (SettingsWindow* w = existing(form))

@@ -67,6 +67,8 @@ public:
     // The window, created on first use; null for a form without a window.
     SettingsWindow* window(const QString& form);
     SettingsWindow* existing(const QString& form) const;
+    // Every window made so far, by form.
+    QList<std::pair<QString, SettingsWindow*>> made() const;
     bool isVisible(const QString& form) const;
     // Shows the window (at a screen position when given) and gives it the focus.
     SettingsWindow* show(const QString& form, std::optional<QPoint> at = {});

@@ -5,7 +5,7 @@
 #include "settingswindow.h"
 
 class QComboBox;
-class QListView;
+class QAbstractItemView;
 
 namespace velto {
 
@@ -55,7 +55,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    QListView* m_list = nullptr;
+    QAbstractItemView* m_list = nullptr;
 };
 
 // Opens the target dialog for the events list of the opener form, in a mode

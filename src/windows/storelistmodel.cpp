@@ -1,15 +1,34 @@
 #include "storelistmodel.h"
 
+#include "l10n/tooltexts.h"
 #include "settings/settingsstore.h"
 
 namespace velto {
 
 StoreListModel::StoreListModel(SettingsStore& store, QString field, QObject* parent)
-    : QAbstractListModel(parent), m_store(store), m_field(std::move(field))
+    : QAbstractTableModel(parent), m_store(store), m_field(std::move(field))
 {
     const FieldDef* def = store.def(m_field);
     m_checkList = def && def->kind == FieldKind::CheckList;
+    m_format = m_checkList ? RowFormat::None : rowFormatOf(m_field);
     m_rows = m_checkList ? def->items : store.list(m_field).rows();
+    m_columns = rowColumns(m_format, m_rows);
+    if (!m_columns.isEmpty()) {
+        m_cells.reserve(m_rows.size());
+        for (const QString& row : std::as_const(m_rows))
+            m_cells << cellsOf(row);
+    }
+}
+
+QStringList StoreListModel::cellsOf(const QString& row) const
+{
+    QStringList cells(m_columns.size());
+    for (const auto& [tag, value] : rowFields(m_format, row)) {
+        const qsizetype at = m_columns.indexOf(tag);
+        if (at >= 0 && cells[at].isEmpty())
+            cells[at] = value;
+    }
+    return cells;
 }
 
 int StoreListModel::rowCount(const QModelIndex& parent) const
@@ -17,20 +36,65 @@ int StoreListModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : int(m_rows.size());
 }
 
+int StoreListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : std::max<int>(1, int(m_columns.size()));
+}
+
 QVariant StoreListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-        return m_rows[index.row()];
+    const QString& row = m_rows[index.row()];
+    if (role == RowTextRole || (m_columns.isEmpty() && (role == Qt::DisplayRole || role == Qt::ToolTipRole)))
+        return row;
+    if (role == Qt::DisplayRole && index.column() < m_columns.size())
+        return m_cells[index.row()][index.column()];
+    if (role == Qt::ToolTipRole)
+        return row; // the stored row, as the engine reads it
     if (role == Qt::CheckStateRole && m_checkList)
         return m_store.rowSelected(m_field, index.row()) ? Qt::Checked : Qt::Unchecked;
     return {};
 }
 
+QVariant StoreListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const QString& tag = m_columns[section];
+    if (role == kHeaderTagRole)
+        return tag;
+    if (role == Qt::DisplayRole) {
+        // A field no table names is shown by its tag.
+        const QString key = columnHeaderKey(tag);
+        const QString text = m_headerTexts.value(key).toString();
+        if (!text.isEmpty())
+            return text;
+        const QString english = toolTextEnglish(key);
+        return english.isEmpty() ? tag : english;
+    }
+    if (role == Qt::ToolTipRole)
+        return tag; // the field's name in the row
+    return {};
+}
+
+bool StoreListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                                   int role)
+{
+    Q_UNUSED(section)
+    if (orientation != Qt::Horizontal || role != kHeaderTextsRole || m_columns.isEmpty())
+        return false;
+    const QVariantHash texts = value.toHash();
+    if (texts == m_headerTexts)
+        return true;
+    m_headerTexts = texts;
+    Q_EMIT headerDataChanged(orientation, 0, int(m_columns.size()) - 1);
+    return true;
+}
+
 Qt::ItemFlags StoreListModel::flags(const QModelIndex& index) const
 {
-    Qt::ItemFlags f = QAbstractListModel::flags(index);
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
     if (m_checkList)
         f |= Qt::ItemIsUserCheckable;
     return f;
@@ -44,12 +108,33 @@ bool StoreListModel::setData(const QModelIndex& index, const QVariant& value, in
     return true;
 }
 
+bool StoreListModel::refreshColumns(const QStringList& rows)
+{
+    if (m_format == RowFormat::None)
+        return false;
+    const QStringList columns = rowColumns(m_format, rows);
+    if (columns == m_columns)
+        return false;
+    // A row brought a field no column shows yet (or took the last one away).
+    beginResetModel();
+    m_columns = columns;
+    m_rows = rows;
+    m_cells.clear();
+    m_cells.reserve(m_rows.size());
+    for (const QString& row : std::as_const(m_rows))
+        m_cells << cellsOf(row);
+    endResetModel();
+    return true;
+}
+
 void StoreListModel::refresh()
 {
+    const int lastColumn = columnCount() - 1;
     if (m_checkList) {
         // Fixed rows: only the marks can have changed.
         if (!m_rows.isEmpty())
-            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1), {Qt::CheckStateRole});
+            Q_EMIT dataChanged(index(0), index(int(m_rows.size()) - 1, lastColumn),
+                               {Qt::CheckStateRole});
         return;
     }
     const ListModel& list = m_store.list(m_field);
@@ -60,6 +145,9 @@ void StoreListModel::refresh()
         ++head;
     if (head == oldCount && head == newCount)
         return;
+    if (m_format != RowFormat::None && refreshColumns(list.rows()))
+        return;
+    const bool split = !m_columns.isEmpty();
     qsizetype tail = 0;
     while (tail < oldCount - head && tail < newCount - head &&
            m_rows[oldCount - 1 - tail] == list.row(newCount - 1 - tail))
@@ -68,14 +156,19 @@ void StoreListModel::refresh()
     const int newMiddle = int(newCount - head - tail);
     const int first = int(head);
     if (oldMiddle == newMiddle) {
-        for (int i = 0; i < newMiddle; ++i)
+        for (int i = 0; i < newMiddle; ++i) {
             m_rows[first + i] = list.row(first + i);
-        Q_EMIT dataChanged(index(first), index(first + newMiddle - 1), {Qt::DisplayRole});
+            if (split)
+                m_cells[first + i] = cellsOf(m_rows[first + i]);
+        }
+        Q_EMIT dataChanged(index(first), index(first + newMiddle - 1, lastColumn), {Qt::DisplayRole});
         return;
     }
     if (oldMiddle > 0) {
         beginRemoveRows({}, first, first + oldMiddle - 1);
         m_rows.remove(first, oldMiddle);
+        if (split)
+            m_cells.remove(first, oldMiddle);
         endRemoveRows();
     }
     if (newMiddle > 0) {
@@ -87,6 +180,11 @@ void StoreListModel::refresh()
         m_rows.insert(first, newMiddle, QString());
         for (int i = 0; i < newMiddle; ++i)
             m_rows[first + i] = added[i];
+        if (split) {
+            m_cells.insert(first, newMiddle, QStringList());
+            for (int i = 0; i < newMiddle; ++i)
+                m_cells[first + i] = cellsOf(added[i]);
+        }
         endInsertRows();
     }
 }

@@ -308,7 +308,7 @@ QWidget* WarToolSettingsWindow::buildEvents(QWidget* panel)
     ImageButton* addEvent = f.imageButton(u"cmd_addEvent"_s, u"add"_s, u"Add event"_s);
     connect(addEvent, &ImageButton::clicked, this, &WarToolSettingsWindow::addEvent);
     g->addWidget(addEvent, 1, 4);
-    QListView* events = f.list(u"ListEvents"_s, true);
+    QAbstractItemView* events = f.list(u"ListEvents"_s, true);
     events->setMinimumHeight(140);
     g->addWidget(events, 2, 0, 1, 5);
     g->addWidget(f.label(u"LabelAddEventHint"_s), 3, 0, 1, 5, Qt::AlignRight);

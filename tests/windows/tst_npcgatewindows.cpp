@@ -157,7 +157,7 @@ void TstNpcGateWindows::editorAddsDeletesAndSaves()
     QCOMPARE(m_store->list(kNpcList).size(), 1);
 
     m_store->setRowSelected(kNpcList, 0, true);
-    QTest::keyClick(editor()->findChild<QListView*>(u"list_npc_details"_s), Qt::Key_Delete);
+    QTest::keyClick(editor()->findChild<QAbstractItemView*>(u"list_npc_details"_s), Qt::Key_Delete);
     QCOMPARE(status->text(), u"Deleted..!"_s);
     QVERIFY(m_store->list(kNpcList).isEmpty());
     QVERIFY(profile().contains(u"<NPC_SETTINGS_2>\r\n</NPC_SETTINGS_2>"_s));
@@ -307,7 +307,7 @@ void TstNpcGateWindows::showingRowsChangesNoRow()
         u"[npc:broken row without fields"_s, u"[npc:Mordon] [Ammo:"_s};
     setRows(*m_store, kNpcList, rows, {});
     m_windows->show(u"frmSettings_Npc"_s);
-    auto* list = editor()->findChild<QListView*>(u"list_npc_details"_s);
+    auto* list = editor()->findChild<QAbstractItemView*>(u"list_npc_details"_s);
     for (int i = 0; i < rows.size(); ++i) {
         list->selectionModel()->select(list->model()->index(i, 0),
                                        QItemSelectionModel::ClearAndSelect);
@@ -455,7 +455,7 @@ void TstNpcGateWindows::eternalWindow()
 {
     const QString form = u"frmGG_EternalBL_Settings"_s;
     auto* w = static_cast<GateSettingsWindow*>(m_windows->show(form));
-    auto* list = w->findChild<QListView*>(u"list_npc_details"_s);
+    auto* list = w->findChild<QAbstractItemView*>(u"list_npc_details"_s);
     list->selectionModel()->select(list->model()->index(3, 0), QItemSelectionModel::ClearAndSelect);
     QCOMPARE(w->findChild<QLabel*>(u"Label_NpcName"_s)->text(), u"Npc: Barracuda"_s);
     QCOMPARE(w->findChild<QLabel*>(u"LabelNpc_Distance"_s)->text(), u"Distance: 700"_s);

@@ -212,7 +212,7 @@ void TstWarToolWindow::lockPanelAndScrolling()
     const QString lockList = QStringLiteral("frmWarToolSettings.list_npc_details");
     QCOMPARE(m_store->list(lockList).rows(), QStringList{"[npc:Saimon] [Ammo:x-2]"});
     m_store->setRowSelected(lockList, 0, true);
-    QTest::keyClick(child<QListView>("list_npc_details"), Qt::Key_Delete);
+    QTest::keyClick(child<QAbstractItemView>("list_npc_details"), Qt::Key_Delete);
     QVERIFY(m_store->list(lockList).isEmpty());
     QTest::mouseClick(child<QWidget>("cmd_closeFNpc"), Qt::LeftButton);
     QVERIFY(!window()->lockPanel()->isVisible());
@@ -318,7 +318,7 @@ void TstWarToolWindow::eventsThroughTheBuilderAndTheTargetDialog()
 
     // Delete on the list removes the selected rows and refreshes the body.
     m_store->setRowSelected(events, 0, true);
-    QTest::keyClick(child<QListView>("ListEvents"), Qt::Key_Delete);
+    QTest::keyClick(child<QAbstractItemView>("ListEvents"), Qt::Key_Delete);
     QCOMPARE(m_store->list(events).size(), 2);
     QVERIFY(!m_sections->body(u"EVENTS").contains(u"HP lower than"));
 }

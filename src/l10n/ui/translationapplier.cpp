@@ -1,8 +1,11 @@
 #include "translationapplier.h"
 
+#include "l10n/tooltexts.h"
+
 #include "l10n/translations.h"
 #include "shell/ui/captions.h"
 
+#include <QAbstractItemView>
 #include <QAbstractButton>
 #include <QAction>
 #include <QGroupBox>
@@ -75,12 +78,31 @@ void quirks(QObject* o, QStringView control)
     }
 }
 
+// Row tables take the header text of every column key, so that a column which
+// comes later (a new field in a row) has its text too.
+void applyColumnHeaders(QWidget* window, const Translation& translation)
+{
+    QVariantHash texts;
+    const auto views = window->findChildren<QAbstractItemView*>();
+    for (QAbstractItemView* view : views) {
+        QAbstractItemModel* model = view->model();
+        if (!model || !model->headerData(0, Qt::Horizontal, kHeaderTagRole).isValid())
+            continue;
+        if (texts.isEmpty())
+            for (const ToolText& t : toolTexts())
+                if (t.key.startsWith(u"Column_"))
+                    texts.insert(t.key.toString(), translation.text(t.key));
+        model->setHeaderData(0, Qt::Horizontal, texts, kHeaderTextsRole);
+    }
+}
+
 } // namespace
 
 void applyTranslationTo(QWidget* window, QStringView form, const Translation& translation)
 {
     if (!window)
         return;
+    applyColumnHeaders(window, translation);
     for (const TranslationTarget& t : translationTable()) {
         if (t.form != form)
             continue;

@@ -1,0 +1,35 @@
+#pragma once
+// The tool's own texts beyond the captions of the binding table: column headers
+// of the row lists, hints and lines that code puts on screen. Each has a key of
+// its own in the translation files and its English text here; a file that lacks
+// a key leaves the English text.
+
+#include <QList>
+#include <qnamespace.h>
+#include <QString>
+#include <QStringView>
+
+namespace velto {
+
+struct ToolText {
+    QStringView key;
+    QStringView english;
+    QStringView use; // where it shows
+};
+
+const QList<ToolText>& toolTexts();
+
+// The English text of a key; empty for a key the table does not hold.
+QString toolTextEnglish(QStringView key);
+
+// The key of a row list's column header, by the tag of its field
+// ("Column_npc", "Column_ping_limit").
+QString columnHeaderKey(QStringView tag);
+
+// How a row table's model takes its headers: headerData(TagRole) gives a
+// column's tag; setHeaderData(0, Qt::Horizontal, texts, HeaderTextsRole) gives
+// the header text of every key, as a QVariantHash.
+constexpr int kHeaderTagRole = Qt::UserRole;
+constexpr int kHeaderTextsRole = Qt::UserRole + 2;
+
+} // namespace velto
