@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <cmath>
+#include <limits>
 
 namespace velto {
 
@@ -194,6 +195,25 @@ QString summaryText(const SessionSummary& s)
                     .arg(statisticCaption(s.keys[i]), number(s.totals[i]), number(std::round(s.rates[i])));
     }
     return text + QStringLiteral("; deaths %1").arg(s.deaths);
+}
+
+MinuteAxis minuteAxis(double minutes)
+{
+    constexpr int kMostSteps = 6;
+    static const int steps[] = {1, 2, 5, 10, 15, 30, 60, 120, 180, 240, 360, 720, 1440};
+    const double span = std::isfinite(minutes) && minutes > 0 ? minutes : 0;
+    int step = steps[std::size(steps) - 1];
+    for (const int s : steps) {
+        if (span <= double(s) * kMostSteps) {
+            step = s;
+            break;
+        }
+    }
+    // Beyond six days: whole days, as many as it takes.
+    while (span > double(step) * kMostSteps && step < std::numeric_limits<int>::max() / 2)
+        step += 1440;
+    const double count = std::max(1.0, std::ceil(span / step));
+    return {int(std::min(count * step, double(std::numeric_limits<int>::max()))), step};
 }
 
 QString sessionsHeader(const QStringList& keys)

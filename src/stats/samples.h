@@ -79,6 +79,15 @@ QString summaryText(const SessionSummary& summary);
 // The captions of the sampled values ("xp" -> "Experience").
 QString statisticCaption(const QString& key);
 
+// A chart's time axis in whole minutes: its end and the step between ticks,
+// chosen from 1, 2, 5, 10, 15, 30 minutes, 1, 2, 3, 4, 6, 12 hours and whole
+// days, so that at most six steps cover the session.
+struct MinuteAxis {
+    int end = 1;
+    int step = 1;
+};
+MinuteAxis minuteAxis(double minutes);
+
 QString sessionsHeader(const QStringList& keys);
 QString sessionLine(const SessionSummary& summary);
 // The lines of a history file that make sense, oldest first; the rest is passed over.

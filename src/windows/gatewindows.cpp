@@ -90,7 +90,7 @@ GateSettingsWindow::GateSettingsWindow(SettingsWindows& windows, const GateWindo
         showPage(0);
     }
     setEscapeCloses(gate.escapeCloses);
-    resize(gate.form == kEternal ? 620 : 520, 520);
+    resize(std::max(gate.form == kEternal ? 620 : 520, sizeHint().width()), 520);
 }
 
 QWidget* GateSettingsWindow::buildList(QWidget* parent)

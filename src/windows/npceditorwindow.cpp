@@ -168,7 +168,8 @@ NpcEditorWindow::NpcEditorWindow(SettingsWindows& windows) : SettingsWindow(wind
     // Sized for the widest tab now, polished as it will be shown, so the window
     // does not grow the first time another tab shows.
     ensurePolished();
-    resize(QSize(560, 600).expandedTo(minimumSizeHint()));
+    // As wide as the list's columns need, so no row is read by scrolling sideways.
+    resize(QSize(std::max(560, sizeHint().width()), 600).expandedTo(minimumSizeHint()));
 }
 
 QWidget* NpcEditorWindow::confirmBox(const QString& control, ImageButton** confirm,

@@ -4,6 +4,7 @@
 
 #include <QCollator>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTimer>
@@ -62,7 +63,6 @@ RowTable::RowTable(QWidget* parent) : QTableView(parent)
     header->setSectionsClickable(true);
     header->setHighlightSections(false);
     header->setSortIndicatorShown(false);
-    header->setStretchLastSection(true);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setResizeContentsPrecision(200);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -106,6 +106,20 @@ QModelIndex RowTable::viewIndex(int storedRow, int column) const
     if (!m_sorted || !m_rows)
         return {};
     return m_sorted->mapFromSource(m_rows->index(storedRow, column));
+}
+
+QSize RowTable::sizeHint() const
+{
+    QSize hint = QTableView::sizeHint();
+    if (!m_rows || m_rows->columnCount() <= 1)
+        return hint;
+    int width = 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < m_rows->columnCount(); ++c)
+        width += std::max(horizontalHeader()->sectionSizeHint(c), sizeHintForColumn(c));
+    const QScreen* shown = screen();
+    const int room = shown ? shown->availableGeometry().width() * 9 / 10 : width;
+    hint.setWidth(std::min(width, room));
+    return hint;
 }
 
 void RowTable::sortBy(int column, Qt::SortOrder order)
@@ -164,6 +178,7 @@ void RowTable::fitColumns()
         header->setStretchLastSection(true);
         return;
     }
+    header->setStretchLastSection(false);
     // Each column as wide as its widest value or header; the last one takes what
     // is left of the window.
     resizeColumnsToContents();
@@ -171,8 +186,13 @@ void RowTable::fitColumns()
     int total = 0;
     for (int c = 0; c < columns; ++c)
         total += header->sectionSize(c);
-    if (total <= room || room <= 0)
+    if (room <= 0)
         return;
+    if (total <= room) {
+        // The last column takes what is left of the window.
+        header->resizeSection(columns - 1, header->sectionSize(columns - 1) + room - total);
+        return;
+    }
     // Too wide for the window: the widest columns give way first, all to one
     // width (no narrower than a short word); a cut value reads in full in the
     // row's tip.

@@ -24,6 +24,9 @@ public:
     int storedRow(const QModelIndex& index) const;
     QModelIndex viewIndex(int storedRow, int column = 0) const;
 
+    // Wide enough for every column's values and header, within the screen.
+    QSize sizeHint() const override;
+
     // The column sorted by, -1 for the stored order.
     int sortedColumn() const { return m_column; }
     void sortBy(int column, Qt::SortOrder order);

@@ -67,11 +67,15 @@ QVariant StoreListModel::headerData(int section, Qt::Orientation orientation, in
     if (role == Qt::DisplayRole) {
         // A field no table names is shown by its tag.
         const QString key = columnHeaderKey(tag);
-        const QString text = m_headerTexts.value(key).toString();
-        if (!text.isEmpty())
-            return text;
-        const QString english = toolTextEnglish(key);
-        return english.isEmpty() ? tag : english;
+        QString text = m_headerTexts.value(key).toString();
+        if (text.isEmpty())
+            text = toolTextEnglish(key);
+        if (text.isEmpty())
+            text = tag;
+        // Two words to a line each: many narrow columns fit side by side.
+        if (const qsizetype space = text.indexOf(u' '); space > 0 && text.size() > 6)
+            text[space] = u'\n';
+        return text;
     }
     if (role == Qt::ToolTipRole)
         return tag; // the field's name in the row

@@ -21,6 +21,8 @@ class TstSamples : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void aDayOfTicksStaysSmall();
+    void chartTimeInRoundMinutes_data();
+    void chartTimeInRoundMinutes();
     void badTicksAreNoSamples_data();
     void badTicksAreNoSamples();
     void countersBeginningAnewGoOn();
@@ -54,6 +56,35 @@ void TstSamples::aDayOfTicksStaysSmall()
     s.reset(QDateTime::currentDateTimeUtc());
     QVERIFY(s.samples().isEmpty());
     QVERIFY(!s.perHour(u"xp"_s));
+}
+
+void TstSamples::chartTimeInRoundMinutes_data()
+{
+    QTest::addColumn<double>("minutes");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<int>("step");
+    QTest::newRow("nothing yet") << 0.0 << 1 << 1;
+    QTest::newRow("seconds") << 0.25 << 1 << 1;
+    QTest::newRow("six minutes") << 6.0 << 6 << 1;
+    QTest::newRow("seven") << 7.0 << 8 << 2;
+    QTest::newRow("forty") << 40.0 << 40 << 10;
+    QTest::newRow("forty-three") << 43.0 << 50 << 10;
+    QTest::newRow("ninety") << 90.0 << 90 << 15;
+    QTest::newRow("five hours and a bit") << 301.0 << 360 << 60;
+    QTest::newRow("two days") << 2880.0 << 2880 << 720;
+    QTest::newRow("a fortnight") << 20160.0 << 21600 << 4320;
+    QTest::newRow("not a number") << std::nan("") << 1 << 1;
+}
+
+void TstSamples::chartTimeInRoundMinutes()
+{
+    QFETCH(double, minutes);
+    QFETCH(int, end);
+    QFETCH(int, step);
+    const MinuteAxis axis = minuteAxis(minutes);
+    QCOMPARE(axis.end, end);
+    QCOMPARE(axis.step, step);
+    QVERIFY(axis.end % axis.step == 0 && axis.end / axis.step <= 6);
 }
 
 void TstSamples::badTicksAreNoSamples_data()

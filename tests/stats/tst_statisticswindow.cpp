@@ -1,11 +1,14 @@
 // The statistics window over scripted samples: the totals table, the chart of
 // the values picked, the CSV export to a real file, and the past sessions.
+#include "stats/statistics.h"
 #include "stats/ui/statisticswindow.h"
 #include "text/files.h"
 
 #include <QChart>
 #include <QCheckBox>
 #include <QLineSeries>
+#include <QScrollBar>
+#include <QValueAxis>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +21,7 @@ class TstStatisticsWindow : public QObject {
 private Q_SLOTS:
     void totalsChartExportAndHistory();
     void noticeSwitches();
+    void everyRowInSightAndEachLineApart();
 };
 
 void TstStatisticsWindow::totalsChartExportAndHistory()
@@ -129,6 +133,44 @@ void TstStatisticsWindow::noticeSwitches()
     w.show();
     QVERIFY(deaths->isChecked());
     QCOMPARE(changed.size(), 2);
+}
+
+void TstStatisticsWindow::everyRowInSightAndEachLineApart()
+{
+    // Every sampled value of the tool, growing alike.
+    SessionSamples samples(SessionStatistics::sampledKeys());
+    samples.reset(QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC));
+    for (int t = 0; t <= 2580; t += 60) {
+        QHash<QString, QString> v;
+        for (const QString& key : samples.keys())
+            v.insert(key, QString::number(t * 2));
+        QVERIFY(samples.add(t, v));
+    }
+    StatisticsWindow w(samples, [] { return u"00:43:00"_s; }, QString());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* totals = w.findChild<QTableWidget*>(u"TableTotals"_s);
+    QCOMPARE(totals->rowCount(), samples.keys().size());
+    const QModelIndex last = totals->model()->index(totals->rowCount() - 1, 0);
+    QVERIFY(totals->viewport()->rect().contains(totals->visualRect(last)));
+    QCOMPARE(totals->verticalScrollBar()->maximum(), 0);
+
+    // Lines that lie on each other still differ in colour or dash, and the legend
+    // names each one's value now.
+    QSet<QString> looks;
+    for (QAbstractSeries* series : w.chart()->series()) {
+        auto* line = static_cast<QLineSeries*>(series);
+        looks.insert(line->pen().color().name() + QString::number(int(line->pen().style())));
+        QVERIFY2(line->name().endsWith(u": 5,160"_s), qPrintable(line->name()));
+    }
+    QCOMPARE(looks.size(), w.chart()->series().size());
+    // Ticks on whole minutes (43 minutes: every 10, up to 50) and every 20 %.
+    auto* minutes = static_cast<QValueAxis*>(w.chart()->axes(Qt::Horizontal).first());
+    QCOMPARE(minutes->max(), 50.0);
+    QCOMPARE(minutes->tickInterval(), 10.0);
+    QCOMPARE(minutes->tickAnchor(), 0.0);
+    auto* percents = static_cast<QValueAxis*>(w.chart()->axes(Qt::Vertical).first());
+    QCOMPARE(percents->tickInterval(), 20.0);
 }
 
 QTEST_MAIN(TstStatisticsWindow)

@@ -63,6 +63,7 @@ private Q_SLOTS:
     void warningsNameWhatIsMissing();
     void emptyComboShowsNothing_data();
     void emptyComboShowsNothing();
+    void storedZeroIsNoChoice();
 
 private:
     SettingsStore* m_store = nullptr;
@@ -238,6 +239,26 @@ void TstFormBinder::emptyComboShowsNothing()
     m_store->setItems(field, {"a.json"});
     QCOMPARE(shown(), QString());
     QCOMPARE(combo->currentIndex(), -1);
+}
+
+void TstFormBinder::storedZeroIsNoChoice()
+{
+    // An absent key reads as "0": a list without it shows nothing, not a grey "0",
+    // and the value stays until the user picks one.
+    auto* combo = m_root->findChild<QComboBox*>("Pick");
+    m_store->setItems(u"frmT.Pick", {"Standard", "Drill"});
+    m_store->setText(u"frmT.Pick", "0");
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->placeholderText(), QString());
+    QCOMPARE(m_store->text(u"frmT.Pick"), u"0"_s);
+    // Any other value the list lacks still shows, as before.
+    m_store->setText(u"frmT.Pick", "Gone");
+    QCOMPARE(combo->placeholderText(), u"Gone"_s);
+    // A list that holds "0" offers it as a choice.
+    m_store->setItems(u"frmT.Pick", {"0", "1"});
+    m_store->setText(u"frmT.Pick", "0");
+    QCOMPARE(combo->currentText(), u"0"_s);
+    QCOMPARE(combo->currentIndex(), 0);
 }
 
 void TstFormBinder::warningsNameWhatIsMissing()

@@ -8,13 +8,17 @@
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
 #include "text/files.h"
+#include "l10n/translations.h"
+#include "l10n/ui/translationapplier.h"
 #include "windows/formbinder.h"
+#include "windows/rowtable.h"
 #include "windows/gatewindows.h"
 #include "windows/npceditorwindow.h"
 #include "windows/settingswindows.h"
 #include "windows/smalldialogs.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -54,6 +58,7 @@ private Q_SLOTS:
     void editorMenuOnSelectedRows();
     void editorMenuMarksAndPickers();
     void showingRowsChangesNoRow();
+    void rowsInColumnsSortOnlyTheView();
     void editorKeepsItsSizeAcrossTabs();
     void failedSaveReportedOnce();
     void gateDistanceRules_data();
@@ -323,6 +328,71 @@ void TstNpcGateWindows::showingRowsChangesNoRow()
     list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::ClearAndSelect);
     action(editor(), u"RSBTrue_option"_s)->trigger();
     QVERIFY(m_store->list(kNpcList).row(2).endsWith(u"[RSB:1]"));
+}
+
+void TstNpcGateWindows::rowsInColumnsSortOnlyTheView()
+{
+    const QStringList rows{u"[npc:Saimon] [Distance:600] [Ammo:x-1] "_s,
+                           u"[npc:Lordakia] [Distance:450] [Ammo:x-3] "_s,
+                           u"[npc:Mordon] [Distance:1000] [Ammo:x-2] "_s};
+    setRows(*m_store, kNpcList, rows, {});
+    m_windows->show(u"frmSettings_Npc"_s);
+    auto* table = editor()->findChild<RowTable*>(u"list_npc_details"_s);
+    QVERIFY(table);
+    QAbstractItemModel* shown = table->model();
+    QCOMPARE(shown->headerData(0, Qt::Horizontal).toString(), u"NPC"_s);
+    QCOMPARE(shown->headerData(1, Qt::Horizontal).toString(), u"Distance"_s);
+    QCOMPARE(shown->index(2, 0).data().toString(), u"Mordon"_s);
+    QCOMPARE(shown->index(2, 2).data().toString(), u"x-2"_s);
+
+    // Headers come from the language in use.
+    applyTranslationTo(editor(), u"frmSettings_Npc",
+                       Translation::fromText(u"<Column_Distance>Abstand</Column_Distance>"));
+    QCOMPARE(shown->headerData(1, Qt::Horizontal).toString(), u"Abstand"_s);
+    QCOMPARE(shown->headerData(2, Qt::Horizontal).toString(), u"Ammo"_s);
+
+    // A click on a header sorts by its numbers, then the other way, then as stored.
+    QHeaderView* header = table->horizontalHeader();
+    const auto clickHeader = [header](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 4, header->height() / 2));
+    };
+    const auto column = [shown](int c) {
+        QStringList out;
+        for (int r = 0; r < shown->rowCount(); ++r)
+            out << shown->index(r, c).data().toString();
+        return out;
+    };
+    clickHeader(1);
+    QCOMPARE(column(1), (QStringList{"450", "600", "1000"}));
+    clickHeader(1);
+    QCOMPARE(column(1), (QStringList{"1000", "600", "450"}));
+    QCOMPARE(m_store->list(kNpcList).rows(), rows);
+
+    // What the user selects in the sorted view is the stored row it shows, and
+    // the actions work on it.
+    table->selectionModel()->select(shown->index(1, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QVERIFY(m_store->rowSelected(kNpcList, 0));
+    QVERIFY(!m_store->rowSelected(kNpcList, 1) && !m_store->rowSelected(kNpcList, 2));
+    QCOMPARE(m_store->text(u"frmSettings_Npc.txtDistance"), u"600"_s);
+    table->selectionModel()->select(shown->index(0, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QVERIFY(m_store->rowSelected(kNpcList, 2));
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(m_store->list(kNpcList).rows(), (QStringList{rows[0], rows[1]}));
+    QCOMPARE(column(0), (QStringList{"Saimon", "Lordakia"}));
+
+    // A row the store selects (a search, a load) shows selected where it stands.
+    m_store->editList(kNpcList, [](ListModel& list) { list.setSelected(1, true); });
+    QCOMPARE(table->selectionModel()->selectedRows(0).value(0).data().toString(), u"Lordakia"_s);
+
+    clickHeader(1);
+    QCOMPARE(table->sortedColumn(), -1);
+    QCOMPARE(column(0), (QStringList{"Saimon", "Lordakia"}));
+    clickHeader(0);
+    QCOMPARE(column(0), (QStringList{"Lordakia", "Saimon"}));
+    QCOMPARE(m_store->list(kNpcList).rows(), (QStringList{rows[0], rows[1]}));
 }
 
 void TstNpcGateWindows::failedSaveReportedOnce()

@@ -67,7 +67,18 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     m_totals->verticalHeader()->hide();
     m_totals->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_totals->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    sl->addWidget(m_totals, 1);
+    // Every row in sight: the table is as tall as its rows, the chart takes the rest.
+    m_totals->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_totals->verticalHeader()->setDefaultSectionSize(m_totals->fontMetrics().height() + 5);
+    m_totals->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totals->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_totals->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // The table beside the chart: all its rows in sight, the chart as tall.
+    auto* side = new QHBoxLayout;
+    side->addWidget(m_totals, 0, Qt::AlignTop);
+    auto* chartSide = new QVBoxLayout;
+    side->addLayout(chartSide, 1);
+    sl->addLayout(side, 1);
     // The values the chart follows, picked by the user.
     auto* picks = new QWidget(session);
     auto* pl = new QHBoxLayout(picks);
@@ -94,7 +105,7 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     exportButton->setObjectName(u"cmd_exportCsv"_s);
     connect(exportButton, &QPushButton::clicked, this, &StatisticsWindow::exportCsv);
     pl->addWidget(exportButton);
-    sl->addWidget(picks);
+    chartSide->addWidget(picks);
     m_chart = new QChart;
     m_chart->setTheme(QChart::ChartThemeDark);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
@@ -103,11 +114,31 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     auto* axisY = new QValueAxis;
     axisY->setTitleText(u"% of the session's most"_s);
     axisY->setRange(0, 100);
+    // Ticks on round values: every 20 %, and whole minutes (fillChart).
+    axisY->setTickType(QValueAxis::TicksDynamic);
+    axisY->setTickAnchor(0);
+    axisY->setTickInterval(20);
+    axisY->setLabelFormat(u"%d"_s);
+    m_axisX->setTickType(QValueAxis::TicksDynamic);
+    m_axisX->setTickAnchor(0);
+    m_axisX->setLabelFormat(u"%d"_s);
     m_chart->addAxis(m_axisX, Qt::AlignBottom);
     m_chart->addAxis(axisY, Qt::AlignLeft);
+    // Lines that grow alike lie on each other: each has a colour and a dash of
+    // its own, and the legend names its current value.
+    static const QColor colours[] = {QColor(0x4C, 0xC9, 0x6B), QColor(0x4D, 0xA3, 0xFF),
+                                     QColor(0xFF, 0xA8, 0x3E), QColor(0xE0, 0xE0, 0xE0),
+                                     QColor(0xFF, 0x5C, 0x5C), QColor(0xC0, 0x7C, 0xFF)};
+    static const Qt::PenStyle dashes[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                          Qt::DashDotLine, Qt::DashDotDotLine, Qt::SolidLine};
+    int line = 0;
     for (const QString& key : std::as_const(m_charted)) {
         auto* series = new QLineSeries;
         series->setName(statisticCaption(key));
+        QPen pen(colours[line % 6], line % 6 == 5 ? 3.0 : 2.0, dashes[line % 6]);
+        pen.setCapStyle(Qt::FlatCap);
+        series->setPen(pen);
+        ++line;
         m_chart->addSeries(series);
         series->attachAxis(m_axisX);
         series->attachAxis(axisY);
@@ -117,7 +148,7 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     m_chartView->setObjectName(u"ChartSession"_s);
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setMinimumHeight(240);
-    sl->addWidget(m_chartView, 2);
+    chartSide->addWidget(m_chartView, 1);
     tabs->addTab(session, u"Session"_s);
 
     m_history = new QTableWidget(0, 5, tabs);
@@ -174,7 +205,7 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
         return QFileDialog::getSaveFileName(this, u"Export CSV"_s, u"session.csv"_s,
                                             u"CSV files (*.csv)"_s);
     };
-    resize(760, 640);
+    resize(980, 600);
 }
 
 void StatisticsWindow::showEvent(QShowEvent* event)
@@ -231,11 +262,31 @@ void StatisticsWindow::fillTotals()
                                 rate ? shown(std::round(*rate)) : u"-"_s};
         for (int c = 0; c < 3; ++c) {
             QTableWidgetItem* item = m_totals->item(row, c);
-            if (!item)
+            if (!item) {
                 m_totals->setItem(row, c, item = new QTableWidgetItem);
+                if (c > 0)
+                    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
             item->setText(cells[c]);
         }
     }
+    const int tall = m_totals->horizontalHeader()->sizeHint().height() +
+                     int(keys.size()) * m_totals->verticalHeader()->defaultSectionSize() +
+                     2 * m_totals->frameWidth();
+    if (m_totals->height() != tall)
+        m_totals->setFixedHeight(tall);
+    // Wide enough for the longest caption and number, with room to grow.
+    const QFontMetrics metrics = m_totals->fontMetrics();
+    int wide = 2 * m_totals->frameWidth();
+    for (int c = 0; c < m_totals->columnCount(); ++c) {
+        int column = m_totals->horizontalHeader()->sectionSizeHint(c);
+        for (int row = 0; row < m_totals->rowCount(); ++row)
+            if (const QTableWidgetItem* item = m_totals->item(row, c))
+                column = std::max(column, metrics.horizontalAdvance(item->text()) + 12);
+        wide += column + metrics.horizontalAdvance(u"0000"_s);
+    }
+    if (m_totals->width() < wide)
+        m_totals->setFixedWidth(wide);
 }
 
 void StatisticsWindow::fillChart()
@@ -246,7 +297,9 @@ void StatisticsWindow::fillChart()
     constexpr qsizetype kMostPoints = 400;
     const QList<Sample>& samples = m_samples.samples();
     const qint64 last = samples.isEmpty() ? 1 : qMax<qint64>(1, samples.last().seconds);
-    m_axisX->setRange(0, double(last) / 60.0);
+    const MinuteAxis axis = minuteAxis(double(last) / 60.0);
+    m_axisX->setRange(0, axis.end);
+    m_axisX->setTickInterval(axis.step);
     const qsizetype step = qMax<qsizetype>(1, (samples.size() + kMostPoints - 1) / kMostPoints);
     for (auto it = m_series.cbegin(); it != m_series.cend(); ++it) {
         QLineSeries* series = it.value();
@@ -254,6 +307,7 @@ void StatisticsWindow::fillChart()
         if (!series->isVisible())
             continue;
         const qsizetype k = m_samples.keys().indexOf(it.key());
+        series->setName(statisticCaption(it.key()) + u": "_s + shown(m_samples.total(it.key())));
         const double first = samples.isEmpty() ? 0 : samples.first().values[k];
         const double most = samples.isEmpty() ? 0 : samples.last().values[k] - first;
         QList<QPointF> points;
