@@ -432,17 +432,18 @@ void FormBinder::show(const Binding& b, const QString& field)
         if (auto* combo = qobject_cast<QComboBox*>(o)) {
             const QString text = m_store.text(field);
             const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            // "0" is what an absent key reads as: where the list lacks it, it shows
+            // as nothing, not as a choice, and stays stored until one is picked.
+            const QString shown = index < 0 && text == u"0" ? QString() : text;
             if (combo->isEditable()) {
                 if (combo->currentIndex() != index)
                     combo->setCurrentIndex(index);
-                if (combo->currentText() != text)
-                    combo->setEditText(text);
+                if (combo->currentText() != shown)
+                    combo->setEditText(shown);
             } else {
                 // A value not in the list shows as the placeholder, an empty one as
-                // nothing. "0" is what an absent key reads as: it shows as nothing
-                // too, not as a choice, and stays stored until one is picked. The
-                // placeholder goes first: changing it selects the first item again.
-                const QString shown = text == u"0" ? QString() : text;
+                // nothing. The placeholder goes first: changing it selects the first
+                // item again.
                 if (index < 0 && combo->placeholderText() != shown)
                     combo->setPlaceholderText(shown);
                 combo->setCurrentIndex(index);

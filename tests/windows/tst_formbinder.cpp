@@ -251,6 +251,11 @@ void TstFormBinder::storedZeroIsNoChoice()
     QCOMPARE(combo->currentIndex(), -1);
     QCOMPARE(combo->placeholderText(), QString());
     QCOMPARE(m_store->text(u"frmT.Pick"), u"0"_s);
+    // An edit line too: an empty line, the value kept.
+    auto* typed = m_root->findChild<QComboBox*>("Cbo");
+    m_store->setText(u"frmT.Cbo", "0");
+    QCOMPARE(typed->currentText(), QString());
+    QCOMPARE(m_store->text(u"frmT.Cbo"), u"0"_s);
     // Any other value the list lacks still shows, as before.
     m_store->setText(u"frmT.Pick", "Gone");
     QCOMPARE(combo->placeholderText(), u"Gone"_s);
