@@ -48,6 +48,10 @@ const ToolText kTexts[] = {
     {u"Column_Profile", u"Profile", u"row lists"},
     {u"Column_Duration", u"Minutes", u"row lists"},
     {u"Column_Map", u"Map", u"row lists"},
+    {u"Column_Booster", u"Booster", u"row lists"},
+    {u"Column_item", u"Item", u"row lists"},
+    {u"Column_amount", u"Amount", u"row lists"},
+    {u"Column_category", u"Category", u"row lists"},
 };
 
 } // namespace

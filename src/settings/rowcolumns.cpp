@@ -21,6 +21,9 @@ const QStringList& ownTags(RowFormat format)
                                  u"AggresiveConf"_s, u"AggresiveFormation"_s,
                                  u"ShootTillDeath"_s};
     static const QStringList gate{u"npc"_s, u"Ammo"_s, u"Distance"_s, u"RSB"_s, u"Formation"_s};
+    static const QStringList low{u"npc"_s, u"Ammo"_s, u"RSB"_s};
+    static const QStringList booster{u"Booster"_s, u"Priority"_s};
+    static const QStringList craft{u"item"_s, u"amount"_s, u"category"_s};
     static const QStringList lock{u"npc"_s, u"Ammo"_s};
     static const QStringList event{u"event"_s, u"key"_s, u"when"_s};
     static const QStringList timed{u"Press"_s, u"Every"_s};
@@ -30,6 +33,12 @@ const QStringList& ownTags(RowFormat format)
         return npc;
     case RowFormat::GateNpc:
         return gate;
+    case RowFormat::LowNpc:
+        return low;
+    case RowFormat::Booster:
+        return booster;
+    case RowFormat::Craft:
+        return craft;
     case RowFormat::LockNpc:
         return lock;
     case RowFormat::Event:
@@ -96,12 +105,18 @@ RowFormat rowFormatOf(QStringView field)
             return RowFormat::Npc;
         if (form == u"frmWarToolSettings")
             return RowFormat::LockNpc;
+        if (form == u"frmGG_LoW_Settings")
+            return RowFormat::LowNpc;
         if (form.startsWith(u"frmGG_"))
             return RowFormat::GateNpc;
         return RowFormat::None;
     }
     if (control == u"ListEvents" && (form == u"frmSettings" || form == u"frmWarToolSettings"))
         return RowFormat::Event;
+    if (field == u"frmGG_EternalBL_Settings.ListEternalBoosters")
+        return RowFormat::Booster;
+    if (field == u"frmAssembly.ListCraftItemList")
+        return RowFormat::Craft;
     if (field == u"frmSettings.ListTimedKeys")
         return RowFormat::TimedKey;
     if (field == u"frmSettings.ListMaps_loop")

@@ -15,6 +15,9 @@ enum class RowFormat {
     None,     // plain rows: one column, the row itself
     Npc,      // the NPC editor's rows
     GateNpc,  // a gate window's NPC rows
+    LowNpc,   // the LoW gate's shorter rows: npc, Ammo, RSB
+    Booster,  // the Eternal gate's boosters
+    Craft,    // the assembly's craft rows
     LockNpc,  // the war tool's NPC lock rows
     Event,    // custom events
     TimedKey, // "Press:1 Every:5 Seconds*"

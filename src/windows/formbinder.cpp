@@ -434,7 +434,9 @@ void FormBinder::show(const Binding& b, const QString& field)
             const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
             // "0" is what an absent key reads as: where the list lacks it, it shows
             // as nothing, not as a choice, and stays stored until one is picked.
-            const QString shown = index < 0 && text == u"0" ? QString() : text;
+            // Not while the user types in it: a "0" typed stays in sight.
+            const bool typing = combo->lineEdit() && combo->lineEdit()->hasFocus();
+            const QString shown = index < 0 && text == u"0" && !typing ? QString() : text;
             if (combo->isEditable()) {
                 if (combo->currentIndex() != index)
                     combo->setCurrentIndex(index);

@@ -2,6 +2,8 @@
 
 #include "storelistmodel.h"
 
+#include "l10n/tooltexts.h"
+
 #include <QCollator>
 #include <QHeaderView>
 #include <QScreen>
@@ -54,6 +56,8 @@ RowTable::RowTable(QWidget* parent) : QTableView(parent)
     setWordWrap(false);
     setAlternatingRowColors(true);
     setCornerButtonEnabled(false);
+    // Tab leaves the list, as from any other list; the arrows move between rows.
+    setTabKeyNavigation(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Rows of one height: laying out a list of thousands costs nothing.
     verticalHeader()->hide();
@@ -88,6 +92,22 @@ void RowTable::setRows(StoreListModel* rows)
         });
     };
     connect(rows, &QAbstractItemModel::modelReset, this, fitSoon);
+    // New columns: the sort stays on its field, wherever that now stands.
+    connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_sortTag = m_column >= 0 && m_rows
+                        ? m_rows->headerData(m_column, Qt::Horizontal, kHeaderTagRole).toString()
+                        : QString();
+    });
+    connect(rows, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_sortTag.isEmpty())
+            return;
+        for (int c = 0; c < m_rows->columnCount(); ++c)
+            if (m_rows->headerData(c, Qt::Horizontal, kHeaderTagRole).toString() == m_sortTag) {
+                sortBy(c, m_order);
+                return;
+            }
+        showStoredOrder();
+    });
     connect(rows, &QAbstractItemModel::rowsInserted, this, fitSoon);
     connect(rows, &QAbstractItemModel::dataChanged, this, fitSoon);
     connect(rows, &QAbstractItemModel::headerDataChanged, this, fitSoon);

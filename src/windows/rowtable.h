@@ -43,6 +43,7 @@ private:
     QSortFilterProxyModel* m_sorted = nullptr;
     int m_column = -1;
     Qt::SortOrder m_order = Qt::AscendingOrder;
+    QString m_sortTag; // the sorted column's field across a change of the columns
     bool m_fitPending = false;
 };
 

@@ -24,13 +24,14 @@ void TstRowColumns::formatsByList_data()
     QTest::addColumn<int>("format");
     QTest::newRow("NPC editor") << "frmSettings_Npc.list_npc_details" << int(RowFormat::Npc);
     QTest::newRow("gate") << "frmGG_Kappa_Settings.list_npc_details" << int(RowFormat::GateNpc);
-    QTest::newRow("LoW gate") << "frmGG_LoW_Settings.list_npc_details" << int(RowFormat::GateNpc);
+    QTest::newRow("LoW gate") << "frmGG_LoW_Settings.list_npc_details" << int(RowFormat::LowNpc);
+    QTest::newRow("boosters") << "frmGG_EternalBL_Settings.ListEternalBoosters" << int(RowFormat::Booster);
+    QTest::newRow("craft") << "frmAssembly.ListCraftItemList" << int(RowFormat::Craft);
     QTest::newRow("lock list") << "frmWarToolSettings.list_npc_details" << int(RowFormat::LockNpc);
     QTest::newRow("events") << "frmSettings.ListEvents" << int(RowFormat::Event);
     QTest::newRow("war tool events") << "frmWarToolSettings.ListEvents" << int(RowFormat::Event);
     QTest::newRow("timed keys") << "frmSettings.ListTimedKeys" << int(RowFormat::TimedKey);
     QTest::newRow("tasks") << "frmSettings.ListMaps_loop" << int(RowFormat::Task);
-    QTest::newRow("boosters") << "frmGG_EternalBL_Settings.ListEternalBoosters" << int(RowFormat::None);
     QTest::newRow("retrievers") << "frmDispatch.ListRetrievers" << int(RowFormat::None);
     QTest::newRow("no form") << "list_npc_details" << int(RowFormat::None);
 }
@@ -71,9 +72,16 @@ void TstRowColumns::rowsSplitIntoTheirFields_data()
                           << QStringList{"npc", "Ammo", "Distance", "RSB", "Formation", "Kamikaze",
                                          "AggressiveChase"}
                           << QStringList{"Streuner", "x-4", "450", "0", "Standard", "0", "1"};
-    QTest::newRow("LoW, no spaces") << int(RowFormat::GateNpc) << "[npc:Vagrant][Ammo:x-2][RSB:0]"
-                                    << QStringList{"npc", "Ammo", "Distance", "RSB"}
-                                    << QStringList{"Vagrant", "x-2", "", "0"};
+    QTest::newRow("LoW, no spaces") << int(RowFormat::LowNpc) << "[npc:Vagrant][Ammo:x-2][RSB:0]"
+                                    << QStringList{"npc", "Ammo", "RSB"}
+                                    << QStringList{"Vagrant", "x-2", "0"};
+    QTest::newRow("booster") << int(RowFormat::Booster) << "[Booster:General damage] [Priority:2]"
+                             << QStringList{"Booster", "Priority"} << QStringList{"General damage", "2"};
+    QTest::newRow("booster separator") << int(RowFormat::Booster) << ""
+                                       << QStringList{"Booster", "Priority"} << QStringList{"", ""};
+    QTest::newRow("craft") << int(RowFormat::Craft) << "[item:mcb-50][amount:5][category:ammo]"
+                           << QStringList{"item", "amount", "category"}
+                           << QStringList{"mcb-50", "5", "ammo"};
     QTest::newRow("lock") << int(RowFormat::LockNpc) << "[npc:Saimon] [Ammo:x-2]"
                           << QStringList{"npc", "Ammo"} << QStringList{"Saimon", "x-2"};
     QTest::newRow("event, value with a colon")

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void editorMenuMarksAndPickers();
     void showingRowsChangesNoRow();
     void rowsInColumnsSortOnlyTheView();
+    void everyRowTableActsOnTheRowsItShows_data();
+    void everyRowTableActsOnTheRowsItShows();
     void editorKeepsItsSizeAcrossTabs();
     void failedSaveReportedOnce();
     void gateDistanceRules_data();
@@ -393,6 +395,70 @@ void TstNpcGateWindows::rowsInColumnsSortOnlyTheView()
     clickHeader(0);
     QCOMPARE(column(0), (QStringList{"Lordakia", "Saimon"}));
     QCOMPARE(m_store->list(kNpcList).rows(), (QStringList{rows[0], rows[1]}));
+}
+
+void TstNpcGateWindows::everyRowTableActsOnTheRowsItShows_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("firstCell"); // of the last stored row
+    QTest::addColumn<bool>("deleteKey");
+    QTest::newRow("gate") << "frmGG_Kappa_Settings.list_npc_details"
+                          << QStringList{"[npc:Beta] [Ammo:x-4] [Distance:450] [RSB:0] [Formation:Standard]",
+                                         "[npc:Alpha] [Ammo:x-2] [Distance:600] [RSB:1] [Formation:Drill]"}
+                          << "Alpha" << false;
+    QTest::newRow("LoW gate") << "frmGG_LoW_Settings.list_npc_details"
+                              << QStringList{"[npc:Beta][Ammo:x-2][RSB:0]", "[npc:Alpha][Ammo:x-3][RSB:1]"}
+                              << "Alpha" << false;
+    QTest::newRow("lock list") << "frmWarToolSettings.list_npc_details"
+                               << QStringList{"[npc:Beta] [Ammo:x-2]", "[npc:Alpha] [Ammo:x-1]"} << "Alpha"
+                               << true;
+    QTest::newRow("war tool events") << "frmWarToolSettings.ListEvents"
+                                     << QStringList{"[event:Shootback on attacks] [to:Enemys]*",
+                                                    "[event:Press][key:5][when:Attacked][IR:0]*"}
+                                     << "Press" << true;
+    QTest::newRow("events") << "frmSettings.ListEvents"
+                            << QStringList{"[event:Switch map] [when:every 2 deaths][destination:x-7]*",
+                                           "[event:Logout][when:every 3 deaths][for:60]*"}
+                            << "Logout" << true;
+    QTest::newRow("tasks") << "frmSettings.ListMaps_loop"
+                           << QStringList{"[Profile:b.json][Duration:60][Map:1-1]",
+                                          "[Profile:a.json][Duration:120][Map:PROFILE MAP]"}
+                           << "a.json" << true;
+    QTest::newRow("timed keys") << "frmSettings.ListTimedKeys"
+                                << QStringList{"Press:F Every:120 Seconds*", "Press:1 Every:5 Seconds*"}
+                                << "1" << false;
+    QTest::newRow("craft") << "frmAssembly.ListCraftItemList"
+                           << QStringList{"[item:mcb-50][amount:5][category:ammo]",
+                                          "[item:LF-4][amount:1][category:lasers]"}
+                           << "LF-4" << true;
+}
+
+void TstNpcGateWindows::everyRowTableActsOnTheRowsItShows()
+{
+    // Sorted by the first column, the last stored row shows first; what the user
+    // selects there, and deletes, is that row.
+    QFETCH(QString, field);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, firstCell);
+    QFETCH(bool, deleteKey);
+    setRows(*m_store, field, rows, {});
+    const QString form = field.section(u'.', 0, 0);
+    QWidget* window = m_windows->show(form);
+    QVERIFY(window);
+    auto* table = window->findChild<RowTable*>(field.section(u'.', 1));
+    QVERIFY(table);
+    table->sortBy(0, Qt::AscendingOrder);
+    QCOMPARE(table->model()->index(0, 0).data().toString(), firstCell);
+    table->selectionModel()->select(table->model()->index(0, 0),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QVERIFY(m_store->rowSelected(field, 1));
+    QVERIFY(!m_store->rowSelected(field, 0));
+    if (deleteKey) {
+        QTest::keyClick(table, Qt::Key_Delete);
+        QCOMPARE(m_store->list(field).rows(), QStringList{rows[0]});
+    }
+    QCOMPARE(m_store->list(field).rows().first(), rows[0]);
 }
 
 void TstNpcGateWindows::failedSaveReportedOnce()
