@@ -1,4 +1,5 @@
 #include "minimap/renderer.h"
+#include "simulation.h"
 #include "settings/settingsstore.h"
 #include "status/statusprocessor.h"
 #include "support/fakes.h"
@@ -116,6 +117,8 @@ private Q_SLOTS:
     void layerFollowsItsInputsWhilePaused();
     void movingItemsLeaveNothingBehind_data();
     void movingItemsLeaveNothingBehind();
+    void playedSequenceDrawsAsFromScratch_data();
+    void playedSequenceDrawsAsFromScratch();
     void labels();
     void statusSeenAfterTheNpcStep_data();
     void statusSeenAfterTheNpcStep();
@@ -597,6 +600,105 @@ void TstRenderer::unchangedFrameIsNotRedrawn()
     r.pass(bad);
     QCOMPARE(r.shown, 4);
     QCOMPARE(r.status.MAP, QStringLiteral("EBL"));
+}
+
+void TstRenderer::playedSequenceDrawsAsFromScratch_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("100%") << 1.0;
+    QTest::newRow("200%") << 2.0;
+}
+
+void TstRenderer::playedSequenceDrawsAsFromScratch()
+{
+    // The engine stand-in's frames, 25 a second, with view switches turned on
+    // and off, the zones editor shown for a while and a change of map: every
+    // picture the cached drawing hands out is the one a renderer that starts
+    // afresh draws for that frame (after the frame before it, so its texts come
+    // from the text cache too), and the changed region holds every pixel that
+    // changed.
+    QFETCH(qreal, scale);
+    struct Step {
+        QString text;
+        ViewSwitches switches;
+        bool zonesShown = false;
+    };
+    QList<Step> steps;
+    sim::Simulation game(5);
+    game.populate(40, 8, 25, 12, 5);
+    ViewSwitches switches;
+    for (int step = 0; step < 70; ++step) {
+        game.step(0.04);
+        QString text = game.frame(false);
+        if (step >= 30 && step < 50)
+            text.replace(u"<MAP>1-1</MAP>"_s, u"<MAP>2-3</MAP>"_s);
+        if (step == 8)
+            switches.showMap = u"1"_s;
+        if (step == 14)
+            switches.npcNames = true;
+        if (step == 22)
+            switches.targetInfo = true;
+        if (step == 40)
+            switches.showMap = u"0"_s;
+        steps.append({text, switches, step >= 25 && step < 35});
+    }
+    ZonesRecorder zones;
+    // Glyphs drawn once in this process come out a shade apart the next time:
+    // every text is drawn once before anything is compared.
+    {
+        Rig warm;
+        warm.renderer.resize(QSize(800, 500), scale);
+        warm.renderer.zonesEditor = &zones;
+        for (const Step& step : std::as_const(steps)) {
+            warm.switches = step.switches;
+            zones.shown = step.zonesShown;
+            warm.renderer.forgetLastFrame();
+            warm.pass(step.text);
+        }
+    }
+    Rig live;
+    live.renderer.resize(QSize(800, 500), scale);
+    live.renderer.zonesEditor = &zones;
+    QString before;
+    QImage shown;
+    for (qsizetype step = 0; step < steps.size(); ++step) {
+        const QString& text = steps[step].text;
+        live.switches = steps[step].switches;
+        zones.shown = steps[step].zonesShown;
+        live.clock.advance(40);
+        live.pass(text);
+
+        Rig fresh;
+        fresh.switches = live.switches;
+        fresh.clock.ticks = live.clock.ticks;
+        fresh.clock.time = live.clock.time;
+        fresh.renderer.resize(QSize(800, 500), scale);
+        fresh.renderer.zonesEditor = &zones;
+        if (!before.isEmpty())
+            fresh.pass(before);
+        fresh.renderer.forgetLastFrame();
+        fresh.pass(text);
+        const QImage now = live.renderer.picture().copy();
+        if (now != fresh.renderer.picture()) {
+            QRect where;
+            for (int y = 0; y < now.height(); ++y)
+                for (int x = 0; x < now.width(); ++x)
+                    if (now.pixel(x, y) != fresh.renderer.picture().pixel(x, y))
+                        where |= QRect(x, y, 1, 1);
+            QFAIL(qPrintable(u"step %1: pictures differ within %2,%3 %4x%5"_s.arg(step)
+                                 .arg(where.x()).arg(where.y()).arg(where.width()).arg(where.height())));
+        }
+        if (const std::optional<QRegion>& known = live.renderer.changedRegion(); known && !shown.isNull()) {
+            for (int y = 0; y < now.height(); ++y)
+                for (int x = 0; x < now.width(); ++x)
+                    if (now.pixel(x, y) != shown.pixel(x, y))
+                        QVERIFY2(known->contains(QPoint(int(x / scale), int(y / scale))),
+                                 qPrintable(u"step %1 at %2,%3"_s.arg(step).arg(x).arg(y)));
+        }
+        shown = now;
+        before = text;
+    }
+    QVERIFY(live.shown >= 60);
 }
 
 void TstRenderer::movingItemsLeaveNothingBehind_data()
