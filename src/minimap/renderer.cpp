@@ -202,8 +202,9 @@ public:
         }
         Key owned = key;
         owned.text = QString(text.constData(), text.size()); // never the caller's buffer
-        if (auto old = m_before.find(key); old != m_before.end())
+        if (auto old = m_before.find(key); old != m_before.end()) {
             return *m_now.insert(owned, *old);
+        }
         Entry e;
         const QFontMetricsF metrics(font);
         e.width = metrics.horizontalAdvance(text);
@@ -286,6 +287,9 @@ public:
         m_p.setBrush(Qt::NoBrush);
         m_p.setPen(pen(kBlack));
     }
+
+    // Texts drawn as they are, never from their pictures (a layer drawn once).
+    void setDirectAlways(bool on) { m_directAlways = on; }
 
     void setFont(const QFont& f)
     {
@@ -430,7 +434,7 @@ public:
             // as outlines, not from the glyph cache.
             const TextCache::Entry& e = m_texts->get(*m_font, text, c, m_dpr);
             if (e.oneLine && e.width <= w) {
-                if (e.sprite.isNull()) {
+                if (e.sprite.isNull() || m_directAlways) {
                     // Seen once so far: drawn as it is, inside the place noted
                     // (glyphs may reach beyond their line: stacked accents).
                     const QRect place(x, y, int(std::ceil(e.width)) + 2, int(std::ceil(e.height)) + 1);
@@ -505,6 +509,7 @@ private:
     qreal m_dpr;
     std::vector<DrawnPlace>* m_drawn;
     QImage* m_direct;
+    bool m_directAlways = false;
     const QFont* m_font = nullptr;
     quint32 m_penColour = kBlack;
     quint32 m_brushColour = kBlack;
@@ -673,9 +678,45 @@ struct MinimapRenderer::Surfaces {
     // (a full copy of the layer) after a resize or a new layer.
     std::array<std::vector<DrawnPlace>, 2> drawn;
     std::array<bool, 2> drawnKnown = {false, false};
-    QImage obstacles;           // PictureObstacles
+    QImage obstacles;           // PictureObstacles: the map and its barriers
+    QImage layer;               // the obstacles and the static layers over them
     QImage map;                 // PictureMap
     bool mapEmpty = true;
+    QString mapShows;           // the picture file map holds, at mapShowsTime
+    QDateTime mapShowsTime;
+
+    // What the static layers over the obstacles were drawn from: the frame's
+    // values with the switch and the height they depend on.
+    struct StaticInputs {
+        static constexpr int kTags = 11;
+        static constexpr FrameTag kFrom[kTags] = {
+            FrameTag::MAP,   FrameTag::EDGES_LIST, FrameTag::CBS_X,   FrameTag::CBS_Y,
+            FrameTag::CBS_D, FrameTag::CBSTYPE,    FrameTag::CBS_MODULES, FrameTag::COMP,
+            FrameTag::BASEPOINTS_LIST, FrameTag::MAPW, FrameTag::MAPH};
+        std::array<QString, kTags> values;
+        bool showMap = false;
+        int mainHeight = 0;
+        bool valid = false;
+
+        bool same(const FrameTags& tags, bool withMapCaption, int height) const
+        {
+            if (!valid || withMapCaption != showMap || height != mainHeight)
+                return false;
+            for (int i = 0; i < kTags; ++i)
+                if (tags[kFrom[i]] != QStringView(values[std::size_t(i)]))
+                    return false;
+            return true;
+        }
+        void take(const FrameTags& tags, bool withMapCaption, int height)
+        {
+            for (int i = 0; i < kTags; ++i)
+                values[std::size_t(i)] = tags[kFrom[i]].toString();
+            showMap = withMapCaption;
+            mainHeight = height;
+            valid = true;
+        }
+    };
+    StaticInputs statics;
 
     // The last map picture read from disk, stretched to the minimap.
     QString picturePath;
@@ -735,7 +776,10 @@ void MinimapRenderer::resize(QSize size, qreal devicePixelRatio)
         b.setDevicePixelRatio(m_dpr);
     }
     resizeKeeping(s.obstacles, pixels, m_dpr);
+    resizeKeeping(s.layer, pixels, m_dpr);
+    s.statics.valid = false;
     resizeKeeping(s.map, pixels, m_dpr);
+    s.mapShows.clear(); // read again for the new size when next due
     s.drawnKnown = {false, false};
     m_layerValid = false;
 }
@@ -930,7 +974,7 @@ void MinimapRenderer::restoreLayer(QImage& back, std::size_t buffer)
         area += qint64(place.rect.width()) * place.rect.height();
     const qint64 whole = qint64(m_size.width()) * m_size.height();
     if (!s.drawnKnown[buffer] || area * 2 > whole) {
-        std::memcpy(back.bits(), s.obstacles.constBits(), std::size_t(back.sizeInBytes()));
+        std::memcpy(back.bits(), s.layer.constBits(), std::size_t(back.sizeInBytes()));
     } else {
         const QRect bounds = back.rect();
         const qreal dpr = back.devicePixelRatio();
@@ -940,7 +984,7 @@ void MinimapRenderer::restoreLayer(QImage& back, std::size_t buffer)
                 continue;
             const std::size_t bytes = std::size_t(d.width()) * 4;
             for (int y = d.top(); y <= d.bottom(); ++y)
-                std::memcpy(back.scanLine(y) + d.left() * 4, s.obstacles.constScanLine(y) + d.left() * 4, bytes);
+                std::memcpy(back.scanLine(y) + d.left() * 4, s.layer.constScanLine(y) + d.left() * 4, bytes);
         }
     }
     drawn.clear();
@@ -952,17 +996,21 @@ bool MinimapRenderer::rebuildLayer(const FrameTags& tags, const MinimapTransform
     Surfaces& s = *m_surfaces;
     s.drawnKnown = {false, false}; // the layer under both buffers changes
     std::memcpy(s.obstacles.bits(), s.map.constBits(), std::size_t(s.map.sizeInBytes()));
-    Canvas c(s.obstacles, m_size);
-    return eachItem(tags[FrameTag::BARRIERS_LIST], u"X1", [&](QStringView item) {
-        const auto f = readItem<4>(barrierFields(), item);
-        const std::optional<Point> a = toPoint(t, f[0], f[1]);
-        const std::optional<Point> b = a ? toPoint(t, f[2], f[3]) : std::nullopt;
-        if (!b)
+    {
+        Canvas c(s.obstacles, m_size);
+        if (!eachItem(tags[FrameTag::BARRIERS_LIST], u"X1", [&](QStringView item) {
+                const auto f = readItem<4>(barrierFields(), item);
+                const std::optional<Point> a = toPoint(t, f[0], f[1]);
+                const std::optional<Point> b = a ? toPoint(t, f[2], f[3]) : std::nullopt;
+                if (!b)
+                    return false;
+                c.fillCorners(px(a->x), px(a->y), px(b->x), px(b->y), kBarrierFill);
+                c.outline(px(a->x), px(a->y), px(b->x), px(b->y), kGrey);
+                return true;
+            }))
             return false;
-        c.fillCorners(px(a->x), px(a->y), px(b->x), px(b->y), kBarrierFill);
-        c.outline(px(a->x), px(a->y), px(b->x), px(b->y), kGrey);
-        return true;
-    });
+    }
+    return true;
 }
 
 namespace {
@@ -993,7 +1041,7 @@ QDateTime MinimapRenderer::mapPictureTime(const QString& received) const
     return info.exists() ? info.lastModified() : QDateTime();
 }
 
-void MinimapRenderer::loadMapPicture(const QString& received)
+bool MinimapRenderer::loadMapPicture(const QString& received)
 {
     Surfaces& s = *m_surfaces;
     QImage stretched;
@@ -1019,11 +1067,21 @@ void MinimapRenderer::loadMapPicture(const QString& received)
         }
     }
     if (stretched.isNull()) {
-        s.map.fill(Qt::black);
-    } else {
-        std::memcpy(s.map.bits(), stretched.constBits(), std::size_t(s.map.sizeInBytes()));
+        const bool changed = !s.mapEmpty;
+        if (changed)
+            s.map.fill(Qt::black);
+        s.mapEmpty = true;
+        s.mapShows.clear();
+        return changed;
     }
-    s.mapEmpty = stretched.isNull();
+    // The same picture file at the same time, already there: nothing to copy.
+    if (!s.mapEmpty && s.mapShows == s.picturePath && s.mapShowsTime == s.pictureTime)
+        return false;
+    std::memcpy(s.map.bits(), stretched.constBits(), std::size_t(s.map.sizeInBytes()));
+    s.mapEmpty = false;
+    s.mapShows = s.picturePath;
+    s.mapShowsTime = s.pictureTime;
+    return true;
 }
 
 // One frame's drawing: what the frame says, where it goes, and the few values
@@ -1041,6 +1099,10 @@ struct MinimapRenderer::FrameDraw {
     double W;
     double H;
     int hm; // the main window's height, which sizes some markers
+    // The layers that stay while the map, its barriers and the switches stay
+    // (edges, CBS, company zones, the map caption) are drawn into the cached
+    // layer, in a pass of their own; a frame only takes their values.
+    bool layerPass = false;
 
     // Hero and destination, clamped to the map while the hero has a destination.
     struct Value {
@@ -1085,13 +1147,31 @@ struct MinimapRenderer::FrameDraw {
     bool groupMembers();
 };
 
+bool MinimapRenderer::drawStaticLayers(const FrameTags& tags, FrameKey& key, const MinimapTransform& t)
+{
+    Surfaces& s = *m_surfaces;
+    s.drawnKnown = {false, false}; // the layer under both buffers changes
+    std::memcpy(s.layer.bits(), s.obstacles.constBits(), std::size_t(s.obstacles.sizeInBytes()));
+    Canvas canvas(s.layer, m_size, &s.texts);
+    canvas.setDirectAlways(true);
+    FrameDraw layer{*this, tags, key, key.switches, t, canvas, fonts(),
+                    double(m_size.width()), double(m_size.height()), key.mainHeight};
+    layer.layerPass = true;
+    using Layer = bool (FrameDraw::*)();
+    static constexpr Layer kStatic[] = {&FrameDraw::edges, &FrameDraw::cbs, &FrameDraw::cbsModules,
+                                        &FrameDraw::basePoints, &FrameDraw::mapCaption};
+    for (const Layer l : kStatic)
+        if (!(layer.*l)())
+            return false;
+    return true;
+}
+
 bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 now)
 {
     const MinimapTransform t(QSizeF(m_size), tags[FrameTag::MAPW], tags[FrameTag::MAPH]);
     const bool layerDue = elapsedTicks(now, m_layerRebuildTime) > kLayerLifetime;
-    loadBackground(tags[FrameTag::MAP].toString(), key.switches, layerDue);
     readBoosterCaptions(tags);
-    if (!refreshLayer(tags, key.switches, t, now, layerDue))
+    if (!refreshLayer(tags, key, t, now, layerDue))
         return false;
 
     // The layer is the bottom of the picture; copying it covers every pixel the
@@ -1129,17 +1209,19 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
 }
 
 // The background picture: the map's, read again when the layer is due, or black.
-void MinimapRenderer::loadBackground(const QString& map, const ViewSwitches& sw, bool layerDue)
+// True when what it holds changed.
+bool MinimapRenderer::loadBackground(const QString& map, const ViewSwitches& sw, bool layerDue)
 {
     Surfaces& s = *m_surfaces;
     if (!ViewSwitches::on(sw.background)) {
-        if (!s.mapEmpty) {
-            s.map.fill(Qt::black);
-            s.mapEmpty = true;
-        }
-    } else if (layerDue) {
-        loadMapPicture(map);
+        if (s.mapEmpty)
+            return false;
+        s.map.fill(Qt::black);
+        s.mapEmpty = true;
+        s.mapShows.clear();
+        return true;
     }
+    return layerDue && loadMapPicture(map);
 }
 
 void MinimapRenderer::readBoosterCaptions(const FrameTags& tags)
@@ -1157,24 +1239,50 @@ void MinimapRenderer::readBoosterCaptions(const FrameTags& tags)
     });
 }
 
-// The layer cache (map picture and barriers), built again when due or invalid.
-bool MinimapRenderer::refreshLayer(const FrameTags& tags, const ViewSwitches& sw,
-                                   const MinimapTransform& t, quint32 now, bool layerDue)
+// The layer cache (map picture, barriers and the static layers): looked at again
+// when due, built again only when something it is made of changed. A layer built
+// again the same would change no pixel: it is kept, and nothing is repainted.
+bool MinimapRenderer::refreshLayer(const FrameTags& tags, FrameKey& key, const MinimapTransform& t,
+                                   quint32 now, bool layerDue)
 {
-    if (!layerDue && m_layerValid)
-        return true;
-    if (!rebuildLayer(tags, t))
-        return false;
-    const QString map = tags[FrameTag::MAP].toString();
-    m_layerRebuildTime = now;
-    m_layerValid = true;
-    m_layerMap = map;
-    m_layerBarriers = tags[FrameTag::BARRIERS_LIST].toString();
-    m_layerBackground = ViewSwitches::on(sw.background);
-    m_layerPictureTime = mapPictureTime(map);
-    // Whether a rebuild now would draw the same: the picture was read for it, or
-    // no picture is shown.
-    m_layerComplete = layerDue || !ViewSwitches::on(sw.background);
+    const ViewSwitches& sw = key.switches;
+    Surfaces& s = *m_surfaces;
+    bool obstaclesChanged = false;
+    if (layerDue || !m_layerValid) {
+        // The map picture and the barriers, kept for their lifetime: looked at
+        // again when due, drawn again only when they changed.
+        const QString map = tags[FrameTag::MAP].toString();
+        const bool pictureChanged = loadBackground(map, sw, layerDue);
+        const bool same = m_layerValid && !pictureChanged && layerBuiltFrom(tags, key) &&
+                          tags[FrameTag::MAPW] == QStringView(m_layerMapW) &&
+                          tags[FrameTag::MAPH] == QStringView(m_layerMapH);
+        if (!same) {
+            if (!rebuildLayer(tags, t)) {
+                m_layerValid = false;
+                return false;
+            }
+            obstaclesChanged = true;
+            m_layerMap = map;
+            m_layerBarriers = tags[FrameTag::BARRIERS_LIST].toString();
+            m_layerBackground = ViewSwitches::on(sw.background);
+            m_layerMapW = tags[FrameTag::MAPW].toString();
+            m_layerMapH = tags[FrameTag::MAPH].toString();
+        }
+        m_layerRebuildTime = now;
+        m_layerValid = true;
+        m_layerPictureTime = mapPictureTime(map);
+        // Whether a rebuild now would draw the same: the picture was read for it,
+        // or no picture is shown.
+        m_layerComplete = layerDue || !ViewSwitches::on(sw.background);
+    }
+    // The static layers follow their values at once, over the kept obstacles.
+    const bool caption = ViewSwitches::on(sw.showMap);
+    if (obstaclesChanged || !s.statics.same(tags, caption, key.mainHeight)) {
+        s.statics.valid = false;
+        if (!drawStaticLayers(tags, key, t))
+            return false;
+        s.statics.take(tags, caption, key.mainHeight);
+    }
     return true;
 }
 
@@ -1198,6 +1306,8 @@ void MinimapRenderer::showPicture()
 // Edges: magenta dots.
 bool MinimapRenderer::FrameDraw::edges()
 {
+    if (!layerPass)
+        return true;
     if (!eachItem(tags[FrameTag::EDGES_LIST], u"X", [&](QStringView item) {
             const auto f = readItem<2>(xyFields(), item);
             const std::optional<Point> p = toPoint(t, f[0], f[1]);
@@ -1213,6 +1323,8 @@ bool MinimapRenderer::FrameDraw::edges()
 // The CBS: its kind and diplomacy give its mark and colour.
 bool MinimapRenderer::FrameDraw::cbs()
 {
+    if (!layerPass)
+        return true;
     const std::optional<double> cbsX = parseNumber(tags[FrameTag::CBS_X]);
     const std::optional<double> cbsY = cbsX ? parseNumber(tags[FrameTag::CBS_Y]) : std::nullopt;
     if (!cbsY)
@@ -1246,6 +1358,8 @@ bool MinimapRenderer::FrameDraw::cbs()
 // CBS modules, in the colour of their CBS.
 bool MinimapRenderer::FrameDraw::cbsModules()
 {
+    if (!layerPass)
+        return true;
     const int moduleRadius = hm >= 800 ? 3 : (hm <= 433 ? 1 : 2);
     if (!eachItem(tags[FrameTag::CBS_MODULES], u"<X>", [&](QStringView item) {
             const auto f = readItem<2>(xyFields(), item);
@@ -1265,6 +1379,8 @@ bool MinimapRenderer::FrameDraw::cbsModules()
 // Base points: company zones and turrets.
 bool MinimapRenderer::FrameDraw::basePoints()
 {
+    if (!layerPass)
+        return true;
     const QStringView comp = tags[FrameTag::COMP];
     quint32 zone = 0x00404000;
     quint32 point = kBlack;
@@ -1334,10 +1450,13 @@ bool MinimapRenderer::FrameDraw::heroValues()
 // The stored map name is rewritten before the caption shows it.
 bool MinimapRenderer::FrameDraw::mapCaption()
 {
-    r.m_status.MAP = normaliseMapName(r.m_status.MAP);
-    r.m_lastNormalisedMap = true;
     const QStringView received = tags[FrameTag::MAP];
     mapName = normaliseMapName(received.toString());
+    if (!layerPass) {
+        r.m_status.MAP = normaliseMapName(r.m_status.MAP);
+        r.m_lastNormalisedMap = true;
+        return true;
+    }
     if (ViewSwitches::on(sw.showMap)) {
         c.setFont(font.tahoma50);
         const double d = received.size() > 4 ? 55 : 50;

@@ -168,18 +168,20 @@ private:
     FrameKey currentKey(const QString& text) const;
     bool unchanged(const FrameKey& key, const FrameTags& tags, quint32 now);
     bool drawFrame(const FrameTags& tags, FrameKey& key, quint32 now);
-    void loadBackground(const QString& map, const ViewSwitches& sw, bool layerDue);
+    bool loadBackground(const QString& map, const ViewSwitches& sw, bool layerDue);
     void readBoosterCaptions(const FrameTags& tags);
-    bool refreshLayer(const FrameTags& tags, const ViewSwitches& sw, const MinimapTransform& t,
-                      quint32 now, bool layerDue);
+    bool refreshLayer(const FrameTags& tags, FrameKey& key, const MinimapTransform& t, quint32 now,
+                      bool layerDue);
     void showPicture();
     bool rebuildLayer(const FrameTags& tags, const MinimapTransform& t);
+    // The layers that change only with the map, drawn into the cached layer.
+    bool drawStaticLayers(const FrameTags& tags, FrameKey& key, const MinimapTransform& t);
     // The layer was built from this frame's barriers and map, with its Background switch.
     bool layerBuiltFrom(const FrameTags& tags, const FrameKey& key) const;
     // Puts the layer back under the buffer's next frame.
     void restoreLayer(QImage& back, std::size_t buffer);
     std::optional<QRegion> changeSinceShown(std::size_t buffer) const;
-    void loadMapPicture(const QString& name);
+    bool loadMapPicture(const QString& name);
     // The map picture file of a received map name; empty when the name is no
     // plain file name. Its time on disk, invalid when it is missing.
     QString mapPicturePath(const QString& received) const;
@@ -199,6 +201,8 @@ private:
     bool m_layerValid = false;
     QString m_layerMap;           // the map the layer was built for
     QString m_layerBarriers;      // the barriers it shows
+    QString m_layerMapW;          // the map size it was drawn at
+    QString m_layerMapH;
     bool m_layerBackground = false; // whether it was built with the Background switch on
     QDateTime m_layerPictureTime; // its picture's time on disk then
     bool m_layerComplete = false; // built with its picture (or none is shown)

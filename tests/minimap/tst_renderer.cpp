@@ -741,6 +741,15 @@ void TstRenderer::movingItemsLeaveNothingBehind()
                          .arg(4500 - step * 100);
         return frame(moving + QStringLiteral("<NPC_LIST>%1</NPC_LIST>").arg(npcs));
     };
+    // Glyphs drawn once in this process come out a shade apart the next time:
+    // every text is drawn once before anything is compared.
+    {
+        Rig warm;
+        warm.switches.npcNames = names;
+        warm.renderer.resize(QSize(800, 500), scale);
+        for (int step = 0; step < 7; ++step)
+            warm.pass(frameAt(step));
+    }
     Rig moving;
     moving.switches.npcNames = names;
     moving.renderer.resize(QSize(800, 500), scale);
