@@ -678,6 +678,9 @@ struct MinimapRenderer::Surfaces {
     // (a full copy of the layer) after a resize or a new layer.
     std::array<std::vector<DrawnPlace>, 2> drawn;
     std::array<bool, 2> drawnKnown = {false, false};
+    // Kept between frames, so a frame allocates nothing for them.
+    std::vector<quint64> signNow, signBefore;
+    std::vector<unsigned char> tiles;
     QImage obstacles;           // PictureObstacles: the map and its barriers
     QImage layer;               // the obstacles and the static layers over them
     QImage map;                 // PictureMap
@@ -926,7 +929,11 @@ std::optional<QRegion> MinimapRenderer::changeSinceShown(std::size_t buffer) con
     const int columns = (m_size.width() + kTile - 1) / kTile;
     const int rows = (m_size.height() + kTile - 1) / kTile;
     const std::size_t tiles = std::size_t(columns) * std::size_t(rows);
-    std::vector<quint64> now(tiles, 0), before(tiles, 0);
+    Surfaces& work = *m_surfaces;
+    std::vector<quint64>& now = work.signNow;
+    std::vector<quint64>& before = work.signBefore;
+    now.assign(tiles, 0);
+    before.assign(tiles, 0);
     const QRect bounds(QPoint(0, 0), m_size);
     const auto sign = [&](const std::vector<DrawnPlace>& places, std::vector<quint64>& signatures) {
         for (const DrawnPlace& place : places) {
@@ -942,24 +949,44 @@ std::optional<QRegion> MinimapRenderer::changeSinceShown(std::size_t buffer) con
     };
     sign(s.drawn[buffer], now);
     sign(s.drawn[other], before);
-    std::vector<unsigned char> marked(tiles, 0);
-    for (std::size_t i = 0; i < tiles; ++i)
-        marked[i] = now[i] != before[i];
+    // Runs of differing tiles along each row; a run under one of the same span
+    // in the row above makes that one taller, so the screen gets few rectangles.
     QList<QRect> runs;
+    qsizetype rowStart = 0; // the runs of the row above begin here
     for (int ty = 0; ty < rows; ++ty) {
+        const qsizetype above = rowStart;
+        const qsizetype aboveEnd = runs.size();
+        rowStart = runs.size();
+        const quint64* a = now.data() + std::ptrdiff_t(ty) * columns;
+        const quint64* b = before.data() + std::ptrdiff_t(ty) * columns;
         for (int tx = 0; tx < columns;) {
-            if (!marked[std::size_t(ty) * columns + tx]) {
+            if (a[tx] == b[tx]) {
                 ++tx;
                 continue;
             }
             const int start = tx;
-            while (tx < columns && marked[std::size_t(ty) * columns + tx])
+            while (tx < columns && a[tx] != b[tx])
                 ++tx;
-            runs << (QRect(start * kTile, ty * kTile, (tx - start) * kTile, kTile) & bounds);
+            const QRect run(start * kTile, ty * kTile, (tx - start) * kTile, kTile);
+            bool grown = false;
+            for (qsizetype k = above; k < aboveEnd && !grown; ++k) {
+                QRect& r = runs[k];
+                if (r.left() == run.left() && r.right() == run.right() && r.bottom() + 1 == run.top()) {
+                    r.setBottom(run.bottom());
+                    // Kept among this row's runs, for the row below.
+                    runs.append(r);
+                    runs.remove(k);
+                    --rowStart;
+                    grown = true;
+                }
+            }
+            if (!grown)
+                runs << run;
         }
     }
     QRegion region;
-    region.setRects(runs.constData(), int(runs.size()));
+    for (const QRect& r : std::as_const(runs))
+        region += r & bounds;
     return region;
 }
 
@@ -967,24 +994,55 @@ void MinimapRenderer::restoreLayer(QImage& back, std::size_t buffer)
 {
     Surfaces& s = *m_surfaces;
     std::vector<DrawnPlace>& drawn = s.drawn[buffer];
-    // Copying only what the buffer's last frame drew costs a fraction of the
-    // whole picture, unless that frame drew over most of it.
-    qint64 area = 0;
-    for (const DrawnPlace& place : drawn)
-        area += qint64(place.rect.width()) * place.rect.height();
-    const qint64 whole = qint64(m_size.width()) * m_size.height();
-    if (!s.drawnKnown[buffer] || area * 2 > whole) {
+    if (!s.drawnKnown[buffer]) {
         std::memcpy(back.bits(), s.layer.constBits(), std::size_t(back.sizeInBytes()));
     } else {
+        // The tiles the buffer's last frame drew on, each once however many
+        // places overlap it, copied back in runs along each row of tiles.
+        constexpr int kTile = 16; // device pixels
         const QRect bounds = back.rect();
         const qreal dpr = back.devicePixelRatio();
+        const int columns = (bounds.width() + kTile - 1) / kTile;
+        const int rows = (bounds.height() + kTile - 1) / kTile;
+        std::vector<unsigned char>& tiles = s.tiles;
+        tiles.assign(std::size_t(columns) * std::size_t(rows), 0);
+        std::size_t marked = 0;
         for (const DrawnPlace& place : drawn) {
             const QRect d = deviceRect(place.rect, dpr) & bounds;
             if (d.isEmpty())
                 continue;
-            const std::size_t bytes = std::size_t(d.width()) * 4;
-            for (int y = d.top(); y <= d.bottom(); ++y)
-                std::memcpy(back.scanLine(y) + d.left() * 4, s.layer.constScanLine(y) + d.left() * 4, bytes);
+            for (int ty = d.top() / kTile; ty <= d.bottom() / kTile; ++ty) {
+                unsigned char* row = tiles.data() + std::ptrdiff_t(ty) * columns;
+                for (int tx = d.left() / kTile; tx <= d.right() / kTile; ++tx) {
+                    marked += row[tx] == 0;
+                    row[tx] = 1;
+                }
+            }
+        }
+        if (marked * 2 > tiles.size()) {
+            std::memcpy(back.bits(), s.layer.constBits(), std::size_t(back.sizeInBytes()));
+        } else {
+            const qsizetype stride = back.bytesPerLine();
+            uchar* to = back.bits();
+            const uchar* from = s.layer.constBits();
+            for (int ty = 0; ty < rows; ++ty) {
+                const unsigned char* row = tiles.data() + std::ptrdiff_t(ty) * columns;
+                const int y0 = ty * kTile;
+                const int y1 = std::min(y0 + kTile, bounds.height());
+                for (int tx = 0; tx < columns;) {
+                    if (!row[tx]) {
+                        ++tx;
+                        continue;
+                    }
+                    const int start = tx;
+                    while (tx < columns && row[tx])
+                        ++tx;
+                    const int x0 = start * kTile;
+                    const std::size_t bytes = std::size_t(std::min(tx * kTile, bounds.width()) - x0) * 4;
+                    for (int y = y0; y < y1; ++y)
+                        std::memcpy(to + y * stride + x0 * 4, from + y * stride + x0 * 4, bytes);
+                }
+            }
         }
     }
     drawn.clear();
