@@ -1,4 +1,6 @@
 #include "application.h"
+
+#include "shell/beat.h"
 #include "shell/ui/tooltray.h"
 #include "stats/ui/statisticswindow.h"
 
@@ -401,7 +403,7 @@ void Application::wireRun()
         updateTray();
     };
     m_run->setHooks(run);
-    m_run->timer3().start();
+    startOnBeat(m_run->timer3());
     m_run->timer4().start();
 }
 
@@ -621,7 +623,8 @@ void Application::loadViewAndSettings()
 void Application::startScheduler()
 {
     ShellController& shell = *m_shell;
-    shell.scheduler().setWaitForData(Scheduler::StatusPass, true, 250);
+    // Without frames (paused) there is nothing new to draw: an idle look a second.
+    shell.scheduler().setWaitForData(Scheduler::StatusPass, true, 1000);
     shell.watchFiles();
     connect(m_links.get(), &EngineLinks::clientTextArrived, &shell.scheduler(),
             &Scheduler::dataArrived);

@@ -848,8 +848,21 @@ MinimapRenderer::FrameKey MinimapRenderer::currentKey(const QString& text) const
     key.size = m_size;
     key.dpr = m_dpr;
     key.switches = m_switches;
-    if (figures)
-        key.figures = figures();
+    // Only the figures a switch shows: a runtime ticking by unseen draws nothing.
+    if (figures) {
+        const SessionFigures all = figures();
+        const ViewSwitches& sw = m_switches;
+        if (ViewSwitches::on(sw.runTime))
+            key.figures.runtime = all.runtime;
+        if (ViewSwitches::on(sw.showUridiumPH)) {
+            key.figures.uridiumPerHour = all.uridiumPerHour;
+            key.figures.uridium = all.uridium;
+        }
+        if (ViewSwitches::on(sw.deaths))
+            key.figures.reviveCounter = all.reviveCounter;
+        if (ViewSwitches::on(sw.refreshCounter))
+            key.figures.refreshCounter = all.refreshCounter;
+    }
     key.suicideWave = suicideWaveText(settings);
     key.mainHeight = mainWindowHeight ? mainWindowHeight() : m_size.height() + 55;
     return key;

@@ -1,5 +1,7 @@
 #include "restartsupervisor.h"
 
+#include "beat.h"
+
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -94,7 +96,7 @@ void RestartSupervisor::playStarted()
     }
     if (m_hooks.showStatus)
         m_hooks.showStatus(QString());
-    m_timer.start();
+    startOnBeat(m_timer);
 }
 
 void RestartSupervisor::engineSpoke()
@@ -179,7 +181,7 @@ void RestartSupervisor::announce()
     if (m_hooks.log)
         m_hooks.log(QStringLiteral("The bot stopped: ") + m_why + u' ' + text);
     showCountdown();
-    m_timer.start();
+    startOnBeat(m_timer);
     Q_EMIT restarting(m_why + u' ' + text);
 }
 

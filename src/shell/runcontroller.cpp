@@ -1,5 +1,7 @@
 #include "runcontroller.h"
 
+#include "beat.h"
+
 #include "appstate.h"
 #include "botlog.h"
 #include "deployment.h"
@@ -143,7 +145,7 @@ void RunController::startBot()
                 "select or create a profile and save it, then press Play."));
         return;
     }
-    m_timerFiles.start();
+    startOnBeat(m_timerFiles);
     if (fileExists(engineExecutable())) {
         if (refuseUntrusted(engineExecutable(), QStringLiteral("engine")))
             return;

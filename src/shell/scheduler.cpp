@@ -1,5 +1,7 @@
 #include "scheduler.h"
 
+#include "beat.h"
+
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -95,9 +97,20 @@ void Scheduler::arm()
     const quint32 wait = msUntilNextJob();
     // A frame waiting to be drawn keeps its timing; anything else may wait for
     // the system to bundle wake-ups.
+    bool dataDue = false;
+    for (int job = 0; job < JobCount; ++job)
+        dataDue = dataDue || m_dataPending[job] ||
+                  (!m_waitForData[job] && m_intervals[job] < quint32(kBeatMs));
     const bool frameDue = !m_waitForData[StatusPass] || m_dataPending[StatusPass];
     m_timer.setTimerType(frameDue ? Qt::PreciseTimer : Qt::CoarseTimer);
-    m_timer.start(int(std::min<quint32>(wait, 60000)));
+    const int ms = int(std::min<quint32>(wait, 60000));
+    // Only idle looks ahead: they wait for the beat the other slow timers keep.
+    if (!dataDue) {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.start(msToBeat(ms));
+        return;
+    }
+    m_timer.start(ms);
 }
 
 void Scheduler::start()

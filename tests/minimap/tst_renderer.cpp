@@ -587,18 +587,26 @@ void TstRenderer::unchangedFrameIsNotRedrawn()
     r.switches.npcNames = true;
     r.pass(text);
     QCOMPARE(r.shown, 2);
+    // A figure no switch shows (the runtime line is off) changes nothing on the
+    // picture: nothing is drawn.
     runtime = QStringLiteral("00:00:02");
     r.pass(text);
+    QCOMPARE(r.shown, 2);
+    r.switches.runTime = u"1"_s;
+    r.pass(text);
     QCOMPARE(r.shown, 3);
-    r.renderer.resize(QSize(800, 500));
+    runtime = QStringLiteral("00:00:03");
     r.pass(text);
     QCOMPARE(r.shown, 4);
+    r.renderer.resize(QSize(800, 500));
+    r.pass(text);
+    QCOMPARE(r.shown, 5);
     // A frame that ends early stays ended while it is the same.
     const QString bad =
         frame(QStringLiteral("<GROUP_MEMBERS>?</GROUP_MEMBERS><MAP>ETERNAL BL</MAP>"));
     r.pass(bad);
     r.pass(bad);
-    QCOMPARE(r.shown, 4);
+    QCOMPARE(r.shown, 5);
     QCOMPARE(r.status.MAP, QStringLiteral("EBL"));
 }
 
