@@ -86,6 +86,42 @@ void BM_selectProfileWithWindowOpen(benchmark::State& state)
 }
 BENCHMARK(BM_selectProfileWithWindowOpen)->Unit(benchmark::kMillisecond);
 
+// A profile of 2000 full NPC rows loaded while the NPC editor shows its list,
+// each time one whose rows differ from the last (every row of the table changes).
+void BM_loadLongNpcListWithEditorOpen(benchmark::State& state)
+{
+    Rig rig;
+    const auto write = [&rig](const QString& name, int distance) {
+        rig.store.editList(u"frmSettings_Npc.list_npc_details", [distance](ListModel& rows) {
+            QStringList all;
+            for (int i = 0; i < 2000; ++i)
+                all << QStringLiteral("[npc:Npc %1] [Distance:%2] [Ammo:x-1] [Priority:1] [Circles:1] "
+                                      "[Formation:Standard] [targetOutsideGrid:1] [SAB:0] [SabHeroShd:50] "
+                                      "[S:0] [ChaseNpc:1] [RSB:0] [DragToPortal:0] [EnergyLeech:0] "
+                                      "[CargoBox:0] [AggresiveConf:0] [AggresiveFormation:Standard] "
+                                      "[ShootTillDeath:1] ")
+                           .arg(i)
+                           .arg(distance + i % 7);
+            rows.setRows(all);
+        });
+        storeListBody(rig.sections, rig.store, u"NPC_SETTINGS_2", u"frmSettings_Npc.list_npc_details");
+        writeProfile(*rig.context, rig.box->profilePath(name));
+    };
+    write(QStringLiteral("a.json"), 600);
+    write(QStringLiteral("b.json"), 450);
+    writeProfile(*rig.context, rig.box->profilePath(QStringLiteral("blank_Profile.json")));
+    rig.box->getProfileList();
+    rig.windows->show(QStringLiteral("frmSettings_Npc"));
+    QApplication::processEvents();
+    bool second = false;
+    for (auto _ : state) {
+        rig.box->selectProfile(second ? QStringLiteral("b.json") : QStringLiteral("a.json"));
+        QApplication::processEvents(); // the table's layout and repaint
+        second = !second;
+    }
+}
+BENCHMARK(BM_loadLongNpcListWithEditorOpen)->Unit(benchmark::kMillisecond);
+
 QHash<QString, QStringList> germanTexts()
 {
     QTemporaryDir dir;

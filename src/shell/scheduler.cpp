@@ -41,8 +41,26 @@ void Scheduler::dataArrivedFor(Job job)
     m_dataPending[job] = true;
     if (m_settle[job])
         m_stamps[job] = m_clock.tick();
-    if (m_running)
+    if (!m_running)
+        return;
+    // Due already (a frame after the least time between passes): run it now, in
+    // the turn of the event loop that brought the data, not at a timer's wake.
+    if (!m_settle[job] && !m_inJob && due(job, m_clock.tick())) {
+        runJob(job);
         arm();
+        return;
+    }
+    arm();
+}
+
+void Scheduler::runJob(int job)
+{
+    m_dataPending[job] = false;
+    m_inJob = true;
+    if (m_jobs[job])
+        m_jobs[job]();
+    m_inJob = false;
+    m_stamps[job] = m_clock.tick();
 }
 
 void Scheduler::reset()
@@ -71,10 +89,7 @@ void Scheduler::tick()
         const quint32 now = m_clock.tick();
         if (!due(job, now))
             continue;
-        m_dataPending[job] = false;
-        if (m_jobs[job])
-            m_jobs[job]();
-        m_stamps[job] = m_clock.tick();
+        runJob(job);
     }
     if (m_running)
         arm();

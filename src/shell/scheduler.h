@@ -56,6 +56,7 @@ private:
     bool due(int job, quint32 now) const;
     quint32 intervalOf(int job) const;
     void arm();
+    void runJob(int job);
 
     const Clock& m_clock;
     QTimer m_timer;
@@ -67,6 +68,7 @@ private:
     bool m_settle[JobCount] = {};
     quint32 m_idleIntervals[JobCount] = {};
     bool m_running = false;
+    bool m_inJob = false; // data that comes while a job runs waits for the timer
 };
 
 } // namespace velto
