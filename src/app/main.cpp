@@ -137,13 +137,6 @@ int main(int argc, char** argv)
     });
     if (!display.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", display.platform.toLatin1());
-    // The minimap repaints a few small places 25 times a second. Through shared
-    // memory each paint first waits for the X server to finish the last one (a
-    // round trip a frame); the few kilobytes a frame are cheaper sent. A user's
-    // own setting is kept.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
-
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velto-tool"));
     QApplication::setQuitOnLastWindowClosed(false);
