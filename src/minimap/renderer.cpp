@@ -1011,12 +1011,14 @@ void MinimapRenderer::restoreLayer(QImage& back, std::size_t buffer)
         std::memcpy(back.bits(), s.layer.constBits(), std::size_t(back.sizeInBytes()));
     } else {
         // The tiles the buffer's last frame drew on, each once however many
-        // places overlap it, copied back in runs along each row of tiles.
-        constexpr int kTile = 16; // device pixels
+        // places overlap it, copied back in runs along each row of tiles. Tiles
+        // are flat: the lines across the map are a pixel high.
+        constexpr int kTileW = 16; // device pixels
+        constexpr int kTileH = 4;
         const QRect bounds = back.rect();
         const qreal dpr = back.devicePixelRatio();
-        const int columns = (bounds.width() + kTile - 1) / kTile;
-        const int rows = (bounds.height() + kTile - 1) / kTile;
+        const int columns = (bounds.width() + kTileW - 1) / kTileW;
+        const int rows = (bounds.height() + kTileH - 1) / kTileH;
         std::vector<unsigned char>& tiles = s.tiles;
         tiles.assign(std::size_t(columns) * std::size_t(rows), 0);
         std::size_t marked = 0;
@@ -1024,9 +1026,9 @@ void MinimapRenderer::restoreLayer(QImage& back, std::size_t buffer)
             const QRect d = deviceRect(place.rect, dpr) & bounds;
             if (d.isEmpty())
                 continue;
-            for (int ty = d.top() / kTile; ty <= d.bottom() / kTile; ++ty) {
+            for (int ty = d.top() / kTileH; ty <= d.bottom() / kTileH; ++ty) {
                 unsigned char* row = tiles.data() + std::ptrdiff_t(ty) * columns;
-                for (int tx = d.left() / kTile; tx <= d.right() / kTile; ++tx) {
+                for (int tx = d.left() / kTileW; tx <= d.right() / kTileW; ++tx) {
                     marked += row[tx] == 0;
                     row[tx] = 1;
                 }
@@ -1040,8 +1042,8 @@ void MinimapRenderer::restoreLayer(QImage& back, std::size_t buffer)
             const uchar* from = s.layer.constBits();
             for (int ty = 0; ty < rows; ++ty) {
                 const unsigned char* row = tiles.data() + std::ptrdiff_t(ty) * columns;
-                const int y0 = ty * kTile;
-                const int y1 = std::min(y0 + kTile, bounds.height());
+                const int y0 = ty * kTileH;
+                const int y1 = std::min(y0 + kTileH, bounds.height());
                 for (int tx = 0; tx < columns;) {
                     if (!row[tx]) {
                         ++tx;
@@ -1050,8 +1052,8 @@ void MinimapRenderer::restoreLayer(QImage& back, std::size_t buffer)
                     const int start = tx;
                     while (tx < columns && row[tx])
                         ++tx;
-                    const int x0 = start * kTile;
-                    const std::size_t bytes = std::size_t(std::min(tx * kTile, bounds.width()) - x0) * 4;
+                    const int x0 = start * kTileW;
+                    const std::size_t bytes = std::size_t(std::min(tx * kTileW, bounds.width()) - x0) * 4;
                     for (int y = y0; y < y1; ++y)
                         std::memcpy(to + y * stride + x0 * 4, from + y * stride + x0 * 4, bytes);
                 }
