@@ -102,6 +102,15 @@ QString FormBinder::fieldOf(const QObject* object) const
 void FormBinder::bind()
 {
     const auto widgets = m_root->findChildren<QWidget*>();
+    // Captions name their controls for the keyboard and screen readers.
+    for (QWidget* w : widgets) {
+        auto* label = qobject_cast<QLabel*>(w);
+        const QString of = label ? label->property("captionOf").toString() : QString();
+        if (of.isEmpty() || label->buddy())
+            continue;
+        if (QWidget* control = m_root->findChild<QWidget*>(of))
+            label->setBuddy(control);
+    }
     for (QWidget* w : widgets) {
         const QString name = w->objectName();
         // A widget marked "unbound" shows what no field holds (a progress tree).

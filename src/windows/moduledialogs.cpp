@@ -446,6 +446,7 @@ void AssemblyWindow::closing()
 LabyrinthWindow::LabyrinthWindow(SettingsWindows& windows)
     : FormDialog(windows, u"frmLabyrinth"_s, {u"btn_addNpcsToList"_s})
 {
+    setEscapeCloses(true); // as every window with a close box
     const FieldWidgets f(store(), form(), this);
     LabelButton* preset = f.labelButton(u"btn_addNpcsToList"_s);
     preset->setMinimumWidth(140);

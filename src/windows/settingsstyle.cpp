@@ -271,7 +271,11 @@ QLabel* FieldWidgets::label(const QString& control) const
 QLabel* FieldWidgets::caption(const QString& control) const
 {
     const FieldDef* def = m_store.def(m_form + u'.' + control);
-    return new QLabel(def ? def->caption : QString(), m_owner);
+    auto* label = new QLabel(def ? def->caption : QString(), m_owner);
+    // The binder makes it the buddy of its field's control: a screen reader
+    // names the control by it.
+    label->setProperty("captionOf", control);
+    return label;
 }
 
 QGroupBox* FieldWidgets::group(const QString& control) const

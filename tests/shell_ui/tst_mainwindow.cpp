@@ -4,6 +4,7 @@
 #include "shell/ui/picturebox.h"
 #include "text/color.h"
 
+#include <QAccessible>
 #include <QMenu>
 #include <QScreen>
 #include <QSignalSpy>
@@ -12,6 +13,8 @@
 #include <QWindow>
 
 using namespace velto;
+
+using namespace Qt::StringLiterals;
 
 class TstMainWindow : public QObject {
     Q_OBJECT
@@ -22,6 +25,8 @@ private Q_SLOTS:
     void resizeRules();
     void topMostToggles();
     void tabLooks();
+    void commandsFromTheKeyboard();
+    void buttonsForScreenReaders();
     void minimapMouse();
     void minimapHint();
     void newScreenScale();
@@ -120,6 +125,94 @@ void TstMainWindow::topMostToggles()
     QTest::mouseClick(w.topMostButton(), Qt::LeftButton);
     QVERIFY(!w.alwaysOnTop());
     QCOMPARE(w.topMostButton()->border(), 0);
+}
+
+void TstMainWindow::commandsFromTheKeyboard()
+{
+    MainWindow w;
+    w.findChild<QWidget*>("btn_play")->setEnabled(true);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // Tab walks the commands in reading order.
+    QStringList order;
+    w.findChild<QWidget*>("btn_play")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 8; ++i) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(order.mid(0, 8), (QStringList{"btn_play", "ButtonLangs", "ButtonDiscord", "cmd_topMost",
+                                           "cmd_updateGameInfo", "cmd_gameInfo", "cmd_mapView",
+                                           "cmd_settingsSection"}));
+    // Enter and Space act as a click; a held key does not click again.
+    QSignalSpy play(&w, &MainWindow::playClicked);
+    QSignalSpy settings(&w, &MainWindow::settingsSectionClicked);
+    QSignalSpy statistics(&w, &MainWindow::statisticsClicked);
+    auto* playButton = w.findChild<PressLabel*>("btn_play");
+    QTest::keyClick(playButton, Qt::Key_Return);
+    QTest::keyClick(playButton, Qt::Key_Space);
+    QTest::keyClick(playButton, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::sendKeyEvent(QTest::Press, playButton, Qt::Key_Space, ' ', Qt::NoModifier);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_s, true);
+    QApplication::sendEvent(playButton, &repeat);
+    QCOMPARE(play.count(), 4);
+    // The keys of their own, from anywhere in the window.
+    QTest::keyClick(&w, Qt::Key_F5);
+    QTest::keyClick(&w, Qt::Key_Comma, Qt::ControlModifier);
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(play.count(), 5);
+    QCOMPARE(settings.count(), 1);
+    QCOMPARE(statistics.count(), 1);
+    // Not while Play cannot be pressed.
+    playButton->setEnabled(false);
+    QTest::keyClick(&w, Qt::Key_F5);
+    QCOMPARE(play.count(), 5);
+}
+
+void TstMainWindow::buttonsForScreenReaders()
+{
+    // Every command is a button with a name (its caption, else its tip) and a
+    // press action; the focus frame shows only where the keyboard brought it.
+    MainWindow w;
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    for (const char* name : {"btn_play", "ButtonLangs", "ButtonDiscord", "cmd_topMost",
+                             "cmd_updateGameInfo", "cmd_gameInfo", "cmd_mapView",
+                             "cmd_settingsSection", "cmd_statistics"}) {
+        auto* button = w.findChild<PressLabel*>(name);
+        QVERIFY2(button, name);
+        QVERIFY2(button->focusPolicy() & Qt::TabFocus, name);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        QVERIFY2(a, name);
+        QCOMPARE(a->role(), QAccessible::Button);
+        QVERIFY2(!a->text(QAccessible::Name).isEmpty(), name);
+        QVERIFY2(!button->toolTip().isEmpty() || !button->text().isEmpty(), name);
+    }
+    auto* statistics = w.findChild<PressLabel*>("cmd_statistics");
+    QCOMPARE(QAccessible::queryAccessibleInterface(statistics)->text(QAccessible::Name), u"Statistics"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(w.findChild<PressLabel*>("ButtonLangs"))
+                 ->text(QAccessible::Name),
+             u"Language"_s);
+    QSignalSpy clicked(&w, &MainWindow::statisticsClicked);
+    QAccessibleActionInterface* action =
+        QAccessible::queryAccessibleInterface(statistics)->actionInterface();
+    QVERIFY(action);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(clicked.count(), 1);
+
+    auto* langs = w.findChild<PressLabel*>("ButtonLangs");
+    const auto framed = [langs] {
+        const QImage shot = langs->grab().toImage();
+        return shot.pixelColor(0, shot.height() / 2) == QColor(0xE8, 0x78, 0x78);
+    };
+    langs->clearFocus();
+    langs->setFocus(Qt::MouseFocusReason);
+    QVERIFY(langs->hasFocus());
+    QVERIFY(!framed());
+    langs->clearFocus();
+    langs->setFocus(Qt::TabFocusReason);
+    QVERIFY(framed());
 }
 
 void TstMainWindow::tabLooks()

@@ -3,13 +3,19 @@
 #include "graphics.h"
 #include "text/color.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 #include <QTreeWidget>
+#include <QPointer>
+#include <QKeyEvent>
 
 #include <utility>
 
@@ -139,12 +145,158 @@ void centreOnOwner(QWidget* window, const QWidget* owner)
     window->move(frame.topLeft());
 }
 
+// PressLabel
+
+namespace {
+
+// What a screen reader sees of a press label: a button with its name, which
+// its press action clicks.
+class PressLabelAccessible : public QAccessibleWidget {
+public:
+    explicit PressLabelAccessible(PressLabel* label) : QAccessibleWidget(label, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto* label = static_cast<const PressLabel*>(widget());
+        if (t == QAccessible::Name)
+            return label->accessibleName().isEmpty() ? label->buttonName() : label->accessibleName();
+        if (t == QAccessible::Description)
+            return label->toolTip();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && widget()->isEnabled())
+            static_cast<PressLabel*>(widget())->activate();
+    }
+};
+
+QAccessibleInterface* pressLabelAccessible(const QString&, QObject* object)
+{
+    if (auto* label = qobject_cast<PressLabel*>(object))
+        return new PressLabelAccessible(label);
+    return nullptr;
+}
+
+bool activatingKey(const QKeyEvent* event)
+{
+    const int key = event->key();
+    return !event->isAutoRepeat() && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+           (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+}
+
+} // namespace
+
+PressLabel::PressLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    static const bool accessible = [] {
+        QAccessible::installFactory(pressLabelAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible)
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QString PressLabel::buttonName() const
+{
+    const auto plain = [](const QString& t) {
+        return Qt::mightBeRichText(t) ? QTextDocumentFragment::fromHtml(t).toPlainText() : t;
+    };
+    const QString caption = plain(text()).simplified();
+    return caption.isEmpty() ? plain(toolTip()).simplified() : caption;
+}
+
+void PressLabel::activate()
+{
+    if (!isEnabled())
+        return;
+    const QPointer<PressLabel> guard(this);
+    showHeld(true);
+    Q_EMIT pressed(Qt::LeftButton);
+    if (!guard)
+        return;
+    showHeld(false);
+    Q_EMIT released(Qt::LeftButton);
+    if (guard)
+        Q_EMIT clicked();
+}
+
+void PressLabel::paintFocusFrame(QPainter& painter) const
+{
+    if (!hasFocus() || !m_keyboardFocus)
+        return;
+    painter.save();
+    QPen pen(QColor(0xE8, 0x78, 0x78));
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.restore();
+}
+
+void PressLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (activatingKey(event)) {
+        activate();
+        event->accept();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void PressLabel::focusInEvent(QFocusEvent* event)
+{
+    // The frame shows where the keyboard is; a click needs none.
+    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void PressLabel::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QLabel::focusOutEvent(event);
+    update();
+}
+
+bool PressLabel::event(QEvent* event)
+{
+    // Every button tells what it does: its caption where it has no tip of its own.
+    if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        const QString name = buttonName();
+        if (!name.isEmpty()) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), name, this);
+            return true;
+        }
+    }
+    return QLabel::event(event);
+}
+
 // LabelButton
 
-LabelButton::LabelButton(const QString& text, QWidget* parent) : QLabel(text, parent)
+LabelButton::LabelButton(const QString& text, QWidget* parent) : PressLabel(text, parent)
 {
     setHandCursor(this);
     setMouseTracking(true);
+}
+
+void LabelButton::showHeld(bool held)
+{
+    if (!m_pressLooks)
+        return;
+    if (held)
+        pressButtonLook(this);
+    else
+        releaseButtonLook(this);
+}
+
+void LabelButton::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    QPainter painter(this);
+    paintFocusFrame(painter);
 }
 
 void LabelButton::mousePressEvent(QMouseEvent* event)
@@ -177,7 +329,7 @@ void LabelButton::mouseMoveEvent(QMouseEvent* event)
 
 // ImageButton
 
-ImageButton::ImageButton(QWidget* parent) : QLabel(parent)
+ImageButton::ImageButton(QWidget* parent) : PressLabel(QString(), parent)
 {
     setHandCursor(this);
     setMouseTracking(true);
@@ -203,6 +355,12 @@ void ImageButton::setPicture(const QString& name)
         return;
     m_current = name;
     update();
+}
+
+void ImageButton::showHeld(bool held)
+{
+    if (!m_pressed.isEmpty())
+        setPicture(held ? m_pressed : m_normal);
 }
 
 int ImageButton::border() const
@@ -260,6 +418,7 @@ void ImageButton::paintEvent(QPaintEvent*)
     const QPixmap pm = Graphics::picture(m_current, area.size(), devicePixelRatioF());
     if (!pm.isNull())
         painter.drawPixmap(area.topLeft(), pm);
+    paintFocusFrame(painter);
 }
 
 void applyDarkMenus()

@@ -55,9 +55,43 @@ void setComboDropHeight(QComboBox* combo, int itemCount);
 // The tree's background and the background of every node, in every column.
 void setTreeBackColor(QTreeWidget* tree, const QColor& colour);
 
-// A label that acts as a button: pressed look on press, released look on
-// release, clicked when pressed and released over it, hand cursor.
-class LabelButton : public QLabel {
+// A label that acts as a button, by the mouse and by the keyboard: it takes the
+// focus by Tab, shows a focus frame, Enter and Space click it, and a screen
+// reader sees a button named by its caption, or else its tool tip.
+class PressLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit PressLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+    // The name a screen reader gives it.
+    QString buttonName() const;
+    // A click from the keyboard or a screen reader: pressed, released, clicked.
+    void activate();
+
+Q_SIGNALS:
+    void pressed(Qt::MouseButton button);
+    void released(Qt::MouseButton button);
+    void clicked();
+    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
+
+protected:
+    // The looks while held, for a click that did not come from the mouse.
+    virtual void showHeld(bool held) { Q_UNUSED(held) }
+    // The focus frame, in the tool's colours, when the keyboard brought the focus.
+    void paintFocusFrame(QPainter& painter) const;
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    bool m_keyboardFocus = false;
+};
+
+// A label button: pressed look on press, released look on release, clicked
+// when pressed and released over it, hand cursor.
+class LabelButton : public PressLabel {
     Q_OBJECT
 public:
     explicit LabelButton(const QString& text = {}, QWidget* parent = nullptr);
@@ -67,16 +101,12 @@ public:
     void setPressLooks(bool on) { m_pressLooks = on; }
     bool pressLooks() const { return m_pressLooks; }
 
-Q_SIGNALS:
-    void pressed(Qt::MouseButton button);
-    void released(Qt::MouseButton button);
-    void clicked();
-    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
-
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showHeld(bool held) override;
 
 private:
     bool m_pressLooks = true;
@@ -85,7 +115,7 @@ private:
 
 // A picture from the store that swaps to its pressed picture while the left
 // button is held. The border (0 none, 1 single) is the owner's to toggle.
-class ImageButton : public QLabel {
+class ImageButton : public PressLabel {
     Q_OBJECT
 public:
     explicit ImageButton(QWidget* parent = nullptr);
@@ -105,13 +135,8 @@ public:
 
     QSize sizeHint() const override;
 
-Q_SIGNALS:
-    void pressed(Qt::MouseButton button);
-    void released(Qt::MouseButton button);
-    void clicked();
-    void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
-
 protected:
+    void showHeld(bool held) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include <QPushButton>
+#include <QShortcut>
 
 #include "buttonlooks.h"
 #include "captions.h"
@@ -147,6 +148,22 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     connect(m_gameInfo, &ImageButton::clicked, this, &MainWindow::toggleSlidePanel);
     connect(m_settingsSection, &LabelButton::clicked, this, &MainWindow::settingsSectionClicked);
     connect(m_statistics, &LabelButton::clicked, this, &MainWindow::statisticsClicked);
+    // Every command from the keyboard: Tab reaches the picture buttons, and the
+    // three a user needs most have keys of their own.
+    m_play->setToolTip(QStringLiteral("Play or pause the bot (F5)"));
+    m_langs->setToolTip(QStringLiteral("Language"));
+    m_topMost->setToolTip(QStringLiteral("Keep this window on top"));
+    m_gameInfo->setToolTip(QStringLiteral("Game details beside the minimap"));
+    m_settingsSection->setToolTip(QStringLiteral("Settings (Ctrl+,)"));
+    m_statistics->setToolTip(QStringLiteral("Statistics (Ctrl+Shift+S)"));
+    const auto key = [this](const QKeySequence& sequence, PressLabel* button, const char* name) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setObjectName(QString::fromLatin1(name));
+        connect(shortcut, &QShortcut::activated, button, &PressLabel::activate);
+    };
+    key(QKeySequence(Qt::Key_F5), m_play, "key_play");
+    key(QKeySequence(Qt::CTRL | Qt::Key_Comma), m_settingsSection, "key_settings");
+    key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), m_statistics, "key_statistics");
     for (LabelButton* tab : {m_mapView, m_settingsSection, m_statistics}) {
         connect(tab, &LabelButton::mouseMoved, this,
                 [tab](QPoint, Qt::MouseButtons) { setLabelBackground(tab, vbColor(kTabHover)); });
