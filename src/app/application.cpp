@@ -580,15 +580,17 @@ void Application::takeStartWords(const QStringList& words)
 void Application::wireNotices()
 {
     m_notices.switches = readNoticeSwitches(programSettingsFile());
+    m_platform.prepareNotices();
     m_notices.send = [this](const QString& title, const QString& text) {
+        // The desktop's notification service whenever it is there (an old tray's
+        // balloon would be all a user of it sees otherwise); the tray's balloon
+        // only without one.
+        if (m_platform.notify(title, text))
+            return;
         if (m_tray && QSystemTrayIcon::supportsMessages())
-            // The message mostly reaches the notification service, which reads
-            // markup: a text that looks like markup is escaped.
             m_tray->icon()->showMessage(title,
                                         Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text,
                                         QSystemTrayIcon::Warning);
-        else
-            m_platform.notify(title, text);
     };
     m_prompter->errorShown = [this](const QString& title, const QString& description) {
         m_notices.errorShown(title, description);
@@ -663,9 +665,11 @@ void Application::updateTray()
     m_tray->setState(!paused                   ? ToolTray::State::Playing
                      : m_run->browserRunning() ? ToolTray::State::Paused
                                                : ToolTray::State::Stopped);
-    m_tray->setFigures(QStringLiteral("Runtime: ") + m_stats->runtime(),
-                       QStringLiteral("Uridium: ") + m_stats->rate(QStringLiteral("uridium")) +
-                           QStringLiteral("/h"));
+    // A figure not known yet (no statistics so far) is left out, not shown empty.
+    const QString runtime = m_stats->runtime();
+    const QString rate = m_stats->rate(QStringLiteral("uridium"));
+    m_tray->setFigures(runtime.isEmpty() ? QString() : QStringLiteral("Runtime: ") + runtime,
+                       rate.isEmpty() ? QString() : QStringLiteral("Uridium: ") + rate + QStringLiteral("/h"));
 }
 
 void Application::showStatistics()

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -456,10 +459,44 @@ QString LinuxPlatform::localeLanguageName()
            QStringLiteral(")");
 }
 
-bool LinuxPlatform::notify(const QString& title, const QString& text)
+void LinuxPlatform::watchNotifier()
 {
+    if (m_notifier)
+        return;
+    m_notifier = std::make_shared<bool>(false);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
+        return;
+    const QString service = QStringLiteral("org.freedesktop.Notifications");
+    auto* watcher = new QDBusServiceWatcher(service, bus,
+                                            QDBusServiceWatcher::WatchForOwnerChange);
+    m_notifierWatch.reset(watcher);
+    std::weak_ptr<bool> present = m_notifier;
+    QObject::connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, watcher,
+                     [present](const QString&, const QString&, const QString& owner) {
+                         if (const auto p = present.lock())
+                             *p = !owner.isEmpty();
+                     });
+    // The first answer comes when it comes; until then the tray is asked.
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask << service;
+    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(ask, 5000), watcher);
+    QObject::connect(pending, &QDBusPendingCallWatcher::finished, watcher,
+                     [present](QDBusPendingCallWatcher* call) {
+                         const QDBusPendingReply<bool> reply = *call;
+                         if (const auto p = present.lock(); p && !reply.isError())
+                             *p = reply.value();
+                         call->deleteLater();
+                     });
+}
+
+bool LinuxPlatform::notify(const QString& title, const QString& text)
+{
+    watchNotifier();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !*m_notifier)
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.Notifications"),

@@ -5,6 +5,7 @@
 #include "x11windows.h"
 
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <memory>
 
@@ -37,6 +38,7 @@ public:
     QString localeLanguageName() override;
     bool networkUp() override;
     bool notify(const QString& title, const QString& text) override;
+    void prepareNotices() override { watchNotifier(); }
     QStringList requiredComponents() override { return {}; }
     QString findProgram(const QString& name) override;
     bool descendsFrom(qint64 pid, qint64 ancestor) override;
@@ -64,6 +66,11 @@ private:
     QString m_record;
     QString m_startError;
     X11Windows m_windows;
+    // Whether a notification service is on the session bus: asked once without
+    // waiting, then followed as services come and go.
+    void watchNotifier();
+    std::shared_ptr<bool> m_notifier;
+    std::unique_ptr<QObject> m_notifierWatch;
 };
 
 } // namespace velto

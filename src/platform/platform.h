@@ -65,6 +65,9 @@ public:
     // A notice on the desktop (the freedesktop notification service); false when
     // the desktop offers none. Never waits for the desktop.
     virtual bool notify(const QString& /*title*/, const QString& /*text*/) { return false; }
+    // Starts finding out, without waiting, whether the desktop offers notices,
+    // so that the first notice already knows.
+    virtual void prepareNotices() {}
     // Full path of a program found on PATH, or empty.
     virtual QString findProgram(const QString& name) = 0;
 

@@ -64,14 +64,32 @@ void TstDesktopNotice::noticeReachesTheService()
                                    QDBusConnection::ExportAllSlots));
     QVERIFY(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
     LinuxPlatform platform;
+    platform.prepareNotices();
+    // Sent once the platform knows whether the service is there: it asks the
+    // bus without waiting for the answer.
+    const auto sendOnceKnown = [&platform](const QString& title, const QString& text, bool expected) {
+        for (int i = 0; i < 200; ++i) {
+            if (platform.notify(title, text) == expected)
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    };
     // The body is markup to the service: a text from outside arrives escaped.
-    QVERIFY(platform.notify(QStringLiteral("The bot stopped"),
-                            QStringLiteral("The engine ended. <a href=\"x\">x</a><img src=\"/etc\">")));
+    QVERIFY(sendOnceKnown(QStringLiteral("The bot stopped"),
+                          QStringLiteral("The engine ended. <a href=\"x\">x</a><img src=\"/etc\">"), true));
     QTRY_COMPARE_WITH_TIMEOUT(
         recorder.told,
         QStringList{QStringLiteral("Velto-tool|The bot stopped|The engine ended. &lt;a href=&quot;x&quot;&gt;x&lt;/a&gt;"
                                    "&lt;img src=&quot;/etc&quot;&gt;")},
         10000);
+    // Without a service the notice is not sent: the tray's balloon shows it.
+    QVERIFY(service.unregisterService(QStringLiteral("org.freedesktop.Notifications")));
+    QVERIFY(sendOnceKnown(QStringLiteral("Again"), QStringLiteral("x"), false));
+    QVERIFY(service.registerService(QStringLiteral("org.freedesktop.Notifications")));
+    QVERIFY(sendOnceKnown(QStringLiteral("Back"), QStringLiteral("y"), true));
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.told.size(), 2, 10000);
+    QCOMPARE(recorder.told.last(), QStringLiteral("Velto-tool|Back|y"));
 }
 
 QTEST_GUILESS_MAIN(TstDesktopNotice)
