@@ -9,6 +9,26 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/net.velto.VeltoTool.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT tool)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/net.velto.VeltoTool.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT tool)
+# The icon as PNG at the sizes desktops and old trays ask for, rendered from the
+# SVG at build time.
+add_executable(velto_render_icon ${PROJECT_SOURCE_DIR}/packaging/render_icon.cpp)
+target_link_libraries(velto_render_icon PRIVATE Qt6::Gui)
+velto_warnings(velto_render_icon)
+set(VELTO_ICON_SIZES 16 22 24 32 48 64 128 256)
+set(velto_icon_pngs)
+foreach(n ${VELTO_ICON_SIZES})
+  list(APPEND velto_icon_pngs ${CMAKE_BINARY_DIR}/icons/${n}x${n}/apps/net.velto.VeltoTool.png)
+endforeach()
+add_custom_command(OUTPUT ${velto_icon_pngs}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:velto_render_icon>
+          ${PROJECT_SOURCE_DIR}/packaging/net.velto.VeltoTool.svg ${CMAKE_BINARY_DIR}/icons ${VELTO_ICON_SIZES}
+  DEPENDS velto_render_icon ${PROJECT_SOURCE_DIR}/packaging/net.velto.VeltoTool.svg
+  COMMENT "Rendering the icon")
+add_custom_target(package_icons ALL DEPENDS ${velto_icon_pngs})
+foreach(n ${VELTO_ICON_SIZES})
+  install(FILES ${CMAKE_BINARY_DIR}/icons/${n}x${n}/apps/net.velto.VeltoTool.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${n}x${n}/apps COMPONENT tool)
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/net.velto.VeltoTool.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT tool)
 

@@ -8,6 +8,7 @@
 #include "shell/ui/graphics.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <QStandardPaths>
@@ -139,6 +140,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", display.platform.toLatin1());
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velto-tool"));
+    // Task bars group the tool's windows under its launcher's icon; every window
+    // carries the icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("net.velto.VeltoTool"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/net.velto.VeltoTool.svg")));
     QApplication::setQuitOnLastWindowClosed(false);
     velto::initGraphics();
     velto::applyDarkMenus();

@@ -504,7 +504,7 @@ bool LinuxPlatform::notify(const QString& title, const QString& text)
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     // app name, replaces id, icon, summary, body, actions, hints, timeout (default)
     // The service reads markup in the body; a notice's text is shown as it is.
-    call << QStringLiteral("Velto-tool") << uint(0) << QStringLiteral("velto-tool") << title
+    call << QStringLiteral("Velto-tool") << uint(0) << QStringLiteral("net.velto.VeltoTool") << title
          << text.toHtmlEscaped() << QStringList() << QVariantMap() << int(-1);
     // Sent without waiting: a slow desktop never holds the tool.
     return bus.send(call);

@@ -20,6 +20,16 @@ for f in ./usr/bin/velto-tool ./usr/share/applications/net.velto.VeltoTool.deskt
          ./usr/share/velto-tool/Data/Templates/quests_data.ini; do
     grep -qx "$f" <<<"$list" || fail "the package lacks $f"
 done
+# The icon as PNG at every size of the hicolor theme, each a picture of its size.
+for n in 16 22 24 32 48 64 128 256; do
+    f=./usr/share/icons/hicolor/${n}x${n}/apps/net.velto.VeltoTool.png
+    grep -qx "$f" <<<"$list" || fail "the package lacks $f"
+done
+mkdir -p "$work/icons" && dpkg-deb -x "$deb" "$work/icons"
+png="$work/icons/usr/share/icons/hicolor/48x48/apps/net.velto.VeltoTool.png"
+[[ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" == 89504e470d0a1a0a ]] || fail "no PNG at 48x48"
+[[ "$(od -An -tu1 -j16 -N8 "$png" | awk '{ print $3 * 256 + $4, $7 * 256 + $8 }')" == "48 48" ]] ||
+    fail "the 48x48 icon is not 48 by 48"
 # The companions' stand-ins are in the demo package only.
 if grep -q "Do5DedizoVera\|ZarnikBrowser" <<<"$list"; then fail "the tool package holds a stand-in"; fi
 demo=$(dpkg-deb -c "$work"/pkg/velto-tool-demo_*.deb)
