@@ -282,7 +282,7 @@ void Application::showSplash()
         // --tray: hidden in the tray where there is one, else minimised.
         if (!m_startInTray)
             m_main->show();
-        else if (m_tray)
+        else if (m_tray && QSystemTrayIcon::isSystemTrayAvailable())
             m_tray->setMainWindowShown(false);
         else
             m_main->showMinimized();
@@ -634,11 +634,10 @@ void Application::startScheduler()
     shell.scheduler().start();
 }
 
-// Where the desktop has a tray: the bot's state at a glance, and a menu.
+// The bot's state at a glance in the desktop's tray, and a menu. Made and shown
+// even where no tray is there yet: the icon appears when a tray starts later.
 void Application::buildTray()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return;
     m_tray = std::make_unique<ToolTray>();
     connect(m_tray.get(), &ToolTray::playPauseRequested, m_main.get(), &MainWindow::playClicked);
     connect(m_tray.get(), &ToolTray::showHideRequested, this, [this] {
