@@ -919,6 +919,8 @@ void Application::initMinimap()
         m_shell->scheduler().dataArrived();
     });
     connect(&w, &MainWindow::restored, &m_shell->scheduler(), &Scheduler::dataArrived);
+    connect(&w, &MainWindow::minimised, this, [this] { m_run->mainWindowMinimised(true); });
+    connect(&w, &MainWindow::restored, this, [this] { m_run->mainWindowMinimised(false); });
     connect(&w, &MainWindow::steerRequested, this, &Application::steer);
 }
 

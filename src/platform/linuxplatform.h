@@ -30,6 +30,10 @@ public:
     qint64 currentProcessId() override;
     std::optional<QRect> findWindow(const QString& title) override;
     bool moveWindow(const QString& title, const QPoint& topLeft) override;
+    bool minimiseWindow(const QString& title, bool minimised) override
+    {
+        return m_windows.setMinimised(title, minimised);
+    }
     bool watchWindow(const QString& title, std::function<void()> changed) override;
     void unwatchWindow() override;
     bool windowWatched() const override;

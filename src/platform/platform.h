@@ -45,6 +45,9 @@ public:
     // Top-level window of another program, found by its exact title.
     virtual std::optional<QRect> findWindow(const QString& title) = 0;
     virtual bool moveWindow(const QString& title, const QPoint& topLeft) = 0;
+    // Minimises the window with this title, or shows it again; false where the
+    // desktop cannot be asked.
+    virtual bool minimiseWindow(const QString& /*title*/, bool /*minimised*/) { return false; }
     // Reports every map, move and resize of the window with this title through
     // changed; its end too, after which windowWatched() is false. False while no
     // such window is there (the caller looks again later). One window at a time.

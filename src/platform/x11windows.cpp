@@ -328,4 +328,36 @@ bool X11Windows::move(const QString& title, const QPoint& topLeft)
     return true;
 }
 
+bool X11Windows::setMinimised(const QString& title, bool minimised)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !find(title))
+        return false;
+    const xcb_window_t w = m_cache.value(title);
+    if (!minimised) {
+        // A minimised window that is mapped again is shown again (ICCCM).
+        xcb_map_window(c, w);
+        xcb_flush(c);
+        return true;
+    }
+    // ICCCM: WM_CHANGE_STATE with IconicState, to the root window.
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 15, "WM_CHANGE_STATE"), nullptr);
+    if (!screen || !atom)
+        return false;
+    xcb_client_message_event_t event = {};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = atom->atom;
+    event.data.data32[0] = 3; // IconicState
+    std::free(atom);
+    xcb_send_event(c, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    return true;
+}
+
 } // namespace velto

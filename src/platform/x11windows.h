@@ -20,6 +20,8 @@ public:
 
     std::optional<QRect> find(const QString& title);
     bool move(const QString& title, const QPoint& topLeft);
+    // Asks the window manager to minimise the window, or maps it again.
+    bool setMinimised(const QString& title, bool minimised);
 
     // Asks the X server for the structure events of the window with this title
     // and of its frame: a map, a move or a resize calls changed; its end calls

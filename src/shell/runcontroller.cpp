@@ -461,6 +461,15 @@ void RunController::startWindowLookUp()
     m_timer4.start();
 }
 
+void RunController::mainWindowMinimised(bool minimised)
+{
+    if (m_browserPid <= 0 || !m_canDock)
+        return;
+    m_platform.minimiseWindow(QString::number(m_browserPid) + QStringLiteral("Zarnik"), minimised);
+    if (!minimised)
+        dockBrowser();
+}
+
 void RunController::dockBrowser()
 {
     if (m_browserPid <= 0 || !m_canDock ||

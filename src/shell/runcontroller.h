@@ -106,6 +106,8 @@ public:
     // Puts the browser window beside the main window (not while maximised). Run
     // when either window moves or changes size.
     void dockBrowser();
+    // The docked browser follows the main window to the task bar and back.
+    void mainWindowMinimised(bool minimised);
     // Timer4: looks for the browser's window until it is found and watched.
     void lookForBrowserWindow();
     // Timer3: follow the pid file.

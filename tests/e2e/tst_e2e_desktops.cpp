@@ -300,6 +300,25 @@ void TstE2eDesktops::xUnderAWindowManager()
     if (QTest::currentTestFailed())
         return;
 
+    // Minimised, the main window takes the browser along to the task bar; shown
+    // again, both come back, docked.
+    const auto iconic = [&](const QStringList& which) {
+        return xTool(display, u"xprop"_s, which + QStringList{u"WM_STATE"_s}).contains(u"Iconic");
+    };
+    QVERIFY(wm({u"-b"_s, u"add,hidden"_s}));
+    QTRY_VERIFY_WITH_TIMEOUT(iconic({u"-id"_s, mainId}), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(iconic({u"-name"_s, title}), 10000);
+    QVERIFY(wm({u"-b"_s, u"remove,hidden"_s}));
+    {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(u"wmctrl"_s, {u"-i"_s, u"-a"_s, mainId});
+        QVERIFY(p.waitForFinished(5000));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!iconic({u"-id"_s, mainId}), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!iconic({u"-name"_s, title}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 10000);
+
     // Each settings window opens in front of the window it was opened from.
     const auto above = [&](const QString& upper, const QString& lower) {
         const QList<quint32> order = stacking(display);

@@ -66,6 +66,7 @@ Q_SIGNALS:
     void minimapResized(QSize size);
     // Shown again after being minimised.
     void restored();
+    void minimised();
     void closing();
     void cancelRestartClicked();
 
