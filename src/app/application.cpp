@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "platform/x11windows.h"
 #include "shell/beat.h"
 #include "shell/ui/tooltray.h"
 #include "stats/ui/statisticswindow.h"
@@ -698,7 +699,10 @@ void Application::showStatistics()
                                                            }),
                                     QStringLiteral("Unattended"));
     }
+    const bool opening = !m_statisticsWindow->isVisible();
     m_statisticsWindow->show();
+    if (opening)
+        setWindowOwner(m_statisticsWindow->winId(), m_main->winId());
     m_statisticsWindow->raise();
     m_statisticsWindow->activateWindow();
 }

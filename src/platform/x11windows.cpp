@@ -360,4 +360,15 @@ bool X11Windows::setMinimised(const QString& title, bool minimised)
     return true;
 }
 
+void setWindowOwner(quintptr window, quintptr owner)
+{
+    xcb_connection_t* c = connection();
+    if (!c || window == 0 || owner == 0)
+        return;
+    const auto ownerId = xcb_window_t(owner);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window), XCB_ATOM_WM_TRANSIENT_FOR,
+                        XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    xcb_flush(c);
+}
+
 } // namespace velto

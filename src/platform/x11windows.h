@@ -13,6 +13,11 @@
 
 namespace velto {
 
+// Marks a window of ours as owned by another (WM_TRANSIENT_FOR): window
+// managers keep it in front of its owner, and tiling ones float it. Nothing
+// without X11.
+void setWindowOwner(quintptr window, quintptr owner);
+
 class X11Windows {
 public:
     X11Windows();

@@ -1,4 +1,7 @@
 #include "settingswindows.h"
+
+#include <QApplication>
+#include "platform/x11windows.h"
 #include "generalsettingswindow.h"
 #include "settings/search.h"
 
@@ -151,11 +154,34 @@ SettingsWindow* SettingsWindows::show(const QString& form, std::optional<QPoint>
             return;
         if (at)
             w->move(*at);
+        // The window it was opened from owns it: tiling window managers float it
+        // instead of cutting it into a column, and others keep it in front.
+        QWidget* opener = w->isVisible() ? nullptr : openerOf(w);
         w->show();
+        // Set once shown: Qt clears the hint of a plain window when it maps it.
+        if (opener)
+            setWindowOwner(w->winId(), opener->winId());
+        m_lastShown = w;
         w->raise();
         w->activateWindow();
     });
     return w;
+}
+
+QWidget* SettingsWindows::openerOf(const QWidget* window) const
+{
+    // The window the user works in; else the settings window shown last, while
+    // it is in sight; else the main window.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != window)
+        return active;
+    if (m_lastShown && m_lastShown != window && m_lastShown->isVisible())
+        return m_lastShown.data();
+    const auto tops = QApplication::topLevelWidgets();
+    for (QWidget* top : tops)
+        if (top != window && top->objectName() == u"mainForm" && top->isVisible())
+            return top;
+    return nullptr;
 }
 
 void SettingsWindows::hide(const QString& form)

@@ -117,6 +117,8 @@ private:
     SettingsEnv m_env;
     QHash<QString, Factory> m_factories;
     QHash<QString, QPointer<SettingsWindow>> m_windows;
+    QPointer<QWidget> m_lastShown;
+    QWidget* openerOf(const QWidget* window) const;
     QHash<QString, QStringList> m_closeBlockers;
     QHash<QString, QStringList> m_frontOrder;
     bool m_bringing = false;

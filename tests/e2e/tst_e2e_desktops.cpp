@@ -332,6 +332,13 @@ void TstE2eDesktops::xUnderAWindowManager()
     const QString childId = ask(tool, "window frmMiscellaneous id").section(u' ', 1, 1);
     QTRY_VERIFY_WITH_TIMEOUT(above(childId, settingsId), 10000);
     QVERIFY(above(settingsId, mainId));
+    // Each is owned by its opener (WM_TRANSIENT_FOR).
+    const auto owner = [&](const QString& id) {
+        return xTool(display, u"xprop"_s, {u"-id"_s, id, u"WM_TRANSIENT_FOR"_s}).section(u'#', 1).trimmed();
+    };
+    QVERIFY2(owner(settingsId).toUInt(nullptr, 16) == mainId.toUInt(nullptr, 16),
+             qPrintable(xTool(display, u"xprop"_s, {u"-id"_s, settingsId, u"WM_TRANSIENT_FOR"_s}) + u" main "_s + mainId));
+    QCOMPARE(owner(childId).toUInt(nullptr, 16), settingsId.toUInt(nullptr, 16));
     QVERIFY(closeTool(tool));
 }
 
