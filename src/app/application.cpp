@@ -392,8 +392,15 @@ void Application::wireRun()
         m_shell->botLog().logToolLine(why);
         m_main->showRestartNote(why, false);
     };
-    run.mainWindowFrame = [this] { return m_main->frameGeometry(); };
-    run.mainWindowInnerWidth = [this] { return m_main->width(); };
+    // The X server's pixels: at a scale of 2 the main window is twice as wide
+    // there as Qt's own coordinates say.
+    run.mainWindowFrame = [this] {
+        return m_platform.windowFrame(m_main->winId()).value_or(m_main->frameGeometry());
+    };
+    run.mainWindowInnerWidth = [this] {
+        const bool native = m_platform.windowFrame(m_main->winId()).has_value();
+        return native ? int(std::lround(m_main->width() * m_main->devicePixelRatioF())) : m_main->width();
+    };
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
     run.statisticsTick = [this] {
         m_stats->tick();
@@ -1024,7 +1031,7 @@ QString Application::describeState() const
                "runState=%1 profileApplied=%2 statusSeen=%3 clientConnected=%4 "
                "engineConnected=%5 browserConnected=%6 browserPid=%7 enginePid=%8 "
                "caption=%9 minimap=%12 docked=%13 restartIn=%14 browsers=%15 samples=%16 "
-               "engineSent=%10 browserSent=%11")
+               "watched=%17 engineSent=%10 browserSent=%11")
         .arg(s.runState)
         .arg(int(s.profileApplied))
         .arg(int(s.statusSeen))
@@ -1038,12 +1045,13 @@ QString Application::describeState() const
         .arg(QStringLiteral("%1x%2")
                  .arg(m_main->minimap()->image().width())
                  .arg(m_main->minimap()->image().height()))
-        .arg(int(m_platform.windowWatched()))
+        .arg(int(m_platform.windowWatched() && m_run->browserDocked()))
         .arg(m_unattended && m_unattended->supervisor().counting()
                  ? m_unattended->supervisor().secondsLeft()
                  : -1)
         .arg(m_run->browsersKept())
-        .arg(m_stats->samples().samples().size());
+        .arg(m_stats->samples().samples().size())
+        .arg(int(m_platform.windowWatched()));
 }
 
 void Application::showLogWindow()

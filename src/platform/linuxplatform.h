@@ -30,6 +30,7 @@ public:
     qint64 currentProcessId() override;
     std::optional<QRect> findWindow(const QString& title) override;
     bool moveWindow(const QString& title, const QPoint& topLeft) override;
+    std::optional<QRect> windowFrame(quintptr window) override { return m_windows.frameOf(window); }
     bool minimiseWindow(const QString& title, bool minimised) override
     {
         return m_windows.setMinimised(title, minimised);

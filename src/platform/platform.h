@@ -45,6 +45,9 @@ public:
     // Top-level window of another program, found by its exact title.
     virtual std::optional<QRect> findWindow(const QString& title) = 0;
     virtual bool moveWindow(const QString& title, const QPoint& topLeft) = 0;
+    // The frame of one of our windows in the window system's own pixels (the
+    // ones findWindow and moveWindow speak), by its native id.
+    virtual std::optional<QRect> windowFrame(quintptr /*window*/) { return std::nullopt; }
     // Minimises the window with this title, or shows it again; false where the
     // desktop cannot be asked.
     virtual bool minimiseWindow(const QString& /*title*/, bool /*minimised*/) { return false; }

@@ -282,6 +282,25 @@ quint32 X11Windows::lookUp(const QString& title)
     return w;
 }
 
+std::optional<QRect> X11Windows::frameOf(quintptr window)
+{
+    xcb_connection_t* c = connection();
+    if (!c || window == 0)
+        return std::nullopt;
+    const xcb_window_t w = topLevelOf(c, xcb_window_t(window));
+    if (w == XCB_WINDOW_NONE)
+        return std::nullopt;
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!g)
+        return std::nullopt;
+    const QSize size(g->width, g->height);
+    free(g);
+    const std::optional<QPoint> topLeft = onScreen(c, w);
+    if (!topLeft)
+        return std::nullopt;
+    return QRect(*topLeft, size);
+}
+
 std::optional<QRect> X11Windows::find(const QString& title)
 {
     xcb_connection_t* c = connection();

@@ -470,17 +470,36 @@ void RunController::mainWindowMinimised(bool minimised)
         dockBrowser();
 }
 
-void RunController::dockBrowser()
+std::optional<QPoint> RunController::dockTarget() const
 {
-    if (m_browserPid <= 0 || !m_canDock ||
-        (m_hooks.mainWindowMaximised && m_hooks.mainWindowMaximised()))
-        return;
-    if (!m_hooks.mainWindowFrame || !m_hooks.mainWindowInnerWidth)
-        return;
+    if (m_browserPid <= 0 || !m_canDock || !m_hooks.mainWindowFrame || !m_hooks.mainWindowInnerWidth)
+        return std::nullopt;
+    // In the window system's pixels, as the browser's window is placed: at any
+    // scale of the tool's own windows.
     const QRect frame = m_hooks.mainWindowFrame();
     if (!frame.isValid())
+        return std::nullopt;
+    return QPoint(frame.left() + m_hooks.mainWindowInnerWidth() + 7, frame.top());
+}
+
+bool RunController::browserDocked()
+{
+    const std::optional<QPoint> target = dockTarget();
+    if (!target)
+        return false;
+    const std::optional<QRect> now =
+        m_platform.findWindow(QString::number(m_browserPid) + QStringLiteral("Zarnik"));
+    return now && now->topLeft() == *target;
+}
+
+void RunController::dockBrowser()
+{
+    if (m_hooks.mainWindowMaximised && m_hooks.mainWindowMaximised())
         return;
-    const QPoint target(frame.left() + m_hooks.mainWindowInnerWidth() + 7, frame.top());
+    const std::optional<QPoint> docking = dockTarget();
+    if (!docking)
+        return;
+    const QPoint target = *docking;
     const QString title = QString::number(m_browserPid) + QStringLiteral("Zarnik");
     const std::optional<QRect> now = m_platform.findWindow(title);
     if (!now || now->topLeft() == target)

@@ -26,7 +26,9 @@ struct MessageTexts;
 struct RunHooks {
     std::function<void(bool paused)> showPlayImage;
     std::function<void()> clearMinimap;
-    std::function<QRect()> mainWindowFrame;   // the main window's frame on screen
+    // The main window's frame on screen and its inner width, in the window
+    // system's pixels.
+    std::function<QRect()> mainWindowFrame;
     std::function<int()> mainWindowInnerWidth;
     std::function<bool()> mainWindowMaximised;
     std::function<void()> statisticsTick;     // TimerFiles
@@ -106,6 +108,9 @@ public:
     // Puts the browser window beside the main window (not while maximised). Run
     // when either window moves or changes size.
     void dockBrowser();
+    // Where the browser's frame stands when docked, and whether it stands there.
+    std::optional<QPoint> dockTarget() const;
+    bool browserDocked();
     // The docked browser follows the main window to the task bar and back.
     void mainWindowMinimised(bool minimised);
     // Timer4: looks for the browser's window until it is found and watched.

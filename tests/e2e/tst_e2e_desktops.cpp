@@ -110,6 +110,35 @@ QList<quint32> stacking(const QString& display)
     return ids;
 }
 
+// An X display of its own under openbox, managing once it names itself on the
+// root window; empty when it did not start.
+QString startOpenbox(Server& server, QProcessEnvironment& env)
+{
+    QProcess* xvfb = server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s,
+                                              u"0"_s, u"1600x900x24"_s},
+                                  QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels);
+    QString display;
+    for (int i = 0; i < 100 && display.isEmpty(); ++i) {
+        xvfb->waitForReadyRead(100);
+        const QByteArray out = xvfb->readAllStandardOutput().trimmed();
+        if (!out.isEmpty())
+            display = u':' + QString::fromLatin1(out);
+    }
+    if (display.isEmpty())
+        return {};
+    env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_s, display);
+    server.start(u"openbox"_s, {u"--sm-disable"_s}, env);
+    QElapsedTimer t;
+    t.start();
+    while (!xTool(display, u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains(u"window id")) {
+        if (t.hasExpired(15000))
+            return {};
+        QTest::qWait(100);
+    }
+    return display;
+}
+
 bool qtHasWayland()
 {
     return QFile::exists(u"/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"_s);
@@ -124,6 +153,8 @@ private Q_SLOTS:
     void waylandWithXWayland();
     void waylandAlone();
     void xUnderAWindowManager();
+    void dockedAtEveryScale_data();
+    void dockedAtEveryScale();
 
 private:
     // A headless Wayland compositor, with XWayland when asked; its socket name
@@ -177,7 +208,7 @@ void TstE2eDesktops::waylandWithXWayland()
     QVERIFY(say(tool, "click btn_play"));
     QVERIFY(tool.waitState(u"browserPid"_s, [](const QString& v) { return v.toLongLong() > 0; }, 30000));
     // The browser's window was found on X and is followed beside the main window.
-    QVERIFY(tool.waitState(u"docked"_s, [](const QString& v) { return v == u"1"; }, 30000));
+    QVERIFY(tool.waitState(u"watched"_s, [](const QString& v) { return v == u"1"; }, 30000));
     // Both are windows of XWayland's X server. (Weston's own X window manager
     // drops the places programs ask for, so where the browser ends up is
     // checked under a window manager that honours them, below.)
@@ -223,23 +254,9 @@ void TstE2eDesktops::xUnderAWindowManager()
     if (!has("Xvfb") || !has("openbox") || !has("xwininfo") || !has("xprop") || !has("wmctrl"))
         QSKIP("Xvfb, openbox, the X utilities (xwininfo, xprop) or wmctrl are not installed");
     Server server;
-    QProcess* xvfb = server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s,
-                                              u"0"_s, u"1600x900x24"_s},
-                                  QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels);
-    QString display;
-    for (int i = 0; i < 100 && display.isEmpty(); ++i) {
-        xvfb->waitForReadyRead(100);
-        const QByteArray out = xvfb->readAllStandardOutput().trimmed();
-        if (!out.isEmpty())
-            display = u':' + QString::fromLatin1(out);
-    }
-    QVERIFY2(!display.isEmpty(), "Xvfb did not start");
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"DISPLAY"_s, display);
-    server.start(u"openbox"_s, {u"--sm-disable"_s}, env);
-    // Managing once it names itself on the root window.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        xTool(display, u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains(u"window id"), 15000);
+    QProcessEnvironment env;
+    const QString display = startOpenbox(server, env);
+    QVERIFY2(!display.isEmpty(), "Xvfb or openbox did not start");
 
     toolEnvironment() = [&](QProcessEnvironment& e) {
         e.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
@@ -339,6 +356,53 @@ void TstE2eDesktops::xUnderAWindowManager()
     QVERIFY2(owner(settingsId).toUInt(nullptr, 16) == mainId.toUInt(nullptr, 16),
              qPrintable(xTool(display, u"xprop"_s, {u"-id"_s, settingsId, u"WM_TRANSIENT_FOR"_s}) + u" main "_s + mainId));
     QCOMPARE(owner(childId).toUInt(nullptr, 16), settingsId.toUInt(nullptr, 16));
+    QVERIFY(closeTool(tool));
+}
+
+void TstE2eDesktops::dockedAtEveryScale_data()
+{
+    QTest::addColumn<QString>("scale");
+    QTest::newRow("1.25") << u"1.25"_s;
+    QTest::newRow("1.5") << u"1.5"_s;
+    QTest::newRow("2") << u"2"_s;
+}
+
+void TstE2eDesktops::dockedAtEveryScale()
+{
+    // The browser is placed in the X server's pixels, whatever scale the tool's
+    // own windows are drawn at, and state says docked only when it stands there.
+    QFETCH(QString, scale);
+    if (!has("Xvfb") || !has("openbox") || !has("xwininfo") || !has("xprop"))
+        QSKIP("Xvfb, openbox or the X utilities (xwininfo, xprop) are not installed");
+    Server server;
+    QProcessEnvironment env;
+    const QString display = startOpenbox(server, env);
+    QVERIFY2(!display.isEmpty(), "Xvfb or openbox did not start");
+    toolEnvironment() = [&](QProcessEnvironment& e) {
+        e.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        e.insert(u"DISPLAY"_s, display);
+        e.insert(u"QT_SCALE_FACTOR"_s, scale);
+        e.remove(u"WAYLAND_DISPLAY"_s);
+        e.remove(u"XDG_SESSION_TYPE"_s);
+    };
+    QTemporaryDir dir;
+    demoFolder(dir);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
+    const QString mainId = ask(tool, "window mainForm id").section(u' ', 1, 1);
+    QVERIFY(mainId.startsWith(u"0x"));
+    QVERIFY(say(tool, "click btn_play"));
+    QVERIFY(tool.waitState(u"browserPid"_s, [](const QString& v) { return v.toLongLong() > 0; }, 30000));
+    const QString title = tool.state(u"browserPid"_s) + u"Zarnik"_s;
+    const auto main = [&] { return xWindow(display, {u"-id"_s, mainId}); };
+    const auto browser = [&] { return xWindow(display, {u"-name"_s, title}); };
+    const auto beside = [&] {
+        const XWindow m = main();
+        return QPoint(m.frame.left() + m.client.width() + 7, m.frame.top());
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 30000);
+    QVERIFY(browser().frame.left() > main().frame.right()); // not over the main window
+    QTRY_COMPARE_WITH_TIMEOUT(tool.state(u"docked"_s), u"1"_s, 10000);
     QVERIFY(closeTool(tool));
 }
 
