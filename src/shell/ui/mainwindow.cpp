@@ -358,6 +358,11 @@ void MainWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange && !isMinimized() &&
         (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized))
         Q_EMIT restored();
+    // Maximised or back: the state the window manager has just set decides the
+    // docking, not one read at the resize before it.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized() &&
+        ((static_cast<QWindowStateChangeEvent*>(event)->oldState() ^ windowState()) & Qt::WindowMaximized))
+        Q_EMIT geometryChanged();
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         resetTabColours();
 }
