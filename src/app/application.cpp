@@ -706,6 +706,7 @@ void Application::showStatistics()
                                                            }),
                                     QStringLiteral("Unattended"));
     }
+    m_statisticsWindow->setLanguage(m_language);
     const bool opening = !m_statisticsWindow->isVisible();
     m_statisticsWindow->show();
     if (opening)
@@ -811,6 +812,8 @@ void Application::applyLanguage(const QString& code)
     // Settings windows not made yet take the language when they are.
     for (const auto& [form, w] : m_windows->made())
         applyTranslationTo(w, form, m_translation);
+    if (m_statisticsWindow)
+        m_statisticsWindow->setLanguage(m_language);
     if (!m_shell->state().statusSeen)
         showFirstStartHint();
     // Settings are found by the words the windows now show.

@@ -208,6 +208,14 @@ QStringList translatedForms()
     return distinct(&TranslationTarget::form);
 }
 
+QString languageName(QStringView code)
+{
+    static const QHash<QString, QString> names{{u"EN"_s, u"English"_s}, {u"ES"_s, u"Español"_s},
+                                               {u"TR"_s, u"Türkçe"_s},  {u"FR"_s, u"Français"_s},
+                                               {u"DE"_s, u"Deutsch"_s}};
+    return names.value(code.toString());
+}
+
 const QStringList& languageCodes()
 {
     static const QStringList codes{u"EN"_s, u"ES"_s, u"TR"_s, u"FR"_s, u"DE"_s};

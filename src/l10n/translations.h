@@ -30,6 +30,8 @@ QStringList translatedForms();
 
 // "EN", "ES", "TR", "FR", "DE"; "EN" is the default.
 const QStringList& languageCodes();
+// A shipped language by its own name ("Deutsch" for "DE"); empty for others.
+QString languageName(QStringView code);
 // A code as a user may type it ("de", "IT"): letters only, at most 16.
 bool isLanguageCode(QStringView code);
 

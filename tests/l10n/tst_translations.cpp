@@ -393,6 +393,19 @@ void TstTranslations::chooserStartsAtEnglish()
     chooser.reject();
     chooser.show();
     QCOMPARE(chooser.combo()->currentText(), u"EN"_s);
+    // The list names each language in its own words; a pick applies its code.
+    QStringList shown;
+    for (int i = 0; i < chooser.combo()->count(); ++i)
+        shown << chooser.combo()->itemText(i);
+    QCOMPARE(shown, (QStringList{u"EN  English"_s, u"ES  Español"_s, u"TR  Türkçe"_s,
+                                 u"FR  Français"_s, u"DE  Deutsch"_s}));
+    chooser.combo()->setCurrentIndex(3);
+    QTest::mouseClick(chooser.applyButton(), Qt::LeftButton);
+    QCOMPARE(applied.last().first().toString(), u"FR"_s);
+    chooser.show();
+    chooser.combo()->setEditText(u"it"_s);
+    QTest::mouseClick(chooser.applyButton(), Qt::LeftButton);
+    QCOMPARE(applied.last().first().toString(), u"it"_s);
 }
 
 QTEST_MAIN(TstTranslations)

@@ -60,6 +60,12 @@ void TstStatisticsWindow::totalsChartExportAndHistory()
     QCOMPARE(totals->item(0, 2)->text(), u"36,000"_s);
     QCOMPARE(totals->item(4, 0)->text(), u"Deaths"_s);
     QCOMPARE(totals->item(4, 1)->text(), u"2"_s);
+    // In German the numbers are written as German writes them.
+    w.setLanguage(u"DE");
+    QCOMPARE(totals->item(0, 1)->text(), u"72.000"_s);
+    QCOMPARE(totals->item(0, 2)->text(), u"36.000"_s);
+    w.setLanguage(u"EN");
+    QCOMPARE(totals->item(0, 1)->text(), u"72,000"_s);
     // Five values charted, one point per sample; one less once unpicked.
     const auto shownSeries = [&w] {
         int n = 0;

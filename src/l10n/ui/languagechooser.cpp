@@ -41,7 +41,9 @@ LanguageChooser::LanguageChooser(QWidget* owner)
     m_combo->setObjectName(u"comboLang"_s);
     m_combo->setEditable(true);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
-    m_combo->addItems(languageCodes());
+    // Each language by its own name beside its code; any code may be typed.
+    for (const QString& code : languageCodes())
+        m_combo->addItem(code + u"  "_s + languageName(code), code);
     m_combo->setFont(QFont(u"Tahoma"_s, 9));
     m_combo->setMinimumContentsLength(6);
     m_apply = new ImageButton(u"apply"_s, QString(), this);
@@ -53,7 +55,9 @@ LanguageChooser::LanguageChooser(QWidget* owner)
     connect(m_apply, &ImageButton::pressed, m_apply, [this](Qt::MouseButton) { m_apply->setBorder(0); });
     connect(m_apply, &ImageButton::released, m_apply, [this](Qt::MouseButton) { m_apply->setBorder(1); });
     connect(m_apply, &ImageButton::clicked, this, [this] {
-        Q_EMIT applied(m_combo->currentText().trimmed());
+        const QString text = m_combo->currentText().trimmed();
+        const int picked = m_combo->findText(text);
+        Q_EMIT applied(picked >= 0 ? m_combo->itemData(picked).toString() : text);
         hide();
     });
 
@@ -77,7 +81,7 @@ void LanguageChooser::reject()
 void LanguageChooser::showEvent(QShowEvent* event)
 {
     if (m_fresh) {
-        m_combo->setCurrentIndex(std::max(0, m_combo->findText(m_current)));
+        m_combo->setCurrentIndex(std::max(0, m_combo->findData(m_current)));
         m_combo->setEditText(m_current);
         m_fresh = false;
     }

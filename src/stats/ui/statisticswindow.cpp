@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QHash>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTabWidget>
@@ -30,9 +31,9 @@ namespace {
 // The values a user most likely follows, charted from the start.
 const QStringList kChartedFirst{u"xp"_s, u"hon"_s, u"uridium"_s, u"credits"_s, u"revive_counter"_s};
 
-QString shown(double v)
+QString shown(const QLocale& locale, double v)
 {
-    return QLocale(QLocale::English).toString(v, 'f', v == std::floor(v) ? 0 : 1);
+    return locale.toString(v, 'f', v == std::floor(v) ? 0 : 1);
 }
 } // namespace
 
@@ -258,8 +259,8 @@ void StatisticsWindow::fillTotals()
     for (int row = 0; row < keys.size(); ++row) {
         const QString& key = keys[row];
         const std::optional<double> rate = m_samples.perHour(key);
-        const QStringList cells{statisticCaption(key), shown(m_samples.total(key)),
-                                rate ? shown(std::round(*rate)) : u"-"_s};
+        const QStringList cells{statisticCaption(key), shown(m_locale, m_samples.total(key)),
+                                rate ? shown(m_locale, std::round(*rate)) : u"-"_s};
         for (int c = 0; c < 3; ++c) {
             QTableWidgetItem* item = m_totals->item(row, c);
             if (!item) {
@@ -307,7 +308,7 @@ void StatisticsWindow::fillChart()
         if (!series->isVisible())
             continue;
         const qsizetype k = m_samples.keys().indexOf(it.key());
-        series->setName(statisticCaption(it.key()) + u": "_s + shown(m_samples.total(it.key())));
+        series->setName(statisticCaption(it.key()) + u": "_s + shown(m_locale, m_samples.total(it.key())));
         const double first = samples.isEmpty() ? 0 : samples.first().values[k];
         const double most = samples.isEmpty() ? 0 : samples.last().values[k] - first;
         QList<QPointF> points;
@@ -340,6 +341,20 @@ void StatisticsWindow::showNoticeSwitches()
     }
 }
 
+void StatisticsWindow::setLanguage(QStringView code)
+{
+    // The user's language for numbers and dates; the files keep their formats.
+    static const QHash<QString, QLocale::Language> languages{
+        {u"EN"_s, QLocale::English}, {u"ES"_s, QLocale::Spanish}, {u"TR"_s, QLocale::Turkish},
+        {u"FR"_s, QLocale::French},  {u"DE"_s, QLocale::German}};
+    const QLocale locale(languages.value(code.toString(), QLocale::English));
+    if (locale == m_locale)
+        return;
+    m_locale = locale;
+    refresh();
+    fillHistory();
+}
+
 void StatisticsWindow::fillHistory()
 {
     QByteArray bytes;
@@ -351,11 +366,11 @@ void StatisticsWindow::fillHistory()
     m_history->setRowCount(int(sessions.size()));
     for (int row = 0; row < sessions.size(); ++row) {
         const SessionSummary& s = sessions[row];
-        const auto rate = [&s](const QString& key) {
+        const auto rate = [this, &s](const QString& key) {
             const qsizetype k = s.keys.indexOf(key);
-            return k >= 0 && k < s.rates.size() ? shown(std::round(s.rates[k])) : u"-"_s;
+            return k >= 0 && k < s.rates.size() ? shown(m_locale, std::round(s.rates[k])) : u"-"_s;
         };
-        const QStringList cells{s.start.toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s),
+        const QStringList cells{m_locale.toString(s.start.toLocalTime(), QLocale::ShortFormat),
                                 QStringLiteral("%1:%2").arg(s.seconds / 3600).arg(s.seconds / 60 % 60, 2, 10, QChar(u'0')),
                                 rate(u"xp"_s), rate(u"uridium"_s), QString::number(s.deaths)};
         for (int c = 0; c < 5; ++c)

@@ -8,6 +8,7 @@
 #include "stats/samples.h"
 
 #include <QMap>
+#include <QLocale>
 #include <QWidget>
 #include <functional>
 
@@ -45,6 +46,8 @@ public:
     void refresh();
     // Reads the past sessions again (when shown, and when a session was added).
     void refreshHistory() { fillHistory(); }
+    // Numbers and dates as the language of this code writes them ("DE": 1.234.567).
+    void setLanguage(QStringView code);
     bool exportCsv();
     QChart* chart() const { return m_chart; }
 
@@ -60,6 +63,7 @@ private:
     void showNoticeSwitches();
 
     const SessionSamples& m_samples;
+    QLocale m_locale{QLocale::English};
     std::function<QString()> m_runtime;
     QString m_sessionsFile;
     QLabel* m_runtimeLabel = nullptr;
