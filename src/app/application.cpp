@@ -339,6 +339,7 @@ void Application::prepareWindowAndData()
     shell.writeFirstLogLine();
     for (const QString& warning : std::as_const(m_deployment.warnings))
         toolLog(warning);
+    leaveTilingUndocked(m_display, m_platform.windowManagerName());
     m_run->setDockingPossible(m_display.canDock);
     if (!m_display.note.isEmpty()) {
         toolLog(m_display.note);

@@ -1,5 +1,7 @@
 #include "displaychoice.h"
 
+#include <QStringList>
+
 namespace velto {
 
 DisplayChoice chooseDisplay(const std::function<QString(const char*)>& env)
@@ -29,6 +31,20 @@ DisplayChoice chooseDisplay(const std::function<QString(const char*)>& env)
     c.canDock = false;
     c.note = undocked;
     return c;
+}
+
+void leaveTilingUndocked(DisplayChoice& choice, const QString& name)
+{
+    static const QStringList tiling{QStringLiteral("i3"),       QStringLiteral("bspwm"),
+                                    QStringLiteral("herbstluftwm"), QStringLiteral("xmonad"),
+                                    QStringLiteral("LG3D"),     QStringLiteral("dwm"),
+                                    QStringLiteral("qtile"),    QStringLiteral("spectrwm")};
+    if (!choice.canDock || !tiling.contains(name.trimmed(), Qt::CaseInsensitive))
+        return;
+    choice.canDock = false;
+    choice.note = QStringLiteral("The window manager (%1) tiles every window: the bot browser is "
+                                 "left where it places it, not docked beside the main window.")
+                      .arg(name.trimmed());
 }
 
 } // namespace velto

@@ -18,4 +18,9 @@ struct DisplayChoice {
 // env: reads one environment variable (empty when unset).
 DisplayChoice chooseDisplay(const std::function<QString(const char*)>& env);
 
+// Under a window manager that tiles every window the browser cannot stand
+// beside the main window: no docking, said once. name: what the window manager
+// calls itself (_NET_WM_NAME of its check window), empty when none is known.
+void leaveTilingUndocked(DisplayChoice& choice, const QString& name);
+
 } // namespace velto

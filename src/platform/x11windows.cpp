@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace velto {
@@ -388,6 +389,32 @@ void setWindowOwner(quintptr window, quintptr owner)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window), XCB_ATOM_WM_TRANSIENT_FOR,
                         XCB_ATOM_WINDOW, 32, 1, &ownerId);
     xcb_flush(c);
+}
+
+QString windowManagerName()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return {};
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (!screen)
+        return {};
+    const auto property = [c](xcb_window_t w, xcb_atom_t name, xcb_atom_t type) {
+        xcb_get_property_reply_t* r =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, w, name, type, 0, 256), nullptr);
+        QByteArray value;
+        if (r && r->format == (type == XCB_ATOM_WINDOW ? 32 : 8))
+            value = QByteArray(static_cast<const char*>(xcb_get_property_value(r)),
+                               xcb_get_property_value_length(r) * (r->format / 8));
+        free(r);
+        return value;
+    };
+    const QByteArray check = property(screen->root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    if (check.size() != 4)
+        return {};
+    xcb_window_t wm = 0;
+    std::memcpy(&wm, check.constData(), 4);
+    return QString::fromUtf8(property(wm, atom(c, "_NET_WM_NAME"), atom(c, "UTF8_STRING")));
 }
 
 } // namespace velto

@@ -17,6 +17,9 @@ namespace velto {
 // managers keep it in front of its owner, and tiling ones float it. Nothing
 // without X11.
 void setWindowOwner(quintptr window, quintptr owner);
+// The name the window manager gives itself (_NET_WM_NAME of the window that
+// _NET_SUPPORTING_WM_CHECK names); empty without one.
+QString windowManagerName();
 
 class X11Windows {
 public:

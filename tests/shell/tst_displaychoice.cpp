@@ -6,12 +6,15 @@
 #include <QTest>
 
 using namespace velto;
+using namespace Qt::StringLiterals;
 
 class TstDisplayChoice : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void choice_data();
     void choice();
+    void tilingWindowManagers_data();
+    void tilingWindowManagers();
 };
 
 void TstDisplayChoice::choice_data()
@@ -44,6 +47,34 @@ void TstDisplayChoice::choice()
     QCOMPARE(c.canDock, canDock);
     // Said exactly when the docking is off.
     QCOMPARE(c.note.isEmpty(), canDock);
+}
+
+void TstDisplayChoice::tilingWindowManagers_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("canDock");
+    QTest::newRow("i3") << "i3" << false;
+    QTest::newRow("bspwm") << "bspwm" << false;
+    QTest::newRow("xmonad, as it names itself") << "LG3D" << false;
+    QTest::newRow("openbox") << "Openbox" << true;
+    QTest::newRow("xfwm4") << "Xfwm4" << true;
+    QTest::newRow("none known") << "" << true;
+}
+
+void TstDisplayChoice::tilingWindowManagers()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, canDock);
+    DisplayChoice c;
+    leaveTilingUndocked(c, name);
+    QCOMPARE(c.canDock, canDock);
+    QCOMPARE(c.note.isEmpty(), canDock);
+    if (!canDock)
+        QVERIFY(c.note.contains(name));
+    // Already undocked (Wayland without X): its own note stays.
+    DisplayChoice wayland{QString(), false, u"Wayland"_s};
+    leaveTilingUndocked(wayland, name);
+    QCOMPARE(wayland.note, u"Wayland"_s);
 }
 
 QTEST_GUILESS_MAIN(TstDisplayChoice)
