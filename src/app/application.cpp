@@ -1031,31 +1031,25 @@ void Application::askMinimapFps()
 QString Application::describeState() const
 {
     const AppState& s = m_shell->state();
+    const auto n = [](qint64 v) { return QString::number(v); };
+    const QImage& minimap = m_main->minimap()->image();
+    // One substitution for all: a "%1" in a caption or a sent text stays as it is.
     return QStringLiteral(
                "runState=%1 profileApplied=%2 statusSeen=%3 clientConnected=%4 "
                "engineConnected=%5 browserConnected=%6 browserPid=%7 enginePid=%8 "
                "caption=%9 minimap=%12 docked=%13 restartIn=%14 browsers=%15 samples=%16 "
                "watched=%17 engineSent=%10 browserSent=%11")
-        .arg(s.runState)
-        .arg(int(s.profileApplied))
-        .arg(int(s.statusSeen))
-        .arg(int(m_links->clientConnected()))
-        .arg(int(m_links->engineConnected()))
-        .arg(int(m_links->browserConnected()))
-        .arg(m_run->browserProcessId())
-        .arg(m_run->engineProcessId())
-        .arg(m_main ? m_main->windowTitle().replace(u' ', u'_') : QString())
-        .arg(m_links->lastEngineText(), m_links->lastBrowserText())
-        .arg(QStringLiteral("%1x%2")
-                 .arg(m_main->minimap()->image().width())
-                 .arg(m_main->minimap()->image().height()))
-        .arg(int(m_platform.windowWatched() && m_run->browserDocked()))
-        .arg(m_unattended && m_unattended->supervisor().counting()
-                 ? m_unattended->supervisor().secondsLeft()
-                 : -1)
-        .arg(m_run->browsersKept())
-        .arg(m_stats->samples().samples().size())
-        .arg(int(m_platform.windowWatched()));
+        .arg(s.runState, n(s.profileApplied), n(s.statusSeen), n(m_links->clientConnected()),
+             n(m_links->engineConnected()), n(m_links->browserConnected()), n(m_run->browserProcessId()),
+             n(m_run->engineProcessId()),
+             m_main ? m_main->windowTitle().replace(u' ', u'_') : QString(), m_links->lastEngineText(),
+             m_links->lastBrowserText(), n(minimap.width()) + u'x' + n(minimap.height()),
+             n(m_platform.windowWatched() && m_run->browserDocked()),
+             n(m_unattended && m_unattended->supervisor().counting()
+                   ? m_unattended->supervisor().secondsLeft()
+                   : -1),
+             n(m_run->browsersKept()), n(m_stats->samples().samples().size()),
+             n(m_platform.windowWatched()));
 }
 
 void Application::showLogWindow()

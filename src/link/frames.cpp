@@ -23,11 +23,6 @@ QString frameCommand(QStringView text)
     return bracketValue(text, u"command");
 }
 
-QString frameParameters(QStringView text)
-{
-    return bracketValue(text, u"parameters");
-}
-
 QString drawPort(const QList<QString>& earlier, const std::function<bool(quint16)>& isFree)
 {
     QString port;

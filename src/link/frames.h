@@ -15,7 +15,6 @@ inline constexpr char16_t kCommandFrameId[] = u"[bt:-3387673341]";
 QString commandFrame(QStringView command, QStringView parameters);
 bool isCommandFrame(QStringView text);
 QString frameCommand(QStringView text);
-QString frameParameters(QStringView text);
 
 // A four-digit port text; redrawn while it is 0, taken by an earlier draw, or not
 // free on the loopback address. The text keeps its leading zeros.

@@ -90,7 +90,6 @@ public:
     // On a desktop that lets no program place another's window, the browser is
     // neither looked for nor moved.
     void setDockingPossible(bool possible) { m_canDock = possible; }
-    bool dockingPossible() const { return m_canDock; }
     // From the close on, nothing new is started.
     void beginShutdown() { m_shuttingDown = true; }
     // Engines told to pause and not yet ended (their grace runs on the event loop).

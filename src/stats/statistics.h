@@ -46,7 +46,6 @@ public:
     bool sessionFresh() const { return m_sessionOpen && m_sessionFresh; }
 
     QString startTimeText() const { return m_startText; } // txtStartTime
-    QString nowText() const { return m_nowText; }         // txtNow
     QString runtime() const { return m_runtime; }
     qint64 minutes() const { return m_minutes; }
 

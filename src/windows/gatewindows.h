@@ -22,7 +22,6 @@ public:
 
     const GateWindow& gate() const { return m_gate; }
     QMenu* rowMenu() const { return m_rowMenu; }
-    QMenu* boosterMenu() const { return m_boosterMenu; }
     // Opens the row menu at a global position while a row is selected.
     void openRowMenu(QPoint globalPos);
     // The Eternal window's pages: 0 the NPC list, 1 the options.

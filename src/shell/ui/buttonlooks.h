@@ -99,7 +99,6 @@ public:
     // Some tab-like labels take the looks but do nothing on press; off by
     // default only where the owner says so.
     void setPressLooks(bool on) { m_pressLooks = on; }
-    bool pressLooks() const { return m_pressLooks; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -127,8 +126,6 @@ public:
     // Shows a picture now, as the owner decides (play / pause).
     void setPicture(const QString& name);
     QString picture() const { return m_current; }
-    QString normalPicture() const { return m_normal; }
-    QString pressedPicture() const { return m_pressed; }
 
     int border() const;
     void setBorder(int border);

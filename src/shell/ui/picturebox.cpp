@@ -85,7 +85,6 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event)
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    Q_EMIT mouseReleased(pos, event->button());
     if (m_pressedInside && rect().contains(pos))
         Q_EMIT clicked(pos, event->button());
     m_pressedInside = false;

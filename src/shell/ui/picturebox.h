@@ -28,7 +28,6 @@ public:
 Q_SIGNALS:
     void mousePressed(QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons);
     void mouseMoved(QPoint pos, Qt::MouseButtons buttons);
-    void mouseReleased(QPoint pos, Qt::MouseButton button);
     void clicked(QPoint pos, Qt::MouseButton button);
     void resized(QSize size);
 
