@@ -25,7 +25,11 @@
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <QWidget>
 #include <QWindow>
 
@@ -280,6 +284,7 @@ void TestControl::run(const QString& line)
         {QStringLiteral("fits"), &TestControl::checkFit},
         {QStringLiteral("focus"), &TestControl::tellFocus},
         {QStringLiteral("shot"), &TestControl::shot},
+        {QStringLiteral("texts"), &TestControl::tellTexts},
         {QStringLiteral("close"), &TestControl::closeTool},
     };
     const Command command = commands.value(words.value(0));
@@ -534,6 +539,61 @@ void TestControl::tellFocus(const QString&, const QStringList& words)
     }
     say(w ? QStringLiteral("ok %1 in %2").arg(w->objectName(), w->window()->objectName())
           : QStringLiteral("ok none"));
+}
+
+void TestControl::tellTexts(const QString&, const QStringList& words)
+{
+    // Every text a user sees in a window: its title, captions, tips, headers,
+    // menu entries and the items of its lists to pick from, one a line.
+    QWidget* found = widgetNamed(words.value(1));
+    QWidget* window = found ? found->window() : nullptr;
+    if (!window) {
+        say(QStringLiteral("error no window ") + words.value(1));
+        return;
+    }
+    const auto name = [](const QObject* o) {
+        return o->objectName().isEmpty() ? QString::fromLatin1(o->metaObject()->className())
+                                         : o->objectName();
+    };
+    const auto tell = [](const QString& who, const QString& text) {
+        QString shown = text;
+        if (Qt::mightBeRichText(shown))
+            shown = QTextDocumentFragment::fromHtml(shown).toPlainText();
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+        if (!shown.trimmed().isEmpty())
+            say(QStringLiteral("text ") + who + u'\t' + shown.replace(u'\n', QStringLiteral("\\n")));
+    };
+    tell(name(window), window->windowTitle());
+    const auto widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(window) || w->window() != window)
+            continue;
+        const QString who = name(w);
+        tell(who, w->toolTip());
+        if (auto* label = qobject_cast<QLabel*>(w))
+            tell(who, label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            tell(who, button->text());
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            tell(who, group->title());
+        else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->text().isEmpty())
+            tell(who, edit->placeholderText());
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < combo->count(); ++i)
+                tell(who, combo->itemText(i));
+        if (auto* tabs = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                tell(who, tabs->tabText(i));
+        if (auto* header = qobject_cast<QHeaderView*>(w); header && header->model())
+            for (int i = 0; i < header->count(); ++i)
+                tell(name(header->parentWidget() ? header->parentWidget() : header),
+                     header->model()->headerData(i, header->orientation()).toString());
+    }
+    const auto actions = window->findChildren<QAction*>();
+    for (QAction* a : actions)
+        if (!a->isSeparator())
+            tell(name(a), a->text());
+    say(QStringLiteral("ok texts ") + words.value(1));
 }
 
 void TestControl::tellSize(const QString&, const QStringList& words)

@@ -41,6 +41,7 @@ private:
     void checkFit(const QString& line, const QStringList& words);
     void tellFocus(const QString& line, const QStringList& words);
     void shot(const QString& line, const QStringList& words);
+    void tellTexts(const QString& line, const QStringList& words);
     void closeTool(const QString& line, const QStringList& words);
     std::function<QString()> m_state;
     QSocketNotifier* m_notifier = nullptr;

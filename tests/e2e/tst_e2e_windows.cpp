@@ -105,6 +105,19 @@ void TstE2eWindows::everyWindowOpens()
     QVERIFY(open(u"MainMenu"_s, {"rightclick EmmulationMM"}));
     QVERIFY(open(u"frmSettings"_s, {"menu GeneralSettingsMM"}));
     QVERIFY(say(tool, "choose ComboProfileList autolock.json"));
+    {
+        // Every visible text of a window, one a line, then its end.
+        tool.send("texts frmSettings");
+        QStringList lines;
+        for (QString line = tool.waitLine(QString()); !line.isEmpty() && !line.startsWith(u"ok texts");
+             line = tool.waitLine(QString()))
+            lines << line;
+        QVERIFY2(lines.contains(u"text frmSettings\tSettings"_s), qPrintable(lines.join(u'|')));
+        QVERIFY(lines.contains(u"text LabelTPrio\tTask priority:"_s));
+        QVERIFY(lines.contains(u"text chkHighlightChanged\tHighlight changed settings"_s));
+        QVERIFY(std::all_of(lines.cbegin(), lines.cend(),
+                            [](const QString& l) { return l.startsWith(u"text ") && l.count(u'\t') >= 1; }));
+    }
     const char* sections[] = {"btn_general", "btn_repariHP", "btn_WorkMaps", "btn_keys", "btn_Collector",
                               "btn_Galaxy",  "btn_GroupSystem", "btn_pet", "btn_modules"};
     for (const char* section : sections) {
