@@ -107,8 +107,13 @@ QString shownValue(const SettingsStore& store, const QString& form, const QStrin
         return store.state(field) == 1   ? QStringLiteral("on")
                : store.state(field) == 2 ? QStringLiteral("grey")
                                          : QStringLiteral("off");
-    case FieldKind::Text:
     case FieldKind::Combo:
+        // An absent key reads as "0": where no item is "0" the box shows nothing,
+        // and so does its hit.
+        if (store.text(field) == u"0" && !store.items(field).contains(QStringLiteral("0")))
+            return {};
+        return store.text(field);
+    case FieldKind::Text:
     case FieldKind::Percent:
         return store.text(field);
     case FieldKind::List:
