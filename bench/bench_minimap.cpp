@@ -181,9 +181,9 @@ void BM_WholePass(benchmark::State& state)
     if (state.range(1) == 1) {
         for (QString* s :
              {&switches.background, &switches.showMap, &switches.showSpeed, &switches.cargo,
-              &switches.upgradedLasers, &switches.runTime, &switches.idle, &switches.diminishingReturns,
-              &switches.showCollectables, &switches.showUridiumPH, &switches.deaths,
-              &switches.refreshCounter, &switches.refreshTime})
+              &switches.upgradedLasers, &switches.runTime, &switches.idle,
+              &switches.diminishingReturns, &switches.showCollectables, &switches.showUridiumPH,
+              &switches.deaths, &switches.refreshCounter, &switches.refreshTime})
             *s = QStringLiteral("1");
         switches.npcNames = switches.shipType = switches.boxNames = switches.bootyNames =
             switches.targetInfo = true;
@@ -192,9 +192,7 @@ void BM_WholePass(benchmark::State& state)
     MinimapRenderer renderer(status, switches, clock);
     renderer.resize(QSize(800, 500));
     int shown = 0;
-    renderer.pictureReady = [&shown](const QImage&) {
-        ++shown;
-    };
+    renderer.pictureReady = [&shown](const QImage&) { ++shown; };
     StatusProcessor processor(status, &renderer);
     processor.processStatusFrame(text);
     for (auto _ : state) {

@@ -10,9 +10,9 @@
 #include "profile/sections.h"
 #include "settings/search.h"
 #include "settings/settingsstore.h"
+#include "text/files.h"
 #include "windows/settingswindow.h"
 #include "windows/settingswindows.h"
-#include "text/files.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -26,9 +26,15 @@ struct Rig {
     Rig()
     {
         QDir(dir.path()).mkpath(QStringLiteral("Profiles"));
-        context = std::make_unique<ProfileContext>(ProfileContext{
-            store, sections, dir.path(), dir.filePath(QStringLiteral("Profiles")), &prompter,
-            nullptr, nullptr, {}});
+        context = std::make_unique<ProfileContext>(
+            ProfileContext{store,
+                           sections,
+                           dir.path(),
+                           dir.filePath(QStringLiteral("Profiles")),
+                           &prompter,
+                           nullptr,
+                           nullptr,
+                           {}});
         SettingsEnv env{store, sections, prompter, nullptr, dir.path(), {}, {}, {}};
         windows = std::make_unique<SettingsWindows>(std::move(env));
         registerSettingsWindows(*windows);
@@ -95,16 +101,18 @@ void BM_loadLongNpcListWithEditorOpen(benchmark::State& state)
         rig.store.editList(u"frmSettings_Npc.list_npc_details", [distance](ListModel& rows) {
             QStringList all;
             for (int i = 0; i < 2000; ++i)
-                all << QStringLiteral("[npc:Npc %1] [Distance:%2] [Ammo:x-1] [Priority:1] [Circles:1] "
-                                      "[Formation:Standard] [targetOutsideGrid:1] [SAB:0] [SabHeroShd:50] "
-                                      "[S:0] [ChaseNpc:1] [RSB:0] [DragToPortal:0] [EnergyLeech:0] "
-                                      "[CargoBox:0] [AggresiveConf:0] [AggresiveFormation:Standard] "
-                                      "[ShootTillDeath:1] ")
+                all << QStringLiteral(
+                           "[npc:Npc %1] [Distance:%2] [Ammo:x-1] [Priority:1] [Circles:1] "
+                           "[Formation:Standard] [targetOutsideGrid:1] [SAB:0] [SabHeroShd:50] "
+                           "[S:0] [ChaseNpc:1] [RSB:0] [DragToPortal:0] [EnergyLeech:0] "
+                           "[CargoBox:0] [AggresiveConf:0] [AggresiveFormation:Standard] "
+                           "[ShootTillDeath:1] ")
                            .arg(i)
                            .arg(distance + i % 7);
             rows.setRows(all);
         });
-        storeListBody(rig.sections, rig.store, u"NPC_SETTINGS_2", u"frmSettings_Npc.list_npc_details");
+        storeListBody(rig.sections, rig.store, u"NPC_SETTINGS_2",
+                      u"frmSettings_Npc.list_npc_details");
         writeProfile(*rig.context, rig.box->profilePath(name));
     };
     write(QStringLiteral("a.json"), 600);
@@ -146,9 +154,10 @@ BENCHMARK(BM_buildSearchIndex)->Unit(benchmark::kMillisecond);
 void BM_searchPerKeystroke(benchmark::State& state)
 {
     const SettingsIndex index = SettingsIndex::build(allForms(), germanTexts());
-    const QStringList typed{QStringLiteral("r"),     QStringLiteral("re"),   QStringLiteral("rep"),
-                            QStringLiteral("repa"),  QStringLiteral("repai"), QStringLiteral("repair"),
-                            QStringLiteral("pet"),   QStringLiteral("pet f"), QStringLiteral("pet fuel")};
+    const QStringList typed{
+        QStringLiteral("r"),    QStringLiteral("re"),    QStringLiteral("rep"),
+        QStringLiteral("repa"), QStringLiteral("repai"), QStringLiteral("repair"),
+        QStringLiteral("pet"),  QStringLiteral("pet f"), QStringLiteral("pet fuel")};
     qsizetype i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(index.find(typed[i]));

@@ -22,7 +22,8 @@ void BM_chartUpdateAfterADay(benchmark::State& state)
             values.insert(samples.keys()[k], QString::number(t * (k + 1)));
         samples.add(t, values);
     }
-    StatisticsWindow window(samples, [] { return QStringLiteral("24:00:00"); }, QString());
+    StatisticsWindow window(
+        samples, [] { return QStringLiteral("24:00:00"); }, QString());
     window.show();
     QApplication::processEvents();
     for (auto _ : state) {

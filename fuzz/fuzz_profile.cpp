@@ -21,7 +21,8 @@ namespace {
 QString folder()
 {
     static const QString path = [] {
-        const QString p = QDir::tempPath() + QStringLiteral("/velto-fuzz-") + QString::number(::getpid());
+        const QString p =
+            QDir::tempPath() + QStringLiteral("/velto-fuzz-") + QString::number(::getpid());
         QDir().mkpath(p + QStringLiteral("/Profiles"));
         return p;
     }();
@@ -32,8 +33,8 @@ QString loadAndWrite(const QString& file)
 {
     SettingsStore store(allForms());
     SectionBodies sections;
-    ProfileContext context{store, sections, folder(), folder() + QStringLiteral("/Profiles"), nullptr,
-                           nullptr, nullptr, {}};
+    ProfileContext context{store,   sections, folder(), folder() + QStringLiteral("/Profiles"),
+                           nullptr, nullptr,  nullptr,  {}};
     loadProfile(context, file);
     QString text, error;
     if (!buildProfileText(store, sections, text, error))

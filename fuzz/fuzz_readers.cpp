@@ -43,8 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int which = chosen >= 0 ? chosen : data[0] % 8;
     const qsizetype skip = chosen >= 0 ? 0 : 1;
     const QByteArray bytes(reinterpret_cast<const char*>(data) + skip, qsizetype(size) - skip);
-    const QString text = which == 6 && bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3))
-                                                                       : cp1252::decode(bytes);
+    const QString text = which == 6 && bytes.startsWith("\xEF\xBB\xBF")
+                             ? QString::fromUtf8(bytes.mid(3))
+                             : cp1252::decode(bytes);
     switch (which) {
     case 0: { // INI: what it reads, it writes back and reads the same
         IniDocument doc(text);

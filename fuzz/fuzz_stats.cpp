@@ -18,7 +18,10 @@ class FixedClock final : public Clock {
 public:
     quint32 tick() const override { return 0; }
     // A minute later at every call, so the second tick has minutes to divide by.
-    QDateTime now() const override { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)).addSecs(60 * m_calls++); }
+    QDateTime now() const override
+    {
+        return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)).addSecs(60 * m_calls++);
+    }
 
 private:
     mutable int m_calls = 0;
@@ -27,7 +30,8 @@ private:
 QString folder()
 {
     static const QString path = [] {
-        const QString p = QDir::tempPath() + QStringLiteral("/velto-fuzz-stats-") + QString::number(::getpid());
+        const QString p =
+            QDir::tempPath() + QStringLiteral("/velto-fuzz-stats-") + QString::number(::getpid());
         QDir().mkpath(p);
         return p;
     }();
@@ -49,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QList<QByteArray> parts = all.split('\0');
     while (parts.size() < 3)
         parts << QByteArray();
-    const char* const names[] = {"/account_statistics.json", "/BOT_STATS.json", "/bot_statistics.json"};
+    const char* const names[] = {"/account_statistics.json", "/BOT_STATS.json",
+                                 "/bot_statistics.json"};
     for (int i = 0; i < 3; ++i)
         check(writeFileBytes(folder() + QLatin1String(names[i]), parts[i]));
 

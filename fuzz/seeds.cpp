@@ -32,7 +32,8 @@ int main(int argc, char** argv)
     sim.populate(6, 4, 5, 4, 3);
     for (int i = 0; i < 8; ++i) {
         sim.step(0.5);
-        if (!write(folder + QStringLiteral("/frame%1").arg(i), QByteArray(1, char(i * 37)) + sim.frame(i % 2).toUtf8()))
+        if (!write(folder + QStringLiteral("/frame%1").arg(i),
+                   QByteArray(1, char(i * 37)) + sim.frame(i % 2).toUtf8()))
             return 1;
     }
     if (argc >= 3) {
@@ -40,8 +41,9 @@ int main(int argc, char** argv)
         QDir().mkpath(profiles);
         velto::SettingsStore store(velto::allForms());
         velto::SectionBodies sections;
-        sections.setBody(u"NPC_SETTINGS_2", QStringLiteral("[npc:-=[ Streuner ]=-] [Distance:600] [Ammo:x-2]\r\n"
-                                                           "[npc:-=[ Lordakia ]=-] [Distance:500] [Ammo:x-1]\r\n"));
+        sections.setBody(u"NPC_SETTINGS_2",
+                         QStringLiteral("[npc:-=[ Streuner ]=-] [Distance:600] [Ammo:x-2]\r\n"
+                                        "[npc:-=[ Lordakia ]=-] [Distance:500] [Ammo:x-1]\r\n"));
         QString text, error;
         if (!velto::buildProfileText(store, sections, text, error) ||
             !write(profiles + QStringLiteral("/profile"), text.toUtf8()))
@@ -51,9 +53,11 @@ int main(int argc, char** argv)
         const QString stats = QString::fromLocal8Bit(argv[3]);
         QDir().mkpath(stats);
         const QByteArray account = "<GG2>0</GG2><GG3>4</GG3><RP2>0</RP2><RP3>8</RP3><RN>Pilot</RN>";
-        const QByteArray bot = "[total_xp:1000400]\r\n[xp:400]\r\n[uridium:35]\r\n[credits:1200]\r\n"
-                               "[resource_aurus:3]\r\n[revive_counter:0]\r\n[refresh_counter:1]\r\n";
-        const QByteArray gates = "<GG_A>2</GG_A><GG_B>0</GG_B><GG_LOGFILES_COLLECTED>5</GG_LOGFILES_COLLECTED>";
+        const QByteArray bot =
+            "[total_xp:1000400]\r\n[xp:400]\r\n[uridium:35]\r\n[credits:1200]\r\n"
+            "[resource_aurus:3]\r\n[revive_counter:0]\r\n[refresh_counter:1]\r\n";
+        const QByteArray gates =
+            "<GG_A>2</GG_A><GG_B>0</GG_B><GG_LOGFILES_COLLECTED>5</GG_LOGFILES_COLLECTED>";
         if (!write(stats + QStringLiteral("/statistics"), account + '\0' + bot + '\0' + gates))
             return 1;
     }

@@ -32,8 +32,7 @@ int main(int argc, char** argv)
         reader.setScaledSize(QSize(n, n));
         const QImage image = reader.read();
         const QString folder = args.at(2) + QStringLiteral("/%1x%1/apps").arg(n);
-        if (image.isNull() || !QDir().mkpath(folder) ||
-            !image.save(folder + u'/' + name, "PNG")) {
+        if (image.isNull() || !QDir().mkpath(folder) || !image.save(folder + u'/' + name, "PNG")) {
             std::fprintf(stderr, "render_icon: cannot write %dx%d: %s\n", n, n,
                          qPrintable(reader.errorString()));
             return 1;

@@ -65,9 +65,10 @@ int main(int argc, char** argv)
     window.setWindowTitle(QString::number(pid) + QStringLiteral("Zarnik"));
     window.setStyleSheet(QStringLiteral("background:#1C1C1C; color:#E0E0E0;"));
     auto* layout = new QVBoxLayout(&window);
-    auto* label = new QLabel(QStringLiteral("Bot browser stand-in\nport %1\n\nThe game client would "
-                                            "run here.")
-                                 .arg(localPort));
+    auto* label =
+        new QLabel(QStringLiteral("Bot browser stand-in\nport %1\n\nThe game client would "
+                                  "run here.")
+                       .arg(localPort));
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
     window.resize(420, 420);

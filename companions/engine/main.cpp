@@ -127,7 +127,8 @@ private:
                 s->deleteLater();
                 continue;
             }
-            connect(s, &QTcpSocket::readyRead, this, [this, s] { onCommands(cp1252::decode(s->readAll())); });
+            connect(s, &QTcpSocket::readyRead, this,
+                    [this, s] { onCommands(cp1252::decode(s->readAll())); });
             connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
         }
     }
@@ -161,8 +162,8 @@ private:
     // The newest profile in the profiles folder.
     void loadProfile()
     {
-        const QFileInfoList files = QDir(m_data + QStringLiteral("/Profiles"))
-                                        .entryInfoList(QDir::Files, QDir::Time);
+        const QFileInfoList files =
+            QDir(m_data + QStringLiteral("/Profiles")).entryInfoList(QDir::Files, QDir::Time);
         QString name;
         QStringList npcs;
         for (const QFileInfo& f : files) {
@@ -207,29 +208,57 @@ private:
         const qint64 ur = m_sim.uridium;
         QString stats;
         const qint64 gained = m_sim.boxesCollected;
-        const QList<QPair<const char*, qint64>> values = {
-            {"total_xp", 1000000 + m_sim.xp}, {"xp", m_sim.xp}, {"total_hon", 5000 + m_sim.honour},
-            {"hon", m_sim.honour}, {"total_uridium", 20000 + ur}, {"uridium", ur},
-            {"total_credits", 900000 + m_sim.credits}, {"credits", m_sim.credits},
-            {"total_lcb10", 100000}, {"total_mcb25", 50000}, {"total_mcb50", 20000},
-            {"total_ucb100", 8000}, {"total_sab", 5000}, {"ammo_lcb10", m_sim.kills * 40},
-            {"ammo_mcb25", m_sim.kills * 10}, {"ammo_mcb50", 0}, {"ammo_ucb100", 0},
-            {"ammo_sab", m_sim.kills * 5}, {"total_rinusk", 40}, {"resource_rinusk", gained / 5},
-            {"total_dscoin", 12}, {"resource_darksilvercoin", gained / 7},
-            {"total_bltrace", 3}, {"resource_bltrace", 0}, {"total_aurus", 90},
-            {"resource_aurus", gained / 2}, {"total_eternalf", 0}, {"resource_eternalf", 0},
-            {"total_bifenon", 7}, {"resource_bifenon", gained / 9}, {"total_hybrid_alloy", 4},
-            {"resource_hybrid_alloy", gained / 11}, {"total_scrap", 300},
-            {"resource_scrap", gained}, {"total_agate", 1}, {"resource_agate", 0},
-            {"total_mocosum", 12}, {"resource_mocosum", gained / 3}, {"total_plasmide", 25},
-            {"resource_plasmide", gained / 4}, {"revive_counter", 0}, {"refresh_counter", 0}};
+        const QList<QPair<const char*, qint64>> values = {{"total_xp", 1000000 + m_sim.xp},
+                                                          {"xp", m_sim.xp},
+                                                          {"total_hon", 5000 + m_sim.honour},
+                                                          {"hon", m_sim.honour},
+                                                          {"total_uridium", 20000 + ur},
+                                                          {"uridium", ur},
+                                                          {"total_credits", 900000 + m_sim.credits},
+                                                          {"credits", m_sim.credits},
+                                                          {"total_lcb10", 100000},
+                                                          {"total_mcb25", 50000},
+                                                          {"total_mcb50", 20000},
+                                                          {"total_ucb100", 8000},
+                                                          {"total_sab", 5000},
+                                                          {"ammo_lcb10", m_sim.kills * 40},
+                                                          {"ammo_mcb25", m_sim.kills * 10},
+                                                          {"ammo_mcb50", 0},
+                                                          {"ammo_ucb100", 0},
+                                                          {"ammo_sab", m_sim.kills * 5},
+                                                          {"total_rinusk", 40},
+                                                          {"resource_rinusk", gained / 5},
+                                                          {"total_dscoin", 12},
+                                                          {"resource_darksilvercoin", gained / 7},
+                                                          {"total_bltrace", 3},
+                                                          {"resource_bltrace", 0},
+                                                          {"total_aurus", 90},
+                                                          {"resource_aurus", gained / 2},
+                                                          {"total_eternalf", 0},
+                                                          {"resource_eternalf", 0},
+                                                          {"total_bifenon", 7},
+                                                          {"resource_bifenon", gained / 9},
+                                                          {"total_hybrid_alloy", 4},
+                                                          {"resource_hybrid_alloy", gained / 11},
+                                                          {"total_scrap", 300},
+                                                          {"resource_scrap", gained},
+                                                          {"total_agate", 1},
+                                                          {"resource_agate", 0},
+                                                          {"total_mocosum", 12},
+                                                          {"resource_mocosum", gained / 3},
+                                                          {"total_plasmide", 25},
+                                                          {"resource_plasmide", gained / 4},
+                                                          {"revive_counter", 0},
+                                                          {"refresh_counter", 0}};
         for (const auto& [key, value] : values)
-            stats += bracketField(QString::fromLatin1(key), QString::number(value)) + QStringLiteral("\r\n");
+            stats += bracketField(QString::fromLatin1(key), QString::number(value)) +
+                     QStringLiteral("\r\n");
         writeTextFile(m_data + QStringLiteral("/BOT_STATS.json"), stats);
-        writeTextFile(m_data + QStringLiteral("/account_statistics.json"),
-                      QStringLiteral("<GG2>0</GG2><GG3>%1</GG3><RP2>0</RP2><RP3>%2</RP3><RN>Pilot</RN>")
-                          .arg(m_sim.kills)
-                          .arg(m_sim.kills * 2));
+        writeTextFile(
+            m_data + QStringLiteral("/account_statistics.json"),
+            QStringLiteral("<GG2>0</GG2><GG3>%1</GG3><RP2>0</RP2><RP3>%2</RP3><RN>Pilot</RN>")
+                .arg(m_sim.kills)
+                .arg(m_sim.kills * 2));
         writeTextFile(m_data + QStringLiteral("/bot_statistics.json"),
                       QStringLiteral("<GG_A>0</GG_A><GG_B>0</GG_B><GG_G>0</GG_G><GG_E>0</GG_E>"
                                      "<GG_Z>0</GG_Z><GG_K>0</GG_K><GG_L>0</GG_L>"

@@ -33,8 +33,12 @@ Simulation::Simulation(quint32 seed) : m_rng(seed)
     const char* types[] = {"friend", "clan_pna", "clan_mate", "enemy", "clan_war", "other"};
     const char* assets[] = {"Goliath", "Vengeance", "Citadel", "Spearhead", "Aegis", "Pet"};
     for (int i = 0; i < 6; ++i) {
-        Ship s{QString::fromLatin1(types[i]), QString::fromLatin1(assets[i]),
-               QStringLiteral("Pilot%1").arg(i), 1000 + i, randomPoint(), {}};
+        Ship s{QString::fromLatin1(types[i]),
+               QString::fromLatin1(assets[i]),
+               QStringLiteral("Pilot%1").arg(i),
+               1000 + i,
+               randomPoint(),
+               {}};
         s.velocity = QPointF(m_rng.bounded(400) - 200, m_rng.bounded(400) - 200);
         m_ships << s;
     }
@@ -92,8 +96,9 @@ void Simulation::populate(int npcs, int ships, int boxes, int pathPoints, int ba
     for (int i = 0; i < npcs; ++i)
         m_npcs << makeNpc(m_hunt[i % m_hunt.size()]);
     while (m_ships.size() < ships) {
-        Ship s{QStringLiteral("enemy"), QStringLiteral("Goliath"), QStringLiteral("P"),
-               int(m_ships.size()), randomPoint(), {}};
+        Ship s{QStringLiteral("enemy"), QStringLiteral("Goliath"),
+               QStringLiteral("P"),     int(m_ships.size()),
+               randomPoint(),           {}};
         m_ships << s;
     }
     m_boxes.clear();
@@ -226,12 +231,14 @@ QString Simulation::frame(bool withQuests) const
          tag("PETHP", QStringLiteral("60000")) + tag("PETMAXHP", QStringLiteral("75000")) +
          tag("PETNAME", QStringLiteral("P.E.T. 15"));
     f += tag("EMERGENCYQUEST", (int(m_clock) / 30) % 2 ? QStringLiteral("1") : QStringLiteral("0"));
-    f += tag("BOOSTERS", QStringLiteral("|<NAME>DAMAGE</NAME><TIME>09:59:00</TIME><AMMOUNT>10</AMMOUNT>"
-                                        "|<NAME>SHIELD</NAME><TIME>03:12:00</TIME><AMMOUNT>25</AMMOUNT>"
-                                        "|<NAME>HITPOINTS</NAME><TIME>01:00:00</TIME><AMMOUNT>10</AMMOUNT>"
-                                        "|<NAME>ABILITY_COOLDOWN_TIME</NAME><TIME>00:30:00</TIME><AMMOUNT>5</AMMOUNT>"
-                                        "|<NAME>HONOUR_POINTS</NAME><TIME>02:00:00</TIME><AMMOUNT>10</AMMOUNT>"
-                                        "|<NAME>EXPERIENCE_POINTS</NAME><TIME>02:00:00</TIME><AMMOUNT>10</AMMOUNT>|"));
+    f += tag("BOOSTERS",
+             QStringLiteral(
+                 "|<NAME>DAMAGE</NAME><TIME>09:59:00</TIME><AMMOUNT>10</AMMOUNT>"
+                 "|<NAME>SHIELD</NAME><TIME>03:12:00</TIME><AMMOUNT>25</AMMOUNT>"
+                 "|<NAME>HITPOINTS</NAME><TIME>01:00:00</TIME><AMMOUNT>10</AMMOUNT>"
+                 "|<NAME>ABILITY_COOLDOWN_TIME</NAME><TIME>00:30:00</TIME><AMMOUNT>5</AMMOUNT>"
+                 "|<NAME>HONOUR_POINTS</NAME><TIME>02:00:00</TIME><AMMOUNT>10</AMMOUNT>"
+                 "|<NAME>EXPERIENCE_POINTS</NAME><TIME>02:00:00</TIME><AMMOUNT>10</AMMOUNT>|"));
     QString barriers;
     for (const QRectF& b : m_barriers)
         barriers += tag("X1", num(b.left())) + tag("Y1", num(b.top())) + tag("X2", num(b.right())) +
@@ -241,10 +248,10 @@ QString Simulation::frame(bool withQuests) const
     f += tag("CBS_X", QStringLiteral("15500")) + tag("CBS_Y", QStringLiteral("3500")) +
          tag("CBSTYPE", QStringLiteral("cbs-construction")) +
          tag("CBS_MODULES", xy({15300, 3300}) + u'|' + xy({15700, 3700}) + u'|');
-    f += tag("BASEPOINTS_LIST",
-             tag("TYPE", QStringLiteral("company-base")) + xy({1000, 1000}) + u'|' +
-                 tag("TYPE", QStringLiteral("turret")) + xy({1600, 900}) + u'|' +
-                 tag("TYPE", QStringLiteral("turret")) + xy({900, 1600}) + u'|');
+    f += tag("BASEPOINTS_LIST", tag("TYPE", QStringLiteral("company-base")) + xy({1000, 1000}) +
+                                    u'|' + tag("TYPE", QStringLiteral("turret")) + xy({1600, 900}) +
+                                    u'|' + tag("TYPE", QStringLiteral("turret")) + xy({900, 1600}) +
+                                    u'|');
     f += tag("HERO_X", num(m_hero.x())) + tag("HERO_Y", num(m_hero.y()));
     if (m_dest.x() >= 0)
         f += tag("HERO_DX", num(m_dest.x())) + tag("HERO_DY", num(m_dest.y()));
@@ -260,7 +267,8 @@ QString Simulation::frame(bool withQuests) const
     if (m_target >= 0 && m_target < m_npcs.size()) {
         const Npc& t = m_npcs[m_target];
         f += tag("TARGET_NAME", t.name) + tag("TARGET_HP", QString::number(t.hp)) +
-             tag("TARGET_HPMAX", QString::number(t.hpMax)) + tag("TARGET_SHD", QString::number(t.shd)) +
+             tag("TARGET_HPMAX", QString::number(t.hpMax)) +
+             tag("TARGET_SHD", QString::number(t.shd)) +
              tag("TARGET_SHDMAX", QString::number(t.shdMax)) + tag("TARGET_X", num(t.pos.x())) +
              tag("TARGET_Y", num(t.pos.y()));
     } else {
@@ -285,10 +293,9 @@ QString Simulation::frame(bool withQuests) const
     for (const QPointF& p : m_palladium)
         palladium += tag("TYPE", QStringLiteral("palladium")) + xy(p) + u'|';
     f += tag("PALLADIUM_LIST", palladium);
-    f += tag("PLUTUS_GENERATORS", tag("TYPE", QStringLiteral("plutus-generator-green")) +
-                                      xy({12000, 11000}) + u'|' +
-                                      tag("TYPE", QStringLiteral("plutus-generator-red")) +
-                                      xy({13000, 11500}) + u'|');
+    f += tag("PLUTUS_GENERATORS",
+             tag("TYPE", QStringLiteral("plutus-generator-green")) + xy({12000, 11000}) + u'|' +
+                 tag("TYPE", QStringLiteral("plutus-generator-red")) + xy({13000, 11500}) + u'|');
     QString ships;
     for (const Ship& s : m_ships)
         ships += tag("TYPE", s.type) + tag("ASSET", s.asset) + tag("NAME", s.name) +

@@ -5,8 +5,8 @@
 
 #include <QList>
 #include <QPointF>
-#include <QRectF>
 #include <QRandomGenerator>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 

@@ -9,16 +9,16 @@
 // names a file whose transfer is cut off halfway, to try a broken connection.
 #include "text/files.h"
 
+#include <QBuffer>
 #include <QCommandLineParser>
-#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
-#include <QBuffer>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QRadialGradient>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -27,18 +27,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QStringList kMaps = {
-    QStringLiteral("1-1"), QStringLiteral("1-2"), QStringLiteral("1-3"), QStringLiteral("1-4"),
-    QStringLiteral("1-5"), QStringLiteral("1-6"), QStringLiteral("1-7"), QStringLiteral("1-8"),
-    QStringLiteral("2-1"), QStringLiteral("2-2"), QStringLiteral("2-3"), QStringLiteral("2-4"),
-    QStringLiteral("2-5"), QStringLiteral("2-6"), QStringLiteral("2-7"), QStringLiteral("2-8"),
-    QStringLiteral("3-1"), QStringLiteral("3-2"), QStringLiteral("3-3"), QStringLiteral("3-4"),
-    QStringLiteral("3-5"), QStringLiteral("3-6"), QStringLiteral("3-7"), QStringLiteral("3-8"),
-    QStringLiteral("4-1"), QStringLiteral("4-2"), QStringLiteral("4-3"), QStringLiteral("4-4"),
-    QStringLiteral("4-5"), QStringLiteral("5-1"), QStringLiteral("5-2"), QStringLiteral("5-3"),
+    QStringLiteral("1-1"), QStringLiteral("1-2"),  QStringLiteral("1-3"),  QStringLiteral("1-4"),
+    QStringLiteral("1-5"), QStringLiteral("1-6"),  QStringLiteral("1-7"),  QStringLiteral("1-8"),
+    QStringLiteral("2-1"), QStringLiteral("2-2"),  QStringLiteral("2-3"),  QStringLiteral("2-4"),
+    QStringLiteral("2-5"), QStringLiteral("2-6"),  QStringLiteral("2-7"),  QStringLiteral("2-8"),
+    QStringLiteral("3-1"), QStringLiteral("3-2"),  QStringLiteral("3-3"),  QStringLiteral("3-4"),
+    QStringLiteral("3-5"), QStringLiteral("3-6"),  QStringLiteral("3-7"),  QStringLiteral("3-8"),
+    QStringLiteral("4-1"), QStringLiteral("4-2"),  QStringLiteral("4-3"),  QStringLiteral("4-4"),
+    QStringLiteral("4-5"), QStringLiteral("5-1"),  QStringLiteral("5-2"),  QStringLiteral("5-3"),
     QStringLiteral("5-4"), QStringLiteral("1-BL"), QStringLiteral("2-BL"), QStringLiteral("3-BL"),
     QStringLiteral("EBL"),
 };
-
 
 // A space picture for a map: a dark gradient, nebulae and stars, the same for a
 // map every time.
@@ -80,12 +79,14 @@ QByteArray mapPicture(const QString& map)
 
 QByteArray listing()
 {
-    QByteArray page = "<html><head><title>Index of /gitControl/maps_background</title></head><body>\n"
-                      "<h1>Index of /gitControl/maps_background</h1><pre>"
-                      "<a href=\"/gitControl/\">Parent Directory</a>\n";
+    QByteArray page =
+        "<html><head><title>Index of /gitControl/maps_background</title></head><body>\n"
+        "<h1>Index of /gitControl/maps_background</h1><pre>"
+        "<a href=\"/gitControl/\">Parent Directory</a>\n";
     for (const QString& map : kMaps) {
         const QByteArray file = map.toLatin1() + ".jpg";
-        page += "<a href=\"/gitControl/maps_background/" + file + "\">" + file + "</a>  14-Dec-2026 10:00  40K\n";
+        page += "<a href=\"/gitControl/maps_background/" + file + "\">" + file +
+                "</a>  14-Dec-2026 10:00  40K\n";
     }
     page += "</pre></body></html>\n";
     return page;
@@ -126,11 +127,14 @@ private:
         const QList<QByteArray> line = pending.left(pending.indexOf("\r\n")).split(' ');
         m_pending.remove(s);
         const QString target = QString::fromLatin1(line.value(1));
-        const QString path = target.left(target.indexOf(u'?') < 0 ? target.size() : target.indexOf(u'?'));
-        const Reply r = line.value(0) == "GET" ? answer(path) : Reply{405, "text/plain", "Method Not Allowed"};
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + (r.status == 200 ? " OK" : " Error") +
-                          "\r\nContent-Type: " + r.type + "\r\nContent-Length: " +
-                          QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n";
+        const QString path =
+            target.left(target.indexOf(u'?') < 0 ? target.size() : target.indexOf(u'?'));
+        const Reply r =
+            line.value(0) == "GET" ? answer(path) : Reply{405, "text/plain", "Method Not Allowed"};
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) +
+                          (r.status == 200 ? " OK" : " Error") + "\r\nContent-Type: " + r.type +
+                          "\r\nContent-Length: " + QByteArray::number(r.body.size()) +
+                          "\r\nConnection: close\r\n\r\n";
         s->write(head);
         const QString file = path.mid(path.lastIndexOf(u'/') + 1);
         if (!m_cut.isEmpty() && file == m_cut) {
@@ -195,7 +199,8 @@ int main(int argc, char** argv)
     parser.addOption({u"root"_s, u"Folder with Langs/ and quests/."_s, u"DIR"_s,
                       app.applicationDirPath() + u"/Service"_s});
     parser.addOption({u"port"_s, u"Port of the web service."_s, u"N"_s, u"47800"_s});
-    parser.addOption({u"client-port"_s, u"Port of the client host (0: none)."_s, u"M"_s, u"47801"_s});
+    parser.addOption(
+        {u"client-port"_s, u"Port of the client host (0: none)."_s, u"M"_s, u"47801"_s});
     parser.addOption({u"cut"_s, u"A file whose transfer breaks off halfway."_s, u"FILE"_s});
     parser.addHelpOption();
     parser.process(app);
@@ -203,7 +208,8 @@ int main(int argc, char** argv)
     Service service(parser.value(u"root"_s), parser.value(u"cut"_s));
     QTcpServer web, client;
     if (!web.listen(QHostAddress::LocalHost, quint16(parser.value(u"port"_s).toUInt()))) {
-        fprintf(stderr, "velto-service: cannot listen on port %s\n", qPrintable(parser.value(u"port"_s)));
+        fprintf(stderr, "velto-service: cannot listen on port %s\n",
+                qPrintable(parser.value(u"port"_s)));
         return 1;
     }
     service.serve(web);

@@ -378,8 +378,7 @@ void Application::wireRun()
     RunHooks run;
     run.showPlayImage = [this](bool paused) {
         m_main->showPlayImage(paused);
-        if (!m_shell->state().statusSeen)
-        {
+        if (!m_shell->state().statusSeen) {
             m_firstHint = paused ? FirstHint::Paused : FirstHint::None;
             showFirstStartHint();
         }
@@ -400,7 +399,8 @@ void Application::wireRun()
     };
     run.mainWindowInnerWidth = [this] {
         const bool native = m_platform.windowFrame(m_main->winId()).has_value();
-        return native ? int(std::lround(m_main->width() * m_main->devicePixelRatioF())) : m_main->width();
+        return native ? int(std::lround(m_main->width() * m_main->devicePixelRatioF()))
+                      : m_main->width();
     };
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
     run.statisticsTick = [this] {
@@ -677,7 +677,8 @@ void Application::updateTray()
     const QString runtime = m_stats->runtime();
     const QString rate = m_stats->rate(QStringLiteral("uridium"));
     m_tray->setFigures(runtime.isEmpty() ? QString() : QStringLiteral("Runtime: ") + runtime,
-                       rate.isEmpty() ? QString() : QStringLiteral("Uridium: ") + rate + QStringLiteral("/h"));
+                       rate.isEmpty() ? QString()
+                                      : QStringLiteral("Uridium: ") + rate + QStringLiteral("/h"));
 }
 
 void Application::showStatistics()
@@ -798,9 +799,10 @@ void Application::shutDown()
 void Application::showFirstStartHint()
 {
     // Paused before any frame came: Paused; playing: nothing, the frame is coming.
-    m_main->minimap()->setHint(m_firstHint == FirstHint::None     ? QString()
-                               : m_firstHint == FirstHint::Paused ? m_translation.text(u"HintPaused")
-                                                                  : m_translation.text(u"HintPressPlay"));
+    m_main->minimap()->setHint(m_firstHint == FirstHint::None ? QString()
+                               : m_firstHint == FirstHint::Paused
+                                   ? m_translation.text(u"HintPaused")
+                                   : m_translation.text(u"HintPressPlay"));
 }
 
 void Application::applyLanguage(const QString& code)
@@ -1040,10 +1042,11 @@ QString Application::describeState() const
                "caption=%9 minimap=%12 docked=%13 restartIn=%14 browsers=%15 samples=%16 "
                "watched=%17 engineSent=%10 browserSent=%11")
         .arg(s.runState, n(s.profileApplied), n(s.statusSeen), n(m_links->clientConnected()),
-             n(m_links->engineConnected()), n(m_links->browserConnected()), n(m_run->browserProcessId()),
-             n(m_run->engineProcessId()),
-             m_main ? m_main->windowTitle().replace(u' ', u'_') : QString(), m_links->lastEngineText(),
-             m_links->lastBrowserText(), n(minimap.width()) + u'x' + n(minimap.height()),
+             n(m_links->engineConnected()), n(m_links->browserConnected()),
+             n(m_run->browserProcessId()), n(m_run->engineProcessId()),
+             m_main ? m_main->windowTitle().replace(u' ', u'_') : QString(),
+             m_links->lastEngineText(), m_links->lastBrowserText(),
+             n(minimap.width()) + u'x' + n(minimap.height()),
              n(m_platform.windowWatched() && m_run->browserDocked()),
              n(m_unattended && m_unattended->supervisor().counting()
                    ? m_unattended->supervisor().secondsLeft()

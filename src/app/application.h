@@ -4,14 +4,14 @@
 
 #include "l10n/messagetexts.h"
 #include "l10n/translations.h"
-#include "minimap/viewoptions.h"
-#include "status/sessionstatus.h"
-#include "profile/profile.h"
 #include "link/enginelinks.h"
-#include "shell/deployment.h"
+#include "minimap/viewoptions.h"
 #include "platform/displaychoice.h"
+#include "profile/profile.h"
+#include "shell/deployment.h"
 #include "shell/startup.h"
 #include "stats/notices.h"
+#include "status/sessionstatus.h"
 
 #include <QLockFile>
 #include <QObject>

@@ -8,8 +8,8 @@
 #include "shell/ui/graphics.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -21,9 +21,19 @@ namespace {
 // The options Qt itself takes (-platform offscreen ...), accepted and left to it.
 void addQtOptions(QCommandLineParser& parser)
 {
-    const char* const withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                     "qwindowgeometry", "qwindowicon", "qwindowtitle", "style",
-                                     "stylesheet", "display", "geometry", "session", "title"};
+    const char* const withValue[] = {"platform",
+                                     "platformpluginpath",
+                                     "platformtheme",
+                                     "plugin",
+                                     "qwindowgeometry",
+                                     "qwindowicon",
+                                     "qwindowtitle",
+                                     "style",
+                                     "stylesheet",
+                                     "display",
+                                     "geometry",
+                                     "session",
+                                     "title"};
     for (const char* name : withValue) {
         QCommandLineOption o(QString::fromLatin1(name), QString(), QStringLiteral("value"));
         o.setFlags(QCommandLineOption::HiddenFromHelp);
@@ -106,7 +116,8 @@ int main(int argc, char** argv)
     addQtOptions(parser);
     if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty()) {
         const QString why = parser.errorText().isEmpty()
-                                ? QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().value(0))
+                                ? QStringLiteral("unexpected argument '%1'")
+                                      .arg(parser.positionalArguments().value(0))
                                 : parser.errorText();
         std::fprintf(stderr, "velto-tool: %s\nTry 'velto-tool --help'.\n", qPrintable(why));
         return 2;

@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QHash>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,8 +27,6 @@
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QGroupBox>
-#include <QHeaderView>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocumentFragment>
@@ -561,7 +561,8 @@ void TestControl::tellTexts(const QString&, const QStringList& words)
             shown = QTextDocumentFragment::fromHtml(shown).toPlainText();
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         if (!shown.trimmed().isEmpty())
-            say(QStringLiteral("text ") + who + u'\t' + shown.replace(u'\n', QStringLiteral("\\n")));
+            say(QStringLiteral("text ") + who + u'\t' +
+                shown.replace(u'\n', QStringLiteral("\\n")));
     };
     tell(name(window), window->windowTitle());
     const auto widgets = window->findChildren<QWidget*>();

@@ -29,7 +29,7 @@ struct UnattendedEnv {
     std::function<void(const QString&)> log;
     std::function<bool()> playing;
     std::function<void(const QString& why)> stopStalled;
-    std::function<void()> play;                            // what Play does
+    std::function<void()> play;    // what Play does
     std::function<bool()> holdOff; // a restart that is due waits while it is true
     std::function<void(const QString& text, bool cancellable)> showNote; // the main window's line
     std::function<void(bool counting)> countingChanged;

@@ -5,9 +5,9 @@
 // a key leaves the English text.
 
 #include <QList>
-#include <qnamespace.h>
 #include <QString>
 #include <QStringView>
+#include <qnamespace.h>
 
 namespace velto {
 

@@ -210,8 +210,10 @@ QStringList translatedForms()
 
 QString languageName(QStringView code)
 {
-    static const QHash<QString, QString> names{{u"EN"_s, u"English"_s}, {u"ES"_s, u"Español"_s},
-                                               {u"TR"_s, u"Türkçe"_s},  {u"FR"_s, u"Français"_s},
+    static const QHash<QString, QString> names{{u"EN"_s, u"English"_s},
+                                               {u"ES"_s, u"Español"_s},
+                                               {u"TR"_s, u"Türkçe"_s},
+                                               {u"FR"_s, u"Français"_s},
                                                {u"DE"_s, u"Deutsch"_s}};
     return names.value(code.toString());
 }
@@ -249,8 +251,8 @@ QString languageChoiceFile(const QString& dataFolder)
 
 QString readChosenLanguage(const QString& dataFolder)
 {
-    const QString code =
-        textBetween(readTextFile(languageChoiceFile(dataFolder), kMaxSmallFileSize), u"<1>", u"</1>");
+    const QString code = textBetween(
+        readTextFile(languageChoiceFile(dataFolder), kMaxSmallFileSize), u"<1>", u"</1>");
     return isLanguageCode(code) ? code : u"EN"_s;
 }
 
@@ -310,8 +312,8 @@ void Translation::applyMessageTexts(MessageTexts& texts) const
 {
     // A text the file lacks, or holds empty, is the built-in one.
     const MessageTexts builtIn;
-    texts.clientUpdateText = m_hasClientUpdate && !m_clientUpdate.isEmpty() ? m_clientUpdate
-                                                                             : builtIn.clientUpdateText;
+    texts.clientUpdateText =
+        m_hasClientUpdate && !m_clientUpdate.isEmpty() ? m_clientUpdate : builtIn.clientUpdateText;
     texts.clientUpdateTitle = m_hasClientUpdateTitle && !m_clientUpdateTitle.isEmpty()
                                   ? m_clientUpdateTitle
                                   : builtIn.clientUpdateTitle;
@@ -331,7 +333,8 @@ void downloadTranslations(const QString& dataFolder, const QString& serviceBase,
     const QString quests = dataFolder + u"/Templates/quests_data.ini"_s;
     if (!fileExists(quests)) {
         QDir().mkpath(dataFolder + u"/Templates"_s);
-        download(serviceBase + u"/gitControl/quests/quests_data.ini?="_s + randomAlphanumeric(10), quests);
+        download(serviceBase + u"/gitControl/quests/quests_data.ini?="_s + randomAlphanumeric(10),
+                 quests);
     }
 }
 

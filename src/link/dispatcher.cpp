@@ -12,8 +12,7 @@ CommandDispatcher::CommandDispatcher(Platform& platform, Prompter& prompter, QSt
                                      DispatcherHooks hooks)
     : m_platform(platform), m_prompter(prompter), m_clearCommand(std::move(clearCommand)),
       m_hooks(std::move(hooks))
-{
-}
+{}
 
 void CommandDispatcher::dispatchCommandFrame(const QString& text)
 {

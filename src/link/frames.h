@@ -1,9 +1,9 @@
 #pragma once
 // Command frames on the three local links.
 
+#include <QList>
 #include <QString>
 #include <QStringView>
-#include <QList>
 #include <functional>
 
 namespace velto {

@@ -6,9 +6,10 @@ namespace velto {
 
 QString engineNamespaceBlock()
 {
-    return QStringLiteral("<settings>Settings</settings>\\r\\n<version>10.0.48294409</version>\\r\\n"
-                          "<heroManager>_-x1g</heroManager>\\r\\n<pingManager>_-6A</pingManager>\\r\\n"
-                          "<deathManager>_-n25</deathManager>");
+    return QStringLiteral(
+        "<settings>Settings</settings>\\r\\n<version>10.0.48294409</version>\\r\\n"
+        "<heroManager>_-x1g</heroManager>\\r\\n<pingManager>_-6A</pingManager>\\r\\n"
+        "<deathManager>_-n25</deathManager>");
 }
 
 QString engineLaunchString(qint64 toolPid, const QString& userAgent, const QString& portFields)

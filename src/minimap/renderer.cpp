@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <cstring>
+#include <vector>
 
 namespace velto {
 
@@ -150,8 +150,7 @@ std::optional<Point> toPoint(const MinimapTransform& t, QStringView x, QStringVi
 
 // Runs f on every counted item of a list until f returns false (a value that
 // ends the frame); false when it did.
-template <typename F>
-bool eachItem(QStringView list, QStringView presence, F&& f)
+template <typename F> bool eachItem(QStringView list, QStringView presence, F&& f)
 {
     bool ok = true;
     forEachItem(list, presence, [&](QStringView item) {
@@ -273,13 +272,15 @@ public:
     // drawn, when given, collects the places drawn on (logical pixels), each
     // with a signature of what was drawn there, so the next user of the picture
     // can restore just those and tell the places that came out the same.
-    Canvas(QImage& image, QSize logical, TextCache* texts = nullptr, std::vector<DrawnPlace>* drawn = nullptr)
+    Canvas(QImage& image, QSize logical, TextCache* texts = nullptr,
+           std::vector<DrawnPlace>* drawn = nullptr)
         : m_p(&image), m_w(logical.width()), m_h(logical.height()), m_texts(texts),
           m_dpr(image.devicePixelRatio()), m_drawn(drawn),
           // At one device pixel per logical pixel, solid runs are written
           // straight into the picture: the markers of a crowded map are many.
-          m_direct(image.devicePixelRatio() == 1.0 && image.format() == QImage::Format_RGB32 ? &image
-                                                                                          : nullptr)
+          m_direct(image.devicePixelRatio() == 1.0 && image.format() == QImage::Format_RGB32
+                       ? &image
+                       : nullptr)
     {
         m_p.setRenderHint(QPainter::Antialiasing, false);
         m_p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -370,15 +371,17 @@ public:
     }
     void circle(float x, float y, int r, quint32 c, bool filled)
     {
-        mark(QRect(px(x) - r, px(y) - r, 2 * r + 1, 2 * r + 1), 2, signature(2, px(x), px(y), r, filled, c));
+        mark(QRect(px(x) - r, px(y) - r, 2 * r + 1, 2 * r + 1), 2,
+             signature(2, px(x), px(y), r, filled, c));
         use(c, filled);
         m_p.drawEllipse(QPoint(px(x), px(y)), r, r);
     }
     // Ellipse through a bounding box given by two corners.
     void ellipse(int x1, int y1, int x2, int y2, quint32 c, bool filled)
     {
-        mark(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))), 2,
-             signature(3, x1, y1, x2, y2, c, filled));
+        mark(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                   QPoint(std::max(x1, x2), std::max(y1, y2))),
+             2, signature(3, x1, y1, x2, y2, c, filled));
         use(c, filled);
         m_p.drawEllipse(
             QRect(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)));
@@ -390,7 +393,8 @@ public:
         if (m_drawn) {
             const quint64 op = signature(4, x1, y1, x2, y2, c);
             const qint64 dx = qint64(x2) - x1, dy = qint64(y2) - y1;
-            const qint64 pieces = std::clamp<qint64>(std::max(std::abs(dx), std::abs(dy)) / 16, 1, 256);
+            const qint64 pieces =
+                std::clamp<qint64>(std::max(std::abs(dx), std::abs(dy)) / 16, 1, 256);
             const auto at = [&](qint64 i) {
                 return QPoint(int(x1 + dx * i / pieces), int(y1 + dy * i / pieces));
             };
@@ -437,7 +441,8 @@ public:
                 if (e.sprite.isNull() || m_directAlways) {
                     // Seen once so far: drawn as it is, inside the place noted
                     // (glyphs may reach beyond their line: stacked accents).
-                    const QRect place(x, y, int(std::ceil(e.width)) + 2, int(std::ceil(e.height)) + 1);
+                    const QRect place(x, y, int(std::ceil(e.width)) + 2,
+                                      int(std::ceil(e.height)) + 1);
                     mark(place, 2, op(0));
                     m_p.setClipRect(place.adjusted(-2, -2, 2, 2));
                     m_p.drawText(QPointF(x, y + e.ascent), text);
@@ -472,8 +477,7 @@ private:
         if (m_drawn)
             m_drawn->push_back({r.adjusted(-margin, -margin, margin, margin), op});
     }
-    template <typename... Values>
-    static quint64 signature(Values... values)
+    template <typename... Values> static quint64 signature(Values... values)
     {
         quint64 h = 0x9E3779B97F4A7C15ull;
         ((h = mix(h ^ quint64(values))), ...);
@@ -681,11 +685,11 @@ struct MinimapRenderer::Surfaces {
     // Kept between frames, so a frame allocates nothing for them.
     std::vector<quint64> signNow, signBefore;
     std::vector<unsigned char> tiles;
-    QImage obstacles;           // PictureObstacles: the map and its barriers
-    QImage layer;               // the obstacles and the static layers over them
-    QImage map;                 // PictureMap
+    QImage obstacles; // PictureObstacles: the map and its barriers
+    QImage layer;     // the obstacles and the static layers over them
+    QImage map;       // PictureMap
     bool mapEmpty = true;
-    QString mapShows;           // the picture file map holds, at mapShowsTime
+    QString mapShows; // the picture file map holds, at mapShowsTime
     QDateTime mapShowsTime;
 
     // What the static layers over the obstacles were drawn from: the frame's
@@ -693,9 +697,10 @@ struct MinimapRenderer::Surfaces {
     struct StaticInputs {
         static constexpr int kTags = 11;
         static constexpr FrameTag kFrom[kTags] = {
-            FrameTag::MAP,   FrameTag::EDGES_LIST, FrameTag::CBS_X,   FrameTag::CBS_Y,
-            FrameTag::CBS_D, FrameTag::CBSTYPE,    FrameTag::CBS_MODULES, FrameTag::COMP,
-            FrameTag::BASEPOINTS_LIST, FrameTag::MAPW, FrameTag::MAPH};
+            FrameTag::MAP,         FrameTag::EDGES_LIST, FrameTag::CBS_X,
+            FrameTag::CBS_Y,       FrameTag::CBS_D,      FrameTag::CBSTYPE,
+            FrameTag::CBS_MODULES, FrameTag::COMP,       FrameTag::BASEPOINTS_LIST,
+            FrameTag::MAPW,        FrameTag::MAPH};
         std::array<QString, kTags> values;
         bool showMap = false;
         int mainHeight = 0;
@@ -921,8 +926,9 @@ namespace {
 // The device pixels a logical rectangle covers, every partly covered one included.
 QRect deviceRect(const QRect& r, qreal dpr)
 {
-    return QRect(QPoint(int(std::floor(r.left() * dpr)), int(std::floor(r.top() * dpr))),
-                 QPoint(int(std::ceil((r.right() + 1) * dpr)), int(std::ceil((r.bottom() + 1) * dpr))));
+    return QRect(
+        QPoint(int(std::floor(r.left() * dpr)), int(std::floor(r.top() * dpr))),
+        QPoint(int(std::ceil((r.right() + 1) * dpr)), int(std::ceil((r.bottom() + 1) * dpr))));
 }
 } // namespace
 
@@ -984,7 +990,8 @@ std::optional<QRegion> MinimapRenderer::changeSinceShown(std::size_t buffer) con
             bool grown = false;
             for (qsizetype k = above; k < aboveEnd && !grown; ++k) {
                 QRect& r = runs[k];
-                if (r.left() == run.left() && r.right() == run.right() && r.bottom() + 1 == run.top()) {
+                if (r.left() == run.left() && r.right() == run.right() &&
+                    r.bottom() + 1 == run.top()) {
                     r.setBottom(run.bottom());
                     // Kept among this row's runs, for the row below.
                     runs.append(r);
@@ -1053,7 +1060,8 @@ void MinimapRenderer::restoreLayer(QImage& back, std::size_t buffer)
                     while (tx < columns && row[tx])
                         ++tx;
                     const int x0 = start * kTileW;
-                    const std::size_t bytes = std::size_t(std::min(tx * kTileW, bounds.width()) - x0) * 4;
+                    const std::size_t bytes =
+                        std::size_t(std::min(tx * kTileW, bounds.width()) - x0) * 4;
                     for (int y = y0; y < y1; ++y)
                         std::memcpy(to + y * stride + x0 * 4, from + y * stride + x0 * 4, bytes);
                 }
@@ -1093,7 +1101,8 @@ bool loadPicture(const QString& path, QImage& image)
 {
     constexpr qint64 kMaxPictureSize = qint64(32) * 1024 * 1024;
     QByteArray bytes;
-    return readFileBytes(path, kMaxPictureSize, bytes) == ReadResult::Ok && image.loadFromData(bytes);
+    return readFileBytes(path, kMaxPictureSize, bytes) == ReadResult::Ok &&
+           image.loadFromData(bytes);
 }
 } // namespace
 
@@ -1102,7 +1111,8 @@ QString MinimapRenderer::mapPicturePath(const QString& received) const
     const QString name = textContains(received, u"ETERNAL") ? QStringLiteral("EBL") : received;
     if (!isPlainFileName(name))
         return {};
-    return QDir(dataFolder).filePath(QStringLiteral("Pictures/Maps/") + name + QStringLiteral(".jpg"));
+    return QDir(dataFolder)
+        .filePath(QStringLiteral("Pictures/Maps/") + name + QStringLiteral(".jpg"));
 }
 
 QDateTime MinimapRenderer::mapPictureTime(const QString& received) const
@@ -1186,14 +1196,20 @@ struct MinimapRenderer::FrameDraw {
     quint32 cbsColour = kBlack;       // of the CBS drawn, for modules of other diplomacy
     Value heroX, heroY, destX, destY;
     bool hasDestination = false;
-    QString mapName;       // as the captions show it
-    int npcCount = 0;      // for the gate maps' status line
+    QString mapName;        // as the captions show it
+    int npcCount = 0;       // for the gate maps' status line
     bool dotsDrawn = false; // plutus areas are filled only before any dot
     int heroPx = 0;
     int heroPy = 0;
 
-    std::optional<float> toX(const Value& v) const { return v.number ? t.x(*v.number) : t.x(v.text); }
-    std::optional<float> toY(const Value& v) const { return v.number ? t.y(*v.number) : t.y(v.text); }
+    std::optional<float> toX(const Value& v) const
+    {
+        return v.number ? t.x(*v.number) : t.x(v.text);
+    }
+    std::optional<float> toY(const Value& v) const
+    {
+        return v.number ? t.y(*v.number) : t.y(v.text);
+    }
 
     bool edges();
     bool cbs();
@@ -1220,15 +1236,24 @@ struct MinimapRenderer::FrameDraw {
     bool groupMembers();
 };
 
-bool MinimapRenderer::drawStaticLayers(const FrameTags& tags, FrameKey& key, const MinimapTransform& t)
+bool MinimapRenderer::drawStaticLayers(const FrameTags& tags, FrameKey& key,
+                                       const MinimapTransform& t)
 {
     Surfaces& s = *m_surfaces;
     s.drawnKnown = {false, false}; // the layer under both buffers changes
     std::memcpy(s.layer.bits(), s.obstacles.constBits(), std::size_t(s.obstacles.sizeInBytes()));
     Canvas canvas(s.layer, m_size, &s.texts);
     canvas.setDirectAlways(true);
-    FrameDraw layer{*this, tags, key, key.switches, t, canvas, fonts(),
-                    double(m_size.width()), double(m_size.height()), key.mainHeight};
+    FrameDraw layer{*this,
+                    tags,
+                    key,
+                    key.switches,
+                    t,
+                    canvas,
+                    fonts(),
+                    double(m_size.width()),
+                    double(m_size.height()),
+                    key.mainHeight};
     layer.layerPass = true;
     using Layer = bool (FrameDraw::*)();
     static constexpr Layer kStatic[] = {&FrameDraw::edges, &FrameDraw::cbs, &FrameDraw::cbsModules,
@@ -1254,22 +1279,41 @@ bool MinimapRenderer::drawFrame(const FrameTags& tags, FrameKey& key, quint32 no
     restoreLayer(back, std::size_t(s.current));
     {
         Canvas canvas(back, m_size, &s.texts, &s.drawn[std::size_t(s.current)]);
-        FrameDraw frame{*this, tags, key, key.switches, t, canvas, fonts(),
-                        double(m_size.width()), double(m_size.height()), key.mainHeight};
+        FrameDraw frame{*this,
+                        tags,
+                        key,
+                        key.switches,
+                        t,
+                        canvas,
+                        fonts(),
+                        double(m_size.width()),
+                        double(m_size.height()),
+                        key.mainHeight};
         // The picture's legend, from the bottom up.
         using Layer = bool (FrameDraw::*)();
         static constexpr Layer kLayers[] = {
-            &FrameDraw::edges,           &FrameDraw::cbs,
-            &FrameDraw::cbsModules,      &FrameDraw::basePoints,
-            &FrameDraw::heroValues,      &FrameDraw::mapCaption,
-            &FrameDraw::sessionLines,    &FrameDraw::counterBlock,
-            &FrameDraw::botAction,       &FrameDraw::npcs,
-            &FrameDraw::targetPanel,     &FrameDraw::boxes,
-            &FrameDraw::heroCross,       &FrameDraw::heroPath,
-            &FrameDraw::bootyAndPalladium, &FrameDraw::plutusGenerators,
-            &FrameDraw::ships,           &FrameDraw::gates,
-            &FrameDraw::questProgress,   &FrameDraw::minesAndRelays,
-            &FrameDraw::destinationTargetLocator, &FrameDraw::statusLine,
+            &FrameDraw::edges,
+            &FrameDraw::cbs,
+            &FrameDraw::cbsModules,
+            &FrameDraw::basePoints,
+            &FrameDraw::heroValues,
+            &FrameDraw::mapCaption,
+            &FrameDraw::sessionLines,
+            &FrameDraw::counterBlock,
+            &FrameDraw::botAction,
+            &FrameDraw::npcs,
+            &FrameDraw::targetPanel,
+            &FrameDraw::boxes,
+            &FrameDraw::heroCross,
+            &FrameDraw::heroPath,
+            &FrameDraw::bootyAndPalladium,
+            &FrameDraw::plutusGenerators,
+            &FrameDraw::ships,
+            &FrameDraw::gates,
+            &FrameDraw::questProgress,
+            &FrameDraw::minesAndRelays,
+            &FrameDraw::destinationTargetLocator,
+            &FrameDraw::statusLine,
             &FrameDraw::groupMembers,
         };
         for (const Layer layer : kLayers) {
@@ -1544,8 +1588,8 @@ bool MinimapRenderer::FrameDraw::sessionLines()
     c.setFont(font.reference9);
     if (ViewSwitches::on(sw.diminishingReturns))
         c.drawText(px(W / 2 - 90), px(H / 2 + 75),
-                   QStringLiteral("Diminishing rewards: ") +
-                       tags[FrameTag::DREWARDS].toString() + u'%',
+                   QStringLiteral("Diminishing rewards: ") + tags[FrameTag::DREWARDS].toString() +
+                       u'%',
                    kGrey);
     if (ViewSwitches::on(sw.runTime))
         c.drawText(px(W / 2 - 65), px(H / 2 + 25),
@@ -1554,8 +1598,7 @@ bool MinimapRenderer::FrameDraw::sessionLines()
         const QString reload = tags[FrameTag::RELOAD].toString();
         if (textContains(reload, u"MB"))
             c.drawText(px(W / 2 - 90), px(H / 2 + 50),
-                       QStringLiteral("Refresh: ") + reload + u'/' +
-                           tags[FrameTag::RAM].toString(),
+                       QStringLiteral("Refresh: ") + reload + u'/' + tags[FrameTag::RAM].toString(),
                        kGrey);
         else
             c.drawText(px(W / 2 - 60), px(H / 2 + 50),
@@ -1568,12 +1611,10 @@ bool MinimapRenderer::FrameDraw::sessionLines()
 bool MinimapRenderer::FrameDraw::counterBlock()
 {
     QString counters;
-    const auto addLine = [&](const QString& line) {
-        counters += line + QStringLiteral("\n\n");
-    };
+    const auto addLine = [&](const QString& line) { counters += line + QStringLiteral("\n\n"); };
     if (ViewSwitches::on(sw.showUridiumPH))
-        addLine(QStringLiteral("Uridium: ") + key.figures.uridiumPerHour +
-                QStringLiteral("/h (") + formatNumberPattern(key.figures.uridium) + u')');
+        addLine(QStringLiteral("Uridium: ") + key.figures.uridiumPerHour + QStringLiteral("/h (") +
+                formatNumberPattern(key.figures.uridium) + u')');
     if (ViewSwitches::on(sw.deaths))
         addLine(QStringLiteral("Deaths: ") + key.figures.reviveCounter);
     if (ViewSwitches::on(sw.showSpeed))
@@ -1932,8 +1973,8 @@ bool MinimapRenderer::FrameDraw::statusLine()
     if (tags[FrameTag::EMERGENCYQUEST] == u"1")
         status += QStringLiteral(" Urgent Quest Available ");
     if (mapName == u"EBL")
-        status += QStringLiteral(" | Wave:") + tags[FrameTag::WAVE].toString() + u'/' +
-                  key.suicideWave;
+        status +=
+            QStringLiteral(" | Wave:") + tags[FrameTag::WAVE].toString() + u'/' + key.suicideWave;
     r.m_labels.fps = QStringLiteral("FPS:") + tags[FrameTag::FPS].toString();
     r.m_labels.ram = QStringLiteral("RAM:") + tags[FrameTag::RAM].toString();
     r.m_labels.ping = QStringLiteral("MS:") + tags[FrameTag::PING].toString();
@@ -1954,8 +1995,8 @@ bool MinimapRenderer::FrameDraw::groupMembers()
     if (!members)
         return false;
     if (*members >= 1 && *members <= 10)
-        c.drawText(px(W) - 110, 31,
-                   QStringLiteral("Group members:") + QString::number(*members), 0x00E0E0E0);
+        c.drawText(px(W) - 110, 31, QStringLiteral("Group members:") + QString::number(*members),
+                   0x00E0E0E0);
     return true;
 }
 

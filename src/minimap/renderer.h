@@ -10,9 +10,9 @@
 
 #include <QDateTime>
 #include <QImage>
-#include <QRegion>
 #include <QList>
 #include <QPoint>
+#include <QRegion>
 #include <QSize>
 #include <QString>
 
@@ -199,13 +199,13 @@ private:
 
     quint32 m_layerRebuildTime = 0;
     bool m_layerValid = false;
-    QString m_layerMap;           // the map the layer was built for
-    QString m_layerBarriers;      // the barriers it shows
-    QString m_layerMapW;          // the map size it was drawn at
+    QString m_layerMap;      // the map the layer was built for
+    QString m_layerBarriers; // the barriers it shows
+    QString m_layerMapW;     // the map size it was drawn at
     QString m_layerMapH;
     bool m_layerBackground = false; // whether it was built with the Background switch on
-    QDateTime m_layerPictureTime; // its picture's time on disk then
-    bool m_layerComplete = false; // built with its picture (or none is shown)
+    QDateTime m_layerPictureTime;   // its picture's time on disk then
+    bool m_layerComplete = false;   // built with its picture (or none is shown)
     std::optional<QRegion> m_change;
     bool m_questsInfoRequested = false;
     bool m_zonesCopyPending = false;

@@ -37,33 +37,51 @@ const QList<ViewMenuItem>& viewMenuItems()
 
 const QStringList& viewSwitchKeys()
 {
-    static const QStringList keys = {
-        QStringLiteral("displaySettings_background"),    QStringLiteral("displaySettings_ShowMap"),
-        QStringLiteral("displaySettings_ShowSpeed"),     QStringLiteral("displaySettings_ShowUridiumPH"),
-        QStringLiteral("displaySettings_Deaths"),        QStringLiteral("displaySettings_Cargo"),
-        QStringLiteral("displaySettings_RefreshCounter"), QStringLiteral("displaySettings_upgradedLasers"),
-        QStringLiteral("displaySettings_RunTime"),       QStringLiteral("displaySettings_Idle"),
-        QStringLiteral("displaySettings_RefreshTime"),   QStringLiteral("displaySettings_DiminishingReturns"),
-        QStringLiteral("displaySettings_showCollectables")};
+    static const QStringList keys = {QStringLiteral("displaySettings_background"),
+                                     QStringLiteral("displaySettings_ShowMap"),
+                                     QStringLiteral("displaySettings_ShowSpeed"),
+                                     QStringLiteral("displaySettings_ShowUridiumPH"),
+                                     QStringLiteral("displaySettings_Deaths"),
+                                     QStringLiteral("displaySettings_Cargo"),
+                                     QStringLiteral("displaySettings_RefreshCounter"),
+                                     QStringLiteral("displaySettings_upgradedLasers"),
+                                     QStringLiteral("displaySettings_RunTime"),
+                                     QStringLiteral("displaySettings_Idle"),
+                                     QStringLiteral("displaySettings_RefreshTime"),
+                                     QStringLiteral("displaySettings_DiminishingReturns"),
+                                     QStringLiteral("displaySettings_showCollectables")};
     return keys;
 }
 
 QString* ViewOptions::remembered(const QString& key)
 {
     ViewSwitches& s = switches;
-    if (key == u"displaySettings_background") return &s.background;
-    if (key == u"displaySettings_ShowMap") return &s.showMap;
-    if (key == u"displaySettings_ShowSpeed") return &s.showSpeed;
-    if (key == u"displaySettings_ShowUridiumPH") return &s.showUridiumPH;
-    if (key == u"displaySettings_Deaths") return &s.deaths;
-    if (key == u"displaySettings_Cargo") return &s.cargo;
-    if (key == u"displaySettings_RefreshCounter") return &s.refreshCounter;
-    if (key == u"displaySettings_upgradedLasers") return &s.upgradedLasers;
-    if (key == u"displaySettings_RunTime") return &s.runTime;
-    if (key == u"displaySettings_Idle") return &s.idle;
-    if (key == u"displaySettings_RefreshTime") return &s.refreshTime;
-    if (key == u"displaySettings_DiminishingReturns") return &s.diminishingReturns;
-    if (key == u"displaySettings_showCollectables") return &s.showCollectables;
+    if (key == u"displaySettings_background")
+        return &s.background;
+    if (key == u"displaySettings_ShowMap")
+        return &s.showMap;
+    if (key == u"displaySettings_ShowSpeed")
+        return &s.showSpeed;
+    if (key == u"displaySettings_ShowUridiumPH")
+        return &s.showUridiumPH;
+    if (key == u"displaySettings_Deaths")
+        return &s.deaths;
+    if (key == u"displaySettings_Cargo")
+        return &s.cargo;
+    if (key == u"displaySettings_RefreshCounter")
+        return &s.refreshCounter;
+    if (key == u"displaySettings_upgradedLasers")
+        return &s.upgradedLasers;
+    if (key == u"displaySettings_RunTime")
+        return &s.runTime;
+    if (key == u"displaySettings_Idle")
+        return &s.idle;
+    if (key == u"displaySettings_RefreshTime")
+        return &s.refreshTime;
+    if (key == u"displaySettings_DiminishingReturns")
+        return &s.diminishingReturns;
+    if (key == u"displaySettings_showCollectables")
+        return &s.showCollectables;
     return nullptr;
 }
 
@@ -109,11 +127,16 @@ bool ViewOptions::save(const QString& settingsFile) const
 bool ViewOptions::checked(const QString& menu) const
 {
     const ViewSwitches& s = switches;
-    if (menu == u"NpcName_MM") return s.npcNames;
-    if (menu == u"Menu_ShowShipType") return s.shipType;
-    if (menu == u"menu_showBoxType") return s.boxNames;
-    if (menu == u"menu_showBootyType") return s.bootyNames;
-    if (menu == u"MenuTargetInfoInMinimap") return s.targetInfo;
+    if (menu == u"NpcName_MM")
+        return s.npcNames;
+    if (menu == u"Menu_ShowShipType")
+        return s.shipType;
+    if (menu == u"menu_showBoxType")
+        return s.boxNames;
+    if (menu == u"menu_showBootyType")
+        return s.bootyNames;
+    if (menu == u"MenuTargetInfoInMinimap")
+        return s.targetInfo;
     for (const ViewMenuItem& item : viewMenuItems()) {
         if (item.key && menu == QLatin1String(item.menu))
             return ViewSwitches::on(*remembered(QString::fromLatin1(item.key)));
@@ -124,11 +147,26 @@ bool ViewOptions::checked(const QString& menu) const
 bool ViewOptions::toggle(const QString& menu)
 {
     ViewSwitches& s = switches;
-    if (menu == u"NpcName_MM") { s.npcNames = !s.npcNames; return true; }
-    if (menu == u"Menu_ShowShipType") { s.shipType = !s.shipType; return true; }
-    if (menu == u"menu_showBoxType") { s.boxNames = !s.boxNames; return true; }
-    if (menu == u"menu_showBootyType") { s.bootyNames = !s.bootyNames; return true; }
-    if (menu == u"MenuTargetInfoInMinimap") { s.targetInfo = !s.targetInfo; return true; }
+    if (menu == u"NpcName_MM") {
+        s.npcNames = !s.npcNames;
+        return true;
+    }
+    if (menu == u"Menu_ShowShipType") {
+        s.shipType = !s.shipType;
+        return true;
+    }
+    if (menu == u"menu_showBoxType") {
+        s.boxNames = !s.boxNames;
+        return true;
+    }
+    if (menu == u"menu_showBootyType") {
+        s.bootyNames = !s.bootyNames;
+        return true;
+    }
+    if (menu == u"MenuTargetInfoInMinimap") {
+        s.targetInfo = !s.targetInfo;
+        return true;
+    }
     for (const ViewMenuItem& item : viewMenuItems()) {
         if (item.key && menu == QLatin1String(item.menu)) {
             QString* v = remembered(QString::fromLatin1(item.key));

@@ -24,11 +24,11 @@ struct ViewSwitches {
     QString refreshCounter = QStringLiteral("0");
     QString refreshTime = QStringLiteral("0");
     // Run only.
-    bool npcNames = false;     // "Npc name"
-    bool shipType = false;     // "Ship type"
-    bool boxNames = false;     // "Box name"
-    bool bootyNames = false;   // "Booty name"
-    bool targetInfo = false;   // "Target HP/SHD"
+    bool npcNames = false;   // "Npc name"
+    bool shipType = false;   // "Ship type"
+    bool boxNames = false;   // "Box name"
+    bool bootyNames = false; // "Booty name"
+    bool targetInfo = false; // "Target HP/SHD"
 
     static bool on(const QString& s) { return s == u"1"; }
     bool operator==(const ViewSwitches&) const = default;

@@ -14,8 +14,9 @@ using namespace Qt::StringLiterals;
 
 QString zoneItem(const ZoneRect& z)
 {
-    return u"<X1>"_s + QString::number(z.x1) + u"</X1><Y1>"_s + QString::number(z.y1) + u"</Y1><X2>"_s +
-           QString::number(z.x2) + u"</X2><Y2>"_s + QString::number(z.y2) + u"</Y2>"_s;
+    return u"<X1>"_s + QString::number(z.x1) + u"</X1><Y1>"_s + QString::number(z.y1) +
+           u"</Y1><X2>"_s + QString::number(z.x2) + u"</X2><Y2>"_s + QString::number(z.y2) +
+           u"</Y2>"_s;
 }
 
 QList<ZoneRect> readZoneItems(QStringView listText)
@@ -48,8 +49,9 @@ ZoneTexts parseZoneFile(QStringView fileText)
 
 QString zoneFileText(const ZoneTexts& texts)
 {
-    return u"<AVOIDED_ZONES>\r\n"_s + reduceLineBreaks(texts.avoided) + u"\r\n</AVOIDED_ZONES>\r\n"_s +
-           u"<PREFERED_ZONES>\r\n"_s + reduceLineBreaks(texts.preferred) + u"\r\n</PREFERED_ZONES>"_s;
+    return u"<AVOIDED_ZONES>\r\n"_s + reduceLineBreaks(texts.avoided) +
+           u"\r\n</AVOIDED_ZONES>\r\n"_s + u"<PREFERED_ZONES>\r\n"_s +
+           reduceLineBreaks(texts.preferred) + u"\r\n</PREFERED_ZONES>"_s;
 }
 
 QString zoneFilePath(const QString& dataFolder, const QString& map)
@@ -76,7 +78,9 @@ void ZonesEditorState::addDrag(bool preferred, QRectF pixels, QSizeF pictureSize
         return;
     ZoneRect z;
     if (mapw.size() > 1) {
-        const auto game = [](std::optional<double> v) { return v ? qint64(std::floor(*v)) : qint64(0); };
+        const auto game = [](std::optional<double> v) {
+            return v ? qint64(std::floor(*v)) : qint64(0);
+        };
         z.x1 = game(minimapToGameX(area.left(), mapw, pictureSize.width()));
         z.y1 = game(minimapToGameY(area.top(), maph, pictureSize.height()));
         z.x2 = game(minimapToGameX(area.right(), mapw, pictureSize.width()));

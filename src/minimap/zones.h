@@ -48,7 +48,8 @@ public:
     // A drag over the picture (pixels, any corner order) on a minimap of this size
     // becomes a zone of the kind. Outside the picture it is clipped; a drag with
     // no area adds nothing. Without a map size all four values are 0.
-    void addDrag(bool preferred, QRectF pixels, QSizeF pictureSize, QStringView mapw, QStringView maph);
+    void addDrag(bool preferred, QRectF pixels, QSizeF pictureSize, QStringView mapw,
+                 QStringView maph);
     void reset();
     // Writes the zone file of the editor's map; false when there is none or the
     // write fails.

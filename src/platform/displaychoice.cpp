@@ -11,8 +11,8 @@ DisplayChoice chooseDisplay(const std::function<QString(const char*)>& env)
     const bool wayland = !env("WAYLAND_DISPLAY").isEmpty() ||
                          env("XDG_SESSION_TYPE").compare(u"wayland", Qt::CaseInsensitive) == 0;
     const bool x = !env("DISPLAY").isEmpty();
-    const QString undocked = QStringLiteral(
-        "The bot browser cannot be docked on this desktop (Wayland without X); it keeps a window of its own.");
+    const QString undocked = QStringLiteral("The bot browser cannot be docked on this desktop "
+                                            "(Wayland without X); it keeps a window of its own.");
     if (!chosen.isEmpty()) {
         // The user's choice stands; only a Wayland platform rules the docking out.
         if (chosen.startsWith(u"wayland")) {
@@ -35,10 +35,10 @@ DisplayChoice chooseDisplay(const std::function<QString(const char*)>& env)
 
 void leaveTilingUndocked(DisplayChoice& choice, const QString& name)
 {
-    static const QStringList tiling{QStringLiteral("i3"),       QStringLiteral("bspwm"),
+    static const QStringList tiling{QStringLiteral("i3"),           QStringLiteral("bspwm"),
                                     QStringLiteral("herbstluftwm"), QStringLiteral("xmonad"),
-                                    QStringLiteral("LG3D"),     QStringLiteral("dwm"),
-                                    QStringLiteral("qtile"),    QStringLiteral("spectrwm")};
+                                    QStringLiteral("LG3D"),         QStringLiteral("dwm"),
+                                    QStringLiteral("qtile"),        QStringLiteral("spectrwm")};
     if (!choice.canDock || !tiling.contains(name.trimmed(), Qt::CaseInsensitive))
         return;
     choice.canDock = false;

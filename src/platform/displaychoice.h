@@ -10,9 +10,9 @@
 namespace velto {
 
 struct DisplayChoice {
-    QString platform;     // to set as QT_QPA_PLATFORM; empty leaves Qt's choice
-    bool canDock = true;  // the browser's window can be put beside ours
-    QString note;         // said once in the log and in the main window
+    QString platform;    // to set as QT_QPA_PLATFORM; empty leaves Qt's choice
+    bool canDock = true; // the browser's window can be put beside ours
+    QString note;        // said once in the log and in the main window
 };
 
 // env: reads one environment variable (empty when unset).

@@ -468,8 +468,7 @@ void LinuxPlatform::watchNotifier()
     if (!bus.isConnected())
         return;
     const QString service = QStringLiteral("org.freedesktop.Notifications");
-    auto* watcher = new QDBusServiceWatcher(service, bus,
-                                            QDBusServiceWatcher::WatchForOwnerChange);
+    auto* watcher = new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange);
     m_notifierWatch.reset(watcher);
     std::weak_ptr<bool> present = m_notifier;
     QObject::connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, watcher,
@@ -504,8 +503,8 @@ bool LinuxPlatform::notify(const QString& title, const QString& text)
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
     // app name, replaces id, icon, summary, body, actions, hints, timeout (default)
     // The service reads markup in the body; a notice's text is shown as it is.
-    call << QStringLiteral("Velto-tool") << uint(0) << QStringLiteral("net.velto.VeltoTool") << title
-         << text.toHtmlEscaped() << QStringList() << QVariantMap() << int(-1);
+    call << QStringLiteral("Velto-tool") << uint(0) << QStringLiteral("net.velto.VeltoTool")
+         << title << text.toHtmlEscaped() << QStringList() << QVariantMap() << int(-1);
     // Sent without waiting: a slow desktop never holds the tool.
     return bus.send(call);
 }

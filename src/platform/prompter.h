@@ -10,7 +10,14 @@ namespace velto {
 enum class MsgIcon { None, Information, Warning, Critical, Question };
 // SaveDiscardCancel answers Yes for Save and No for Discard; SaveDiscardShowCancel
 // has "Show changes" as well, answered Show.
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, SaveDiscardCancel, SaveDiscardShowCancel };
+enum class MsgButtons {
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel,
+    SaveDiscardCancel,
+    SaveDiscardShowCancel
+};
 enum class MsgAnswer { Ok, Cancel, Yes, No, Show };
 
 class Prompter {

@@ -106,7 +106,8 @@ uint32_t gravityOf(xcb_connection_t* c, xcb_window_t w)
     constexpr uint32_t kGravityGiven = 1u << 9; // PWinGravity
     uint32_t gravity = XCB_GRAVITY_NORTH_WEST;
     xcb_get_property_reply_t* r = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr);
+        c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18),
+        nullptr);
     if (r && r->format == 32 && xcb_get_property_value_length(r) >= 18 * 4) {
         const auto* hints = static_cast<const uint32_t*>(xcb_get_property_value(r));
         if (hints[0] & kGravityGiven)
@@ -118,8 +119,8 @@ uint32_t gravityOf(xcb_connection_t* c, xcb_window_t w)
 
 std::optional<QPoint> onScreen(xcb_connection_t* c, xcb_window_t w)
 {
-    xcb_translate_coordinates_reply_t* t =
-        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, rootOf(c), 0, 0), nullptr);
+    xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, w, rootOf(c), 0, 0), nullptr);
     if (!t)
         return std::nullopt;
     const QPoint p(t->dst_x, t->dst_y);
@@ -133,7 +134,8 @@ std::optional<QPoint> onScreen(xcb_connection_t* c, xcb_window_t w)
 // application's own X connection as they pass through the event loop.
 class X11Windows::Watch : public QAbstractNativeEventFilter {
 public:
-    Watch(xcb_connection_t* c, xcb_window_t client, xcb_window_t frame, std::function<void()> changed)
+    Watch(xcb_connection_t* c, xcb_window_t client, xcb_window_t frame,
+          std::function<void()> changed)
         : m_c(c), m_client(client), m_frame(frame), m_changed(std::move(changed))
     {
         select(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
@@ -183,19 +185,20 @@ public:
         // X server itself.
         if (!m_posted) {
             m_posted = true;
-            QTimer::singleShot(0, qApp, [guard = QPointer<QCoreApplication>(qApp), this, alive = m_token] {
-                if (!guard || !*alive)
-                    return;
-                m_posted = false;
-                if (m_reframe && m_alive) {
-                    m_reframe = false;
-                    const xcb_window_t frame = topLevelOf(m_c, m_client);
-                    m_frame = frame == m_client ? xcb_window_t(XCB_WINDOW_NONE) : frame;
-                    select(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
-                }
-                if (m_changed)
-                    m_changed();
-            });
+            QTimer::singleShot(
+                0, qApp, [guard = QPointer<QCoreApplication>(qApp), this, alive = m_token] {
+                    if (!guard || !*alive)
+                        return;
+                    m_posted = false;
+                    if (m_reframe && m_alive) {
+                        m_reframe = false;
+                        const xcb_window_t frame = topLevelOf(m_c, m_client);
+                        m_frame = frame == m_client ? xcb_window_t(XCB_WINDOW_NONE) : frame;
+                        select(XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+                    }
+                    if (m_changed)
+                        m_changed();
+                });
         }
         return false;
     }
@@ -409,7 +412,8 @@ QString windowManagerName()
         free(r);
         return value;
     };
-    const QByteArray check = property(screen->root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
+    const QByteArray check =
+        property(screen->root, atom(c, "_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW);
     if (check.size() != 4)
         return {};
     xcb_window_t wm = 0;

@@ -4,11 +4,11 @@
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <functional>
-#include <memory>
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace velto {

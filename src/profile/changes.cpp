@@ -324,7 +324,8 @@ bool revertChange(const ProfileChange& change, const QString& fileText, Settings
     SectionBodies inFile;
     inFile.readFrom(fileText);
     const QString fileBody = inFile.body(section->tag);
-    sections.setBody(section->tag, rows.rows() == sectionRowsOf(fileBody) ? fileBody : listToText(rows));
+    sections.setBody(section->tag,
+                     rows.rows() == sectionRowsOf(fileBody) ? fileBody : listToText(rows));
     if (!section->listField.isEmpty() && store.has(section->listField))
         store.setList(section->listField, rows);
     if (section->tag == kQuestSectionTag) {

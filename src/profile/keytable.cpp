@@ -265,8 +265,7 @@ const QList<KeyRow>& buildTable()
                 w.line(r.key, flag(s.state(r.fields[0]) == 1));
                 return true;
             },
-            Load::Custom,
-            loadBoxAndValue);
+            Load::Custom, loadBoxAndValue);
         t << customKey(
             "CubikonMode",
             names({"values.cubikonModeFlag", "frmSettings_Cubikon.activateCubikonMode"}),
@@ -276,8 +275,7 @@ const QList<KeyRow>& buildTable()
                     w.line(r.key, v);
                 return true;
             },
-            Load::Custom,
-            loadBoxAndValue);
+            Load::Custom, loadBoxAndValue);
         t << textKey(
                  "RSBDelay", "frmMiscellaneous.txtRSBDelay",
                  +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
@@ -488,7 +486,8 @@ const QList<KeyRow>& buildTable()
             "eternalCornersISHWave", names({"frmGG_EternalBL_Settings.txt_EternalISHCornersWave"}),
             +[](const KeyRow& r, SettingsStore& s, BlockWriter& w) {
                 // This one key has always been written with a blank after "=".
-                w.raw(QStringLiteral("\r\n") + r.key + QStringLiteral("= ") + withoutSectionTags(s.text(r.fields[0])));
+                w.raw(QStringLiteral("\r\n") + r.key + QStringLiteral("= ") +
+                      withoutSectionTags(s.text(r.fields[0])));
                 return true;
             },
             Load::Text);
@@ -682,8 +681,10 @@ const QList<KeyRow>& buildTable()
           << flagKey("wartool_ATNpc", "frmWarToolSettings.OptionAT_Npc", Load::OnlyOn);
 
         // GoP gate, Behemoth killer, further war tool keys and labyrinth
-        const LoadFn upperCase = +[](const KeyRow& r, SettingsStore& s, const QString& v,
-                                     const LoadEnv&) { s.setText(r.fields[0], upperCaseInPage(v)); };
+        const LoadFn upperCase =
+            +[](const KeyRow& r, SettingsStore& s, const QString& v, const LoadEnv&) {
+                s.setText(r.fields[0], upperCaseInPage(v));
+            };
         t << flagKey("GoP_RCB140", "frmGG_GoP_Settings.CheckUseRCB140", Load::A)
           << flagKey("GoPNormal", "frmGG_GoP_Settings.optionGOPNormal", Load::A)
           << flagKey("GoPEasy", "frmGG_GoP_Settings.optionGOPEasy", Load::A)
@@ -762,7 +763,9 @@ void BlockWriter::line(QStringView key, QStringView value)
     // A section's tag would pass for the section.
     if (value.contains(u'\r') || value.contains(u'\n') || value.contains(u'<')) {
         QString flat = value.toString();
-        flat.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+        flat.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+            .replace(u'\r', u' ')
+            .replace(u'\n', u' ');
         m_text += withoutSectionTags(flat);
         return;
     }

@@ -14,7 +14,8 @@ int main(int argc, char** argv)
 {
     using namespace velto;
     if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: velto-make-blank-profile <blank profile> [<working profile>]\n");
+        std::fprintf(stderr,
+                     "usage: velto-make-blank-profile <blank profile> [<working profile>]\n");
         return 2;
     }
     SettingsStore store(allForms());

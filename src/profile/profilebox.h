@@ -10,8 +10,8 @@
 
 #include "history.h"
 
-#include <QDateTime>
 #include "changes.h"
+#include <QDateTime>
 
 #include <QString>
 #include <functional>

@@ -7,11 +7,12 @@ FieldDef check(const QString& control, const QString& caption, int initial)
     return {control, FieldKind::Check, caption, QString::number(initial), {}, {}, {}};
 }
 
-FieldDef option(const QString& control, const QString& caption, const QString& group,
-                bool selected)
+FieldDef option(const QString& control, const QString& caption, const QString& group, bool selected)
 {
-    return {control, FieldKind::Option, caption, selected ? QStringLiteral("1") : QStringLiteral("0"),
-            {}, group, {}};
+    return {control, FieldKind::Option,
+            caption, selected ? QStringLiteral("1") : QStringLiteral("0"),
+            {},      group,
+            {}};
 }
 
 FieldDef text(const QString& control, const QString& initial, const QString& caption)

@@ -25,14 +25,14 @@ enum class FieldKind {
 };
 
 struct FieldDef {
-    QString control;   // object name of the control
+    QString control; // object name of the control
     FieldKind kind = FieldKind::Text;
-    QString caption;   // design caption (check boxes, options, labels)
-    QString initial;   // Check/Option: "0","1","2"; others: the text
-    QStringList items; // combo items, check-list rows
-    QString group;     // Option: its exclusive group; Percent: the label control
-    QString tip;       // tool tip
-    QString section;   // the page of its window it sits on; empty: always in sight
+    QString caption;     // design caption (check boxes, options, labels)
+    QString initial;     // Check/Option: "0","1","2"; others: the text
+    QStringList items;   // combo items, check-list rows
+    QString group;       // Option: its exclusive group; Percent: the label control
+    QString tip;         // tool tip
+    QString section;     // the page of its window it sits on; empty: always in sight
     bool hidden = false; // kept for the profile, but no window ever shows it
 };
 

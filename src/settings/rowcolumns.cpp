@@ -13,12 +13,23 @@ namespace {
 const QStringList& ownTags(RowFormat format)
 {
     static const QStringList none;
-    static const QStringList npc{u"npc"_s,          u"Distance"_s,      u"Ammo"_s,
-                                 u"Priority"_s,     u"Circles"_s,       u"Formation"_s,
-                                 u"targetOutsideGrid"_s, u"SAB"_s,      u"SabHeroShd"_s,
-                                 u"S"_s,            u"ChaseNpc"_s,      u"RSB"_s,
-                                 u"DragToPortal"_s, u"EnergyLeech"_s,   u"CargoBox"_s,
-                                 u"AggresiveConf"_s, u"AggresiveFormation"_s,
+    static const QStringList npc{u"npc"_s,
+                                 u"Distance"_s,
+                                 u"Ammo"_s,
+                                 u"Priority"_s,
+                                 u"Circles"_s,
+                                 u"Formation"_s,
+                                 u"targetOutsideGrid"_s,
+                                 u"SAB"_s,
+                                 u"SabHeroShd"_s,
+                                 u"S"_s,
+                                 u"ChaseNpc"_s,
+                                 u"RSB"_s,
+                                 u"DragToPortal"_s,
+                                 u"EnergyLeech"_s,
+                                 u"CargoBox"_s,
+                                 u"AggresiveConf"_s,
+                                 u"AggresiveFormation"_s,
                                  u"ShootTillDeath"_s};
     static const QStringList gate{u"npc"_s, u"Ammo"_s, u"Distance"_s, u"RSB"_s, u"Formation"_s};
     static const QStringList low{u"npc"_s, u"Ammo"_s, u"RSB"_s};

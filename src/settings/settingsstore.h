@@ -76,11 +76,11 @@ private:
     struct Slot {
         FieldDef def;
         QString form;
-        QString text;        // text kinds
-        int state = 0;       // check / option
-        QList<bool> rows;    // check list
-        ListModel list;      // list
-        QStringList items;   // combo items
+        QString text;      // text kinds
+        int state = 0;     // check / option
+        QList<bool> rows;  // check list
+        ListModel list;    // list
+        QStringList items; // combo items
     };
     // slot() warns about a name that is no field; find() is for probing.
     Slot* slot(QStringView field);

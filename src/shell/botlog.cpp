@@ -13,8 +13,7 @@ namespace velto {
 BotLog::BotLog(const AppPaths& paths, const Clock& clock, QObject* parent)
     : QObject(parent), m_logsFolder(paths.logsFolder), m_toolLogName(paths.dailyToolLogName),
       m_clock(clock)
-{
-}
+{}
 
 QString BotLog::botLogPath() const
 {

@@ -70,12 +70,14 @@ void seedDataFolder(const QString& templateFolder, const QString& dataFolder)
         QDir().mkpath(QFileInfo(target).absolutePath());
         // A copy keeps its source's mode; a new file follows the user's mask.
         if (QFile::copy(source, target))
-            QFile::setPermissions(target, masked(QFile::permissions(source) | QFileDevice::WriteOwner));
+            QFile::setPermissions(target,
+                                  masked(QFile::permissions(source) | QFileDevice::WriteOwner));
     }
 }
 
-DataFolderChoice chooseDataFolder(const QString& applicationFolder, const QString& explicitDataFolder,
-                                  const QString& userDataHome, const QString& templateFolder)
+DataFolderChoice chooseDataFolder(const QString& applicationFolder,
+                                  const QString& explicitDataFolder, const QString& userDataHome,
+                                  const QString& templateFolder)
 {
     if (!explicitDataFolder.isEmpty())
         return made(explicitDataFolder, templateFolder);

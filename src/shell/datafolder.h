@@ -19,8 +19,9 @@ struct DataFolderChoice {
 // userDataHome: the user's data location (XDG data home). templateFolder: the
 // installed first-start files; empty or missing: none. Nothing is ever written
 // into the program's folder unless the data stays beside it.
-DataFolderChoice chooseDataFolder(const QString& applicationFolder, const QString& explicitDataFolder,
-                                  const QString& userDataHome, const QString& templateFolder);
+DataFolderChoice chooseDataFolder(const QString& applicationFolder,
+                                  const QString& explicitDataFolder, const QString& userDataHome,
+                                  const QString& templateFolder);
 
 // Copies every file of the template that the data folder lacks; what is there
 // is never replaced. Failures are passed over. The copies follow the user's

@@ -24,10 +24,11 @@ QString withoutTrailingSlash(QString s)
 
 DeploymentSettings DeploymentSettings::load(const QString& dataFolder)
 {
-    const IniDocument doc(readTextFile(dataFolder + u'/' + QLatin1String(kFileName), kMaxSmallFileSize));
+    const IniDocument doc(
+        readTextFile(dataFolder + u'/' + QLatin1String(kFileName), kMaxSmallFileSize));
     DeploymentSettings s;
-    s.serviceAddress = withoutTrailingSlash(
-        pick(doc, "ServiceAddress", "VELTO_SERVICE_ADDRESS", QStringLiteral("http://127.0.0.1:47800")));
+    s.serviceAddress = withoutTrailingSlash(pick(doc, "ServiceAddress", "VELTO_SERVICE_ADDRESS",
+                                                 QStringLiteral("http://127.0.0.1:47800")));
     s.clientHost = withoutTrailingSlash(
         pick(doc, "ClientHost", "VELTO_CLIENT_HOST", QStringLiteral("http://127.0.0.1:47801")));
     s.supportChatLink = pick(doc, "SupportChatLink", "VELTO_SUPPORT_LINK", QString());
@@ -40,8 +41,9 @@ DeploymentSettings DeploymentSettings::load(const QString& dataFolder)
     if (ok && timeout >= kMinHttpTimeoutMs && timeout <= kMaxHttpTimeoutMs) {
         s.httpTimeoutMs = int(timeout);
     } else if (!raw.isEmpty()) {
-        s.warnings << QStringLiteral("deployment.ini: HttpTimeoutMs=%1 is not a number from %2 to %3; "
-                                     "%4 is used")
+        s.warnings << QStringLiteral(
+                          "deployment.ini: HttpTimeoutMs=%1 is not a number from %2 to %3; "
+                          "%4 is used")
                           .arg(raw.left(40))
                           .arg(kMinHttpTimeoutMs)
                           .arg(kMaxHttpTimeoutMs)

@@ -10,8 +10,8 @@
 namespace velto {
 
 struct DeploymentSettings {
-    QString serviceAddress;           // no trailing slash
-    QString clientHost;               // e.g. "http://host", no trailing slash
+    QString serviceAddress; // no trailing slash
+    QString clientHost;     // e.g. "http://host", no trailing slash
     QString supportChatLink;
     QString clearBrowsingDataCommand; // empty: do nothing
     int httpTimeoutMs = kDefaultHttpTimeoutMs;

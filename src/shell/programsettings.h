@@ -7,10 +7,10 @@
 namespace velto {
 
 struct ProgramSettingsValues {
-    bool taskMode = false;        // UseTaskSystem
-    QString defaultProfile;       // DefaultBotProfile
-    QString portalLanguage;       // LoginPortalLanguage
-    bool kaiserBackpage = false;  // UseKaiserBrowser_backpage
+    bool taskMode = false;       // UseTaskSystem
+    QString defaultProfile;      // DefaultBotProfile
+    QString portalLanguage;      // LoginPortalLanguage
+    bool kaiserBackpage = false; // UseKaiserBrowser_backpage
 };
 
 inline constexpr const char* kProgramSettingsFile = "Rorodivar.ini";

@@ -62,7 +62,7 @@ struct SupervisorHooks {
     std::function<void()> play;                          // what Play does
     std::function<void(const QString& text)> showStatus; // the main window's line; empty hides it
     std::function<void(bool counting)> countingChanged;  // a restart waits, or no longer
-    std::function<void(const QString& line)> log;       // the daily tool log
+    std::function<void(const QString& line)> log;        // the daily tool log
     std::function<bool()> holdOff; // true: a restart that is due waits (a question is open)
 };
 

@@ -472,7 +472,8 @@ void RunController::mainWindowMinimised(bool minimised)
 
 std::optional<QPoint> RunController::dockTarget() const
 {
-    if (m_browserPid <= 0 || !m_canDock || !m_hooks.mainWindowFrame || !m_hooks.mainWindowInnerWidth)
+    if (m_browserPid <= 0 || !m_canDock || !m_hooks.mainWindowFrame ||
+        !m_hooks.mainWindowInnerWidth)
         return std::nullopt;
     // In the window system's pixels, as the browser's window is placed: at any
     // scale of the tool's own windows.

@@ -31,7 +31,7 @@ struct RunHooks {
     std::function<QRect()> mainWindowFrame;
     std::function<int()> mainWindowInnerWidth;
     std::function<bool()> mainWindowMaximised;
-    std::function<void()> statisticsTick;     // TimerFiles
+    std::function<void()> statisticsTick;           // TimerFiles
     std::function<void(const QString&)> cannotPlay; // why a Play started nothing, and what to do
 };
 

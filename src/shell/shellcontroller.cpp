@@ -64,17 +64,18 @@ void ShellController::watchFiles()
     const bool logs = m_watcher->addPath(m_paths.logsFolder);
     const bool data = m_watcher->addPath(m_paths.dataFolder);
     watchBotLog();
-    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this, watchBotLog](const QString& folder) {
-        if (folder == m_paths.logsFolder) {
-            // The bot log made, deleted or replaced. The copy each refresh makes
-            // beside it counts too, once: the refresh after it finds the log as
-            // it was and touches nothing.
-            watchBotLog();
-            m_scheduler.dataArrivedFor(Scheduler::LogRefresh);
-        }
-        if (folder == m_paths.dataFolder)
-            m_scheduler.dataArrivedFor(Scheduler::ErrorFileCheck);
-    });
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this,
+            [this, watchBotLog](const QString& folder) {
+                if (folder == m_paths.logsFolder) {
+                    // The bot log made, deleted or replaced. The copy each refresh makes
+                    // beside it counts too, once: the refresh after it finds the log as
+                    // it was and touches nothing.
+                    watchBotLog();
+                    m_scheduler.dataArrivedFor(Scheduler::LogRefresh);
+                }
+                if (folder == m_paths.dataFolder)
+                    m_scheduler.dataArrivedFor(Scheduler::ErrorFileCheck);
+            });
     connect(m_watcher, &QFileSystemWatcher::fileChanged, this, [this, watchBotLog] {
         watchBotLog(); // replaced files drop out of the watch
         m_scheduler.dataArrivedFor(Scheduler::LogRefresh);

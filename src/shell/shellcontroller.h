@@ -19,14 +19,14 @@ class Prompter;
 struct MessageTexts;
 
 struct ShellHooks {
-    std::function<void()> statusPass;          // read the latest frame, draw
-    std::function<void()> reloadSavedPlayers;  // the group file announced new players
-    std::function<void()> pauseBot;            // shutdown: pause first
-    std::function<void()> stopBrowser;         // shutdown: then stop the browser
-    std::function<void()> saveLanguage;        // shutdown: the language choice
-    std::function<void()> saveViewSwitches;    // shutdown: the map view switches
-    std::function<bool()> browserRunning;      // a browser process id is known
-    std::function<void()> clientVersionError;  // the engine's settings error, before its dialog
+    std::function<void()> statusPass;         // read the latest frame, draw
+    std::function<void()> reloadSavedPlayers; // the group file announced new players
+    std::function<void()> pauseBot;           // shutdown: pause first
+    std::function<void()> stopBrowser;        // shutdown: then stop the browser
+    std::function<void()> saveLanguage;       // shutdown: the language choice
+    std::function<void()> saveViewSwitches;   // shutdown: the map view switches
+    std::function<bool()> browserRunning;     // a browser process id is known
+    std::function<void()> clientVersionError; // the engine's settings error, before its dialog
 };
 
 class ShellController : public QObject {

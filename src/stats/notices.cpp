@@ -84,7 +84,8 @@ void Notices::tell(NoticeKind kind, const QString& title, const QString& text)
     const bool phone = sendWebhook && switches.webhookOn(kind);
     if (log)
         log(QStringLiteral("Notice%1: %2: %3")
-                .arg(on || phone ? (tooSoon ? QStringLiteral(" (not on the desktop: one of its kind a minute)")
+                .arg(on || phone ? (tooSoon ? QStringLiteral(
+                                                  " (not on the desktop: one of its kind a minute)")
                                             : QString())
                      : tooSoon   ? QStringLiteral(" (one of its kind a minute)")
                                  : QStringLiteral(" (off)"),

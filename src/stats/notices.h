@@ -14,9 +14,9 @@
 namespace velto {
 
 enum class NoticeKind { BotStopped, ErrorShown, DeathLimit, Restarting, GaveUp, Summary };
-inline constexpr std::array<NoticeKind, 6> kNoticeKinds{NoticeKind::BotStopped, NoticeKind::ErrorShown,
-                                                        NoticeKind::DeathLimit, NoticeKind::Restarting,
-                                                        NoticeKind::GaveUp, NoticeKind::Summary};
+inline constexpr std::array<NoticeKind, 6> kNoticeKinds{
+    NoticeKind::BotStopped, NoticeKind::ErrorShown, NoticeKind::DeathLimit,
+    NoticeKind::Restarting, NoticeKind::GaveUp,     NoticeKind::Summary};
 
 inline constexpr const char* kNoticesSection = "Notifications";
 

@@ -33,8 +33,7 @@ QString number(double v)
 
 SessionSamples::SessionSamples(QStringList keys, int capacity)
     : m_keys(std::move(keys)), m_capacity(qMax(capacity, 4))
-{
-}
+{}
 
 void SessionSamples::reset(const QDateTime& start)
 {
@@ -169,8 +168,9 @@ SessionSummary summariseSamples(const SessionSamples& samples)
 QString statisticCaption(const QString& key)
 {
     static const QHash<QString, QString> captions{
-        {u"xp"_s, u"Experience"_s},   {u"hon"_s, u"Honour"_s},       {u"uridium"_s, u"Uridium"_s},
-        {u"credits"_s, u"Credits"_s}, {u"revive_counter"_s, u"Deaths"_s}, {u"GG3"_s, u"GG energy"_s},
+        {u"xp"_s, u"Experience"_s},         {u"hon"_s, u"Honour"_s},
+        {u"uridium"_s, u"Uridium"_s},       {u"credits"_s, u"Credits"_s},
+        {u"revive_counter"_s, u"Deaths"_s}, {u"GG3"_s, u"GG energy"_s},
         {u"RP3"_s, u"Research points"_s}};
     if (captions.contains(key))
         return captions.value(key);
@@ -192,7 +192,8 @@ QString summaryText(const SessionSummary& s)
         if (s.totals[i] == 0)
             continue;
         text += QStringLiteral("; %1 %2 (%3/h)")
-                    .arg(statisticCaption(s.keys[i]), number(s.totals[i]), number(std::round(s.rates[i])));
+                    .arg(statisticCaption(s.keys[i]), number(s.totals[i]),
+                         number(std::round(s.rates[i])));
     }
     return text + QStringLiteral("; deaths %1").arg(s.deaths);
 }
@@ -252,7 +253,8 @@ QList<SessionSummary> readSessions(const QString& text)
         const QStringList f = line.split(u',');
         if (f.value(0) == u"start") { // a header: the keys its lines hold
             keys.clear();
-            for (qsizetype i = 4; i < f.size() && !f[i].endsWith(u"_per_hour") && f[i] != u"ended"; ++i)
+            for (qsizetype i = 4; i < f.size() && !f[i].endsWith(u"_per_hour") && f[i] != u"ended";
+                 ++i)
                 keys << f[i];
             continue;
         }

@@ -13,8 +13,8 @@
 namespace velto {
 
 struct Sample {
-    qint64 seconds = 0;    // since the session started
-    QList<double> values;  // one per key of the series, in its order
+    qint64 seconds = 0;   // since the session started
+    QList<double> values; // one per key of the series, in its order
 };
 
 class SessionSamples {
@@ -53,7 +53,7 @@ private:
     int m_capacity;
     QDateTime m_start;
     QList<Sample> m_samples;
-    qint64 m_stride = 1; // seconds between kept samples, doubled at each thinning
+    qint64 m_stride = 1;     // seconds between kept samples, doubled at each thinning
     QList<double> m_offsets; // per key: what counters that began anew had counted
     int m_backwardsRun = 0;  // ticks in a row that went backwards
 };

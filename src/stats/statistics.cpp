@@ -44,30 +44,75 @@ qint64 elapsedMinutes(const QDateTime& start, const QDateTime& end)
     if (!start.isValid() || !end.isValid())
         return 0;
     auto minuteOf = [](const QDateTime& t) {
-        return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())).toSecsSinceEpoch() / 60;
+        return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute())).toSecsSinceEpoch() /
+               60;
     };
     return minuteOf(end) - minuteOf(start);
 }
 
 namespace {
 // Values the tool reads as numbers; a text that is no number keeps the old value.
-const char* const kNumbers[] = {
-    "GG2", "GG3", "RP3", "xp", "hon", "total_uridium", "uridium", "credits", "total_lcb10",
-    "total_mcb25", "total_mcb50", "total_ucb100", "total_sab", "ammo_lcb10", "ammo_mcb25",
-    "ammo_mcb50", "ammo_ucb100", "ammo_sab", "total_rinusk", "resource_rinusk", "total_dscoin",
-    "resource_darksilvercoin", "total_bltrace", "resource_bltrace", "total_aurus", "resource_aurus",
-    "total_eternalf", "resource_eternalf", "total_bifenon", "resource_bifenon",
-    "total_hybrid_alloy", "resource_hybrid_alloy", "total_scrap", "resource_scrap", "total_agate",
-    "resource_agate", "total_mocosum", "resource_mocosum", "total_plasmide", "resource_plasmide"};
+const char* const kNumbers[] = {"GG2",
+                                "GG3",
+                                "RP3",
+                                "xp",
+                                "hon",
+                                "total_uridium",
+                                "uridium",
+                                "credits",
+                                "total_lcb10",
+                                "total_mcb25",
+                                "total_mcb50",
+                                "total_ucb100",
+                                "total_sab",
+                                "ammo_lcb10",
+                                "ammo_mcb25",
+                                "ammo_mcb50",
+                                "ammo_ucb100",
+                                "ammo_sab",
+                                "total_rinusk",
+                                "resource_rinusk",
+                                "total_dscoin",
+                                "resource_darksilvercoin",
+                                "total_bltrace",
+                                "resource_bltrace",
+                                "total_aurus",
+                                "resource_aurus",
+                                "total_eternalf",
+                                "resource_eternalf",
+                                "total_bifenon",
+                                "resource_bifenon",
+                                "total_hybrid_alloy",
+                                "resource_hybrid_alloy",
+                                "total_scrap",
+                                "resource_scrap",
+                                "total_agate",
+                                "resource_agate",
+                                "total_mocosum",
+                                "resource_mocosum",
+                                "total_plasmide",
+                                "resource_plasmide"};
 const char* const kAccountTags[] = {"GG2", "GG3", "RP2", "RP3", "RN"};
 const char* const kAccountTexts[] = {"RP2", "RN"};
 const char* const kBracketTexts[] = {"total_xp", "total_hon", "total_credits", "revive_counter",
                                      "refresh_counter"};
-const char* const kRates[] = {"resource_rinusk", "resource_bltrace", "resource_aurus",
-                              "resource_eternalf", "resource_bifenon", "resource_hybrid_alloy",
-                              "resource_scrap", "resource_mocosum", "resource_plasmide",
-                              "resource_darksilvercoin", "resource_agate", "uridium", "hon", "xp",
-                              "GG3", "RP3", "credits"};
+const char* const kRates[] = {"resource_rinusk",
+                              "resource_bltrace",
+                              "resource_aurus",
+                              "resource_eternalf",
+                              "resource_bifenon",
+                              "resource_hybrid_alloy",
+                              "resource_scrap",
+                              "resource_mocosum",
+                              "resource_plasmide",
+                              "resource_darksilvercoin",
+                              "resource_agate",
+                              "uridium",
+                              "hon",
+                              "xp",
+                              "GG3",
+                              "RP3",
+                              "credits"};
 const char* const kGateNumbers[] = {"GG_A", "GG_B", "GG_G", "GG_E", "GG_Z", "GG_K", "GG_L"};
 const char* const kGateTexts[] = {"GG_VOUCHERS_COLLECTED", "GG_LOGFILES_COLLECTED",
                                   "GG_XENOMIT_COLLECTED", "GG_ROCKETS_COLLECTED"};
@@ -99,8 +144,7 @@ SessionStatistics::SessionStatistics(QString dataFolder, const Clock& clock)
       m_bot(m_data + QStringLiteral("/BOT_STATS.json"), kMaxStatisticsFileSize),
       m_gates(m_data + QStringLiteral("/bot_statistics.json"), kMaxStatisticsFileSize),
       m_samples(sampledKeys())
-{
-}
+{}
 
 bool SessionStatistics::refresh(WatchedFile& file, bool& reported)
 {

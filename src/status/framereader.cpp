@@ -275,9 +275,7 @@ std::optional<double> parseNumber(QStringView text)
     if (i == n && i > mantissa)
         return negative ? -double(whole) : double(whole);
 
-    const auto digit = [&](qsizetype k) {
-        return k < n && text[k] >= u'0' && text[k] <= u'9';
-    };
+    const auto digit = [&](qsizetype k) { return k < n && text[k] >= u'0' && text[k] <= u'9'; };
     i = mantissa;
     qsizetype digits = 0;
     for (; digit(i); ++i)

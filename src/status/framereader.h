@@ -72,8 +72,7 @@ bool containsText(QStringView text, QStringView part);
 
 // The items of a list value ("|" between them) that pass the presence test:
 // an item counts when it contains presence. f(QStringView item) runs for each.
-template <typename F>
-void forEachItem(QStringView list, QStringView presence, F&& f)
+template <typename F> void forEachItem(QStringView list, QStringView presence, F&& f)
 {
     qsizetype start = 0;
     while (start <= list.size()) {
@@ -88,14 +87,12 @@ void forEachItem(QStringView list, QStringView presence, F&& f)
 }
 
 // The fields of list items, read in one pass per item.
-template <std::size_t N>
-struct ItemFields {
+template <std::size_t N> struct ItemFields {
     std::array<QStringView, N> v{};
     QStringView operator[](std::size_t i) const { return v[i]; }
 };
 
-template <std::size_t N>
-ItemFields<N> readItem(const TagReader& reader, QStringView item)
+template <std::size_t N> ItemFields<N> readItem(const TagReader& reader, QStringView item)
 {
     ItemFields<N> out;
     Q_ASSERT(reader.size() == qsizetype(N));

@@ -5,9 +5,7 @@
 
 namespace velto {
 
-StatusPass::StatusPass(EngineLinks& links) : m_links(links)
-{
-}
+StatusPass::StatusPass(EngineLinks& links) : m_links(links) {}
 
 void StatusPass::run()
 {

@@ -16,8 +16,8 @@ class StatusPass {
 public:
     explicit StatusPass(EngineLinks& links);
 
-    std::function<bool()> minimised;                     // the main window is minimised
-    std::function<void(const QString&)> statusFrame;     // read and draw a status frame
+    std::function<bool()> minimised;                 // the main window is minimised
+    std::function<void(const QString&)> statusFrame; // read and draw a status frame
 
     // processStatusFrame(lastClientText)
     void run();

@@ -31,7 +31,6 @@ class StatusProcessor {
 public:
     explicit StatusProcessor(SessionStatus& status, MinimapSink* minimap = nullptr);
 
-
     // For a status frame while the main window is not minimised.
     void processStatusFrame(const QString& text);
 

@@ -3,14 +3,14 @@
 
 #include <QByteArray>
 #include <QString>
-#include <functional>
 #include <QStringView>
+#include <functional>
 
 namespace velto {
 
 // Size limits by the kind of file: what is larger is no file of that kind.
 inline constexpr qint64 kMaxTextFileSize = qint64(64) * 1024 * 1024; // profiles and the rest
-inline constexpr qint64 kMaxSmallFileSize = qint64(1024) * 1024;     // records, pid and choice files
+inline constexpr qint64 kMaxSmallFileSize = qint64(1024) * 1024; // records, pid and choice files
 inline constexpr qint64 kMaxStatisticsFileSize = qint64(16) * 1024 * 1024;
 
 enum class ReadResult { Ok, Missing, NotAFile, TooLarge, Unreadable };

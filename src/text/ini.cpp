@@ -133,8 +133,7 @@ QString IniDocument::text() const
     return m_lines.join(QStringLiteral("\r\n"));
 }
 
-QString readIniValue(QStringView section, QStringView key, const QString& file,
-                     QString* error)
+QString readIniValue(QStringView section, QStringView key, const QString& file, QString* error)
 {
     QByteArray bytes;
     const ReadResult read = readFileBytes(file, kMaxTextFileSize, bytes);

@@ -156,30 +156,30 @@ int fitListScrollWidth(const ListModel& list, const std::function<int(const QStr
 const QStringList& formationNames()
 {
     static const QStringList names = {
-        QStringLiteral("Standard"),       QStringLiteral("Drill"),
-        QStringLiteral("Heart"),          QStringLiteral("Moth"),
-        QStringLiteral("Veteran"),        QStringLiteral("Double Wheel"),
-        QStringLiteral("Star"),           QStringLiteral("Pincer"),
-        QStringLiteral("Diamond"),        QStringLiteral("Double Chevron"),
-        QStringLiteral("Double Arrow"),   QStringLiteral("Turtle"),
-        QStringLiteral("Arrow"),          QStringLiteral("Lance"),
-        QStringLiteral("Crab"),           QStringLiteral("Barrage"),
-        QStringLiteral("Bat"),            QStringLiteral("Ring"),
-        QStringLiteral("Dome"),           QStringLiteral("X-Formation"),
-        QStringLiteral("Wavy"),           QStringLiteral("Mosquito")};
+        QStringLiteral("Standard"),     QStringLiteral("Drill"),
+        QStringLiteral("Heart"),        QStringLiteral("Moth"),
+        QStringLiteral("Veteran"),      QStringLiteral("Double Wheel"),
+        QStringLiteral("Star"),         QStringLiteral("Pincer"),
+        QStringLiteral("Diamond"),      QStringLiteral("Double Chevron"),
+        QStringLiteral("Double Arrow"), QStringLiteral("Turtle"),
+        QStringLiteral("Arrow"),        QStringLiteral("Lance"),
+        QStringLiteral("Crab"),         QStringLiteral("Barrage"),
+        QStringLiteral("Bat"),          QStringLiteral("Ring"),
+        QStringLiteral("Dome"),         QStringLiteral("X-Formation"),
+        QStringLiteral("Wavy"),         QStringLiteral("Mosquito")};
     return names;
 }
 
 const QStringList& ammoNames()
 {
     static const QStringList names = {
-        QStringLiteral("x-1"),     QStringLiteral("x-2"),     QStringLiteral("x-3"),
-        QStringLiteral("x-4"),     QStringLiteral("A-BL"),    QStringLiteral("RB-214"),
+        QStringLiteral("x-1"),     QStringLiteral("x-2"),       QStringLiteral("x-3"),
+        QStringLiteral("x-4"),     QStringLiteral("A-BL"),      QStringLiteral("RB-214"),
         QStringLiteral("JOB-100"), QStringLiteral("INFECTION"), QStringLiteral("EMAA-20"),
-        QStringLiteral("IDB-125"), QStringLiteral("CBO-100"), QStringLiteral("VB-142"),
-        QStringLiteral("SBL-100"), QStringLiteral("CC-A"),    QStringLiteral("CC-B"),
-        QStringLiteral("CC-C"),    QStringLiteral("CC-D"),    QStringLiteral("CC-E"),
-        QStringLiteral("CC-F"),    QStringLiteral("CC-G"),    QStringLiteral("CC-H"),
+        QStringLiteral("IDB-125"), QStringLiteral("CBO-100"),   QStringLiteral("VB-142"),
+        QStringLiteral("SBL-100"), QStringLiteral("CC-A"),      QStringLiteral("CC-B"),
+        QStringLiteral("CC-C"),    QStringLiteral("CC-D"),      QStringLiteral("CC-E"),
+        QStringLiteral("CC-F"),    QStringLiteral("CC-G"),      QStringLiteral("CC-H"),
         QStringLiteral("RSB-75"),  QStringLiteral("SAB")};
     return names;
 }

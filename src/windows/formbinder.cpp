@@ -10,7 +10,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <algorithm>
 #include <QGroupBox>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -22,6 +21,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace velto {
 
@@ -45,7 +45,8 @@ public:
             return true; // two clicks, two toggles
         case QEvent::MouseButtonRelease: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
+            if (mouse->button() != Qt::LeftButton ||
+                !option.rect.contains(mouse->position().toPoint()))
                 return false;
             const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
             return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
@@ -79,9 +80,9 @@ bool carriesValue(const QWidget* w)
 {
     return qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w) ||
            qobject_cast<const QLineEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
-           qobject_cast<const QComboBox*>(w) ||
-           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const PercentBar*>(w) ||
-           qobject_cast<const QGroupBox*>(w) || w->metaObject() == &QLabel::staticMetaObject;
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const PercentBar*>(w) || qobject_cast<const QGroupBox*>(w) ||
+           w->metaObject() == &QLabel::staticMetaObject;
 }
 
 } // namespace
@@ -276,21 +277,22 @@ void FormBinder::connectUser(QObject* object, const QString& field)
         StoreListModel* model = rowsOf(view);
         if (!model || model->isCheckList())
             return;
-        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this, field, view](const QItemSelection& selected, const QItemSelection& deselected) {
-                    if (m_syncing)
-                        return;
-                    m_writing = field;
-                    // One call per row, not per cell of a row.
-                    for (const QModelIndex& i : deselected.indexes())
-                        if (i.column() == 0)
-                            m_store.setRowSelected(field, storedRow(view, i), false);
-                    for (const QModelIndex& i : selected.indexes())
-                        if (i.column() == 0)
-                            m_store.setRowSelected(field, storedRow(view, i), true);
-                    m_writing.clear();
-                    Q_EMIT edited(field.mid(field.indexOf(u'.') + 1));
-                });
+        connect(
+            view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, field, view](const QItemSelection& selected, const QItemSelection& deselected) {
+                if (m_syncing)
+                    return;
+                m_writing = field;
+                // One call per row, not per cell of a row.
+                for (const QModelIndex& i : deselected.indexes())
+                    if (i.column() == 0)
+                        m_store.setRowSelected(field, storedRow(view, i), false);
+                for (const QModelIndex& i : selected.indexes())
+                    if (i.column() == 0)
+                        m_store.setRowSelected(field, storedRow(view, i), true);
+                m_writing.clear();
+                Q_EMIT edited(field.mid(field.indexOf(u'.') + 1));
+            });
     }
 }
 
@@ -315,7 +317,8 @@ void FormBinder::onItemsChanged(const QString& field)
 {
     if (!field.startsWith(m_prefix) && !m_foreign.contains(field))
         return;
-    for (auto it = m_bindings.constFind(field); it != m_bindings.cend() && it.key() == field; ++it) {
+    for (auto it = m_bindings.constFind(field); it != m_bindings.cend() && it.key() == field;
+         ++it) {
         if (it->object && it->target == Target::Value) {
             showItems(it->object, field);
             show(*it, field);
@@ -427,8 +430,9 @@ void FormBinder::show(const Binding& b, const QString& field)
             const int state = m_store.state(field);
             if (state == 2)
                 c->setTristate(true);
-            c->setCheckState(state == 1 ? Qt::Checked
-                                        : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+            c->setCheckState(state == 1   ? Qt::Checked
+                             : state == 2 ? Qt::PartiallyChecked
+                                          : Qt::Unchecked);
             if (state != 2)
                 c->setTristate(false);
         }

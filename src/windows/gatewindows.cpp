@@ -11,12 +11,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QMouseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -31,9 +31,10 @@ const QString kEternal = u"frmGG_EternalBL_Settings"_s;
 
 bool isMenuOrFrameField(const QString& control)
 {
-    static const QStringList own{u"LabelTitle"_s, u"LabelHint"_s, u"list_npc_details"_s,
-                                 u"LabelNpcSettingsTab"_s, u"LabelCustomTab"_s, u"Label_NpcName"_s,
-                                 u"LabelNpc_Ammo"_s, u"LabelNpc_formation"_s, u"LabelNpc_Distance"_s};
+    static const QStringList own{
+        u"LabelTitle"_s,          u"LabelHint"_s,          u"list_npc_details"_s,
+        u"LabelNpcSettingsTab"_s, u"LabelCustomTab"_s,     u"Label_NpcName"_s,
+        u"LabelNpc_Ammo"_s,       u"LabelNpc_formation"_s, u"LabelNpc_Distance"_s};
     return control.startsWith(u"mnu") || own.contains(control);
 }
 
@@ -121,12 +122,13 @@ QWidget* GateSettingsWindow::buildEternalNpcPage()
     auto* g = new QGridLayout(page);
     g->setContentsMargins(0, 0, 0, 0);
     QWidget* list = buildList(page);
-    connect(list->findChild<QAbstractItemView*>(u"list_npc_details"_s), &QAbstractItemView::clicked, this,
-            [this] { showEternalSelection(store()); });
+    connect(list->findChild<QAbstractItemView*>(u"list_npc_details"_s), &QAbstractItemView::clicked,
+            this, [this] { showEternalSelection(store()); });
     g->addWidget(list, 0, 0, 5, 1);
     const FieldWidgets f(store(), m_gate.form, page);
     int r = 0;
-    for (const char16_t* name : {u"Label_NpcName", u"LabelNpc_Ammo", u"LabelNpc_formation", u"LabelNpc_Distance"}) {
+    for (const char16_t* name :
+         {u"Label_NpcName", u"LabelNpc_Ammo", u"LabelNpc_formation", u"LabelNpc_Distance"}) {
         QLabel* label = f.label(QString::fromUtf16(name));
         label->setMinimumWidth(170);
         label->installEventFilter(this);
@@ -205,14 +207,16 @@ void GateSettingsWindow::buildBoosterMenu(QAbstractItemView* boosters)
         QAction* a = priority->addAction(QString::number(n));
         a->setObjectName(u"mnuBoosterPriority_"_s + QString::number(n));
         connect(a, &QAction::triggered, this, [this, field, n] {
-            store().editList(field, [n](ListModel& list) { setBoosterPriority(list, QString::number(n)); });
+            store().editList(
+                field, [n](ListModel& list) { setBoosterPriority(list, QString::number(n)); });
         });
     }
     boosters->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(boosters, &QWidget::customContextMenuRequested, this, [this, boosters, field](QPoint at) {
-        if (store().list(field).hasSelection())
-            m_boosterMenu->popup(boosters->viewport()->mapToGlobal(at));
-    });
+    connect(boosters, &QWidget::customContextMenuRequested, this,
+            [this, boosters, field](QPoint at) {
+                if (store().list(field).hasSelection())
+                    m_boosterMenu->popup(boosters->viewport()->mapToGlobal(at));
+            });
 }
 
 void GateSettingsWindow::openRowMenu(QPoint globalPos)
@@ -290,7 +294,8 @@ void GateSettingsWindow::keepLists()
 {
     windows().storeSection(m_gate.section, m_list);
     if (m_gate.form == kEternal)
-        windows().storeSection(u"ETERNAL_BOOSTERS_SETTINGS", QString(m_gate.form + u".ListEternalBoosters"_s));
+        windows().storeSection(u"ETERNAL_BOOSTERS_SETTINGS",
+                               QString(m_gate.form + u".ListEternalBoosters"_s));
 }
 
 SpinnerWindow::SpinnerWindow(SettingsWindows& windows) : SettingsWindow(windows, u"frmGGSpinner"_s)

@@ -3,8 +3,8 @@
 // (preset rows, options, distance rule, menu variants, Escape), the Eternal
 // window's two pages and booster list, and the spinner window.
 
-#include "settingswindow.h"
 #include "settings/forms/gates_forms.h"
+#include "settingswindow.h"
 
 class QLabel;
 class QListView;

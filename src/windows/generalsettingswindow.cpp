@@ -49,12 +49,10 @@ struct MenuEntry {
     const char16_t* frame;
 };
 constexpr MenuEntry kMenu[] = {
-    {u"btn_general", u"fGeneral"},   {u"btn_repariHP", u"fShip"},
-    {u"btn_grid", u""},              {u"btn_WorkMaps", u"fWorkMap"},
-    {u"btn_keys", u"fKeys"},         {u"btn_Miscellaneous", u""},
-    {u"btn_Collector", u"fCollection"}, {u"btn_npc", u""},
-    {u"btn_Galaxy", u"fGG"},         {u"btn_GroupSystem", u"fGroup"},
-    {u"btn_pet", u"fPET"},
+    {u"btn_general", u"fGeneral"},      {u"btn_repariHP", u"fShip"}, {u"btn_grid", u""},
+    {u"btn_WorkMaps", u"fWorkMap"},     {u"btn_keys", u"fKeys"},     {u"btn_Miscellaneous", u""},
+    {u"btn_Collector", u"fCollection"}, {u"btn_npc", u""},           {u"btn_Galaxy", u"fGG"},
+    {u"btn_GroupSystem", u"fGroup"},    {u"btn_pet", u"fPET"},
 };
 
 // The gate check boxes with the settings button and window of each.
@@ -87,10 +85,14 @@ struct ModuleEntry {
     const char16_t* form;
 };
 constexpr ModuleEntry kModules[] = {
-    {u"btn_FrozenLabyrinth", u"frmLabyrinth"}, {u"btn_assembly", u"frmAssembly"},
-    {u"btn_quests", u"frmQuests"},             {u"btn_behemoth", u""},
-    {u"btn_guardian", u"frmGuardianSettings"}, {u"btn_autolock", u"frmWarToolSettings"},
-    {u"btn_escortMap", u"frmMimesisGateSettings"}, {u"btn_dispatch", u"frmDispatch"},
+    {u"btn_FrozenLabyrinth", u"frmLabyrinth"},
+    {u"btn_assembly", u"frmAssembly"},
+    {u"btn_quests", u"frmQuests"},
+    {u"btn_behemoth", u""},
+    {u"btn_guardian", u"frmGuardianSettings"},
+    {u"btn_autolock", u"frmWarToolSettings"},
+    {u"btn_escortMap", u"frmMimesisGateSettings"},
+    {u"btn_dispatch", u"frmDispatch"},
     {u"btn_cubikonModule", u"frmSettings_Cubikon"},
 };
 
@@ -342,11 +344,13 @@ QWidget* GeneralSettingsWindow::buildShip()
     const FieldWidgets k(store(), kForm, skylab);
     auto* sl = new QGridLayout(skylab);
     sl->addWidget(k.check(u"CheckSendResourcesFromSkylab"_s), 0, 0);
-    sl->addWidget(widgetRow(skylab, {k.text(u"txtResourceAmmount"_s), k.combo(u"ComboResourceToSend"_s, false)}),
+    sl->addWidget(widgetRow(skylab, {k.text(u"txtResourceAmmount"_s),
+                                     k.combo(u"ComboResourceToSend"_s, false)}),
                   0, 1);
     sl->addWidget(k.check(u"CheckInstantSend"_s), 1, 0, 1, 2);
     sl->addWidget(k.label(u"LabelEvery1"_s), 2, 0);
-    sl->addWidget(widgetRow(skylab, {k.text(u"txtMinsTrasferTime"_s), plain(u"minutes"_s, skylab)}), 2, 1);
+    sl->addWidget(widgetRow(skylab, {k.text(u"txtMinsTrasferTime"_s), plain(u"minutes"_s, skylab)}),
+                  2, 1);
     sl->setColumnStretch(1, 1);
     l->addWidget(skylab);
     l->addStretch();
@@ -366,7 +370,8 @@ QWidget* GeneralSettingsWindow::buildTasks()
     g->addWidget(f.label(u"LabelmapTask"_s), 3, 0);
     g->addWidget(f.combo(u"ComboMap_Task"_s, false), 3, 1);
     ImageButton* add = f.imageButton(u"cmd_AddMap"_s, u"add"_s, u"Add task"_s);
-    ImageButton* remove = f.imageButton(u"cmd_DeleteMap"_s, u"delete"_s, u"Delete selected tasks"_s);
+    ImageButton* remove =
+        f.imageButton(u"cmd_DeleteMap"_s, u"delete"_s, u"Delete selected tasks"_s);
     bordersWhileHeld(add);
     bordersWhileHeld(remove);
     connect(add, &ImageButton::clicked, this, [this] { addTask(store()); });
@@ -452,8 +457,9 @@ QWidget* GeneralSettingsWindow::buildKeys()
     });
     g->addWidget(list, 4, 0, 1, 2);
     LabelButton* shootback = f.labelButton(u"cmd_shootbackSettings"_s);
-    connect(shootback, &LabelButton::clicked, this,
-            [this] { openChild(u"frm_shootbackSettings"_s, {2000, 400}); });
+    connect(shootback, &LabelButton::clicked, this, [this] {
+        openChild(u"frm_shootbackSettings"_s, {2000, 400});
+    });
     g->addWidget(widgetRow(p, {shootback}), 5, 0, 1, 2);
     g->setRowStretch(1, 1);
     g->setRowStretch(4, 2);
@@ -466,7 +472,8 @@ QWidget* GeneralSettingsWindow::buildCollection()
     const FieldWidgets f(store(), kForm, p);
     auto* g = new QGridLayout(p);
     const std::pair<const char*, const char16_t*> lists[] = {
-        {"Boxes", u"list_Box_collect"}, {"Booty", u"list_Booty_collect"},
+        {"Boxes", u"list_Box_collect"},
+        {"Booty", u"list_Booty_collect"},
         {"Resources", u"list_Resources_collect"}};
     int c = 0;
     for (const auto& [title, control] : lists) {
@@ -475,9 +482,11 @@ QWidget* GeneralSettingsWindow::buildCollection()
         view->setSelectionMode(QAbstractItemView::NoSelection);
         g->addWidget(view, 1, c++);
     }
-    g->addWidget(widgetRow(p, {f.check(u"CheckCollectWhileShooting"_s), f.text(u"txtCollectWhileShootingRadius"_s)}),
+    g->addWidget(widgetRow(p, {f.check(u"CheckCollectWhileShooting"_s),
+                               f.text(u"txtCollectWhileShootingRadius"_s)}),
                  2, 0, 1, 3);
-    g->addWidget(widgetRow(p, {f.label(u"LabelBootyLimitTitle"_s), f.text(u"txtMaxBotty"_s)}), 3, 0, 1, 3);
+    g->addWidget(widgetRow(p, {f.label(u"LabelBootyLimitTitle"_s), f.text(u"txtMaxBotty"_s)}), 3, 0,
+                 1, 3);
     ImageButton* palladium =
         f.imageButton(u"cmd_PalladiumSettings"_s, u"gear"_s, u"Palladium seller settings"_s);
     auto* title = new LabelButton(QString(), p);
@@ -563,8 +572,9 @@ QWidget* GeneralSettingsWindow::buildGroup()
     auto* g = new QGridLayout(p);
     g->addWidget(f.check(u"CheckGroupEnable"_s), 0, 0, 1, 3);
     g->addWidget(f.check(u"CheckGroupImLeader"_s), 1, 0, 1, 3);
-    g->addWidget(widgetRow(p, {f.check(u"CheckGroupAcceptInvites"_s), f.combo(u"cboGroupLeaderName"_s)}),
-                 2, 0, 1, 3);
+    g->addWidget(
+        widgetRow(p, {f.check(u"CheckGroupAcceptInvites"_s), f.combo(u"cboGroupLeaderName"_s)}), 2,
+        0, 1, 3);
     g->addWidget(f.check(u"CheckAcceptRandomInvites"_s), 3, 0, 1, 3);
     g->addWidget(f.check(u"CheckInviteRandomPlayers"_s), 4, 0, 1, 3);
     g->addWidget(f.check(u"checkKeepGroupOpen"_s), 5, 0, 1, 3);
@@ -584,10 +594,9 @@ QWidget* GeneralSettingsWindow::buildGroup()
     ImageButton* load = f.imageButton(u"cmd_loadCategory"_s, u"load"_s, u"Load the category"_s);
     ImageButton* deleteCategory =
         f.imageButton(u"cmd_DeleteGroupCategory"_s, u"delete"_s, u"Delete the category"_s);
-    ImageButton* categories =
-        f.imageButton(u"btn_categories"_s, u"folder"_s, u"Edit categories"_s);
-    g->addWidget(widgetRow(p, {f.label(u"LabelCategoryTitle"_s), f.combo(u"cboCategories"_s, false), load,
-                         deleteCategory, categories}),
+    ImageButton* categories = f.imageButton(u"btn_categories"_s, u"folder"_s, u"Edit categories"_s);
+    g->addWidget(widgetRow(p, {f.label(u"LabelCategoryTitle"_s), f.combo(u"cboCategories"_s, false),
+                               load, deleteCategory, categories}),
                  8, 0, 1, 3);
     g->setRowStretch(7, 1);
     g->setColumnStretch(0, 1);
@@ -600,7 +609,8 @@ QWidget* GeneralSettingsWindow::buildGroup()
     connect(deleteMember, &ImageButton::clicked, this,
             [this] { deleteMemberFromList(store(), env().groupFolder()); });
     connect(invite, &ImageButton::clicked, this, [this] { addSavedPlayersToInvites(store()); });
-    connect(load, &ImageButton::clicked, this, [this] { loadCategory(store(), env().groupFolder()); });
+    connect(load, &ImageButton::clicked, this,
+            [this] { loadCategory(store(), env().groupFolder()); });
     connect(deleteCategory, &ImageButton::clicked, this,
             [this] { deleteGroupCategory(store(), env().groupFolder(), env().prompter); });
     connect(categories, &ImageButton::clicked, this,
@@ -615,8 +625,8 @@ QWidget* GeneralSettingsWindow::buildPet()
     auto* l = new QVBoxLayout(p);
     l->addWidget(f.check(u"CheckPETUsage"_s));
     l->addWidget(widgetRow(p, {plain(u"Gear:"_s, p), f.combo(u"ComboPETGear"_s, false)}));
-    l->addWidget(widgetRow(p, {f.label(u"LabelCheckPETEveryTitle"_s), f.text(u"TxtCheckPETEvery"_s, 50),
-                         f.label(u"LabelSeconds1"_s)}));
+    l->addWidget(widgetRow(p, {f.label(u"LabelCheckPETEveryTitle"_s),
+                               f.text(u"TxtCheckPETEvery"_s, 50), f.label(u"LabelSeconds1"_s)}));
     auto* kamikaze = new QWidget(p);
     kamikaze->setObjectName(u"FrameKamikazeOptions"_s);
     {
@@ -642,7 +652,8 @@ QWidget* GeneralSettingsWindow::buildPet()
     }
     l->addWidget(locator);
     l->addWidget(widgetRow(p, {f.check(u"CheckBuyPETFuel"_s), f.text(u"txt_PETFuel"_s)}));
-    l->addWidget(widgetRow(p, {f.check(u"CheckPETReviveLimit"_s), f.text(u"TextPETReviveLimit"_s)}));
+    l->addWidget(
+        widgetRow(p, {f.check(u"CheckPETReviveLimit"_s), f.text(u"TextPETReviveLimit"_s)}));
     l->addWidget(f.check(u"checkRepHP_PET"_s));
     l->addWidget(f.check(u"CheckUsePet_ComboHP"_s));
     l->addWidget(f.check(u"CheckNoPETTraveling"_s));
@@ -772,11 +783,14 @@ QWidget* GeneralSettingsWindow::buildProfileBox()
 
 void GeneralSettingsWindow::wireKeys()
 {
-    const auto named = [this](const char* name) { return findChild<QWidget*>(QString::fromLatin1(name)); };
+    const auto named = [this](const char* name) {
+        return findChild<QWidget*>(QString::fromLatin1(name));
+    };
     for (const char* counter : {"TextWaitDead", "TextReviveLimit"}) {
         const QString field = u"frmSettings."_s + QString::fromLatin1(counter);
         onKey(named(counter), Qt::Key_Up, [this, field] { stepCounterField(store(), field, 1); });
-        onKey(named(counter), Qt::Key_Down, [this, field] { stepCounterField(store(), field, -1); });
+        onKey(named(counter), Qt::Key_Down,
+              [this, field] { stepCounterField(store(), field, -1); });
     }
     onKey(named("ComboProfileList2"), Qt::Key_Return, [this] { addTask(store()); });
     onKey(named("ComboCondition1"), Qt::Key_Return, [this] { addEvent(); });

@@ -68,7 +68,7 @@ void PercentBar::paintEvent(QPaintEvent*)
     p.setBrush(kTrack);
     p.drawRoundedRect(track, 3, 3);
     const double share = m_fillTwips < 0 ? percent() / 100.0
-                                          : qMin(1.0, double(m_fillTwips) / qMax(1, m_twipsWidth));
+                                         : qMin(1.0, double(m_fillTwips) / qMax(1, m_twipsWidth));
     if (share > 0) {
         QRectF fill = track.adjusted(1.5, 1.5, -1.5, -1.5);
         fill.setWidth(fill.width() * share);

@@ -6,17 +6,17 @@
 #include "text/color.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
+#include <QVBoxLayout>
 
 #include "rowtable.h"
 #include "settings/rowcolumns.h"
@@ -56,19 +56,21 @@ public:
             if (option->state & State_On) {
                 p->setPen(Qt::NoPen);
                 p->setBrush(mark);
-                p->drawEllipse(r.adjusted(r.width() * 0.27, r.height() * 0.27,
-                                          -r.width() * 0.27, -r.height() * 0.27));
+                p->drawEllipse(r.adjusted(r.width() * 0.27, r.height() * 0.27, -r.width() * 0.27,
+                                          -r.height() * 0.27));
             }
         } else {
             p->drawRoundedRect(r, 2, 2);
             p->setPen(QPen(mark, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             if (option->state & State_On) {
-                const QPointF points[] = {{r.left() + r.width() * 0.2, r.center().y()},
-                                          {r.left() + r.width() * 0.42, r.bottom() - r.height() * 0.22},
-                                          {r.right() - r.width() * 0.18, r.top() + r.height() * 0.22}};
+                const QPointF points[] = {
+                    {r.left() + r.width() * 0.2, r.center().y()},
+                    {r.left() + r.width() * 0.42, r.bottom() - r.height() * 0.22},
+                    {r.right() - r.width() * 0.18, r.top() + r.height() * 0.22}};
                 p->drawPolyline(points, 3);
             } else if (option->state & State_NoChange) {
-                p->drawLine(QPointF(r.left() + 3, r.center().y()), QPointF(r.right() - 3, r.center().y()));
+                p->drawLine(QPointF(r.left() + 3, r.center().y()),
+                            QPointF(r.right() - 3, r.center().y()));
             }
         }
         p->restore();
@@ -124,7 +126,7 @@ QWidget* widgetRow(QWidget* parent, std::initializer_list<QWidget*> widgets, boo
 }
 
 QWidget* fieldLines(QWidget* parent, const SettingsStore& store, const QString& form,
-                     const QList<FieldDef>& fields)
+                    const QList<FieldDef>& fields)
 {
     auto* w = new QWidget(parent);
     auto* v = new QVBoxLayout(w);
@@ -146,7 +148,8 @@ QWidget* fieldLines(QWidget* parent, const SettingsStore& store, const QString& 
                            (d.kind == FieldKind::Text || d.kind == FieldKind::Combo);
         // A unit or remark ("mins", "%", "(Cloak CPU ...)") follows its box; a
         // caption of its own ("Movement type", "... at minute:") opens a line.
-        const bool trailing = line && d.kind == FieldKind::Label && !d.control.startsWith(u"frame") &&
+        const bool trailing = line && d.kind == FieldKind::Label &&
+                              !d.control.startsWith(u"frame") &&
                               (d.initial.size() <= 6 || d.initial.startsWith(u'('));
         if (!joins && !trailing) {
             finish();
@@ -238,7 +241,8 @@ QComboBox* FieldWidgets::combo(const QString& control, bool editable) const
 
 QAbstractItemView* FieldWidgets::list(const QString& control, bool multi) const
 {
-    const auto mode = multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
+    const auto mode =
+        multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection;
     if (rowFormatOf(QString(m_form + u'.' + control)) != RowFormat::None) {
         auto* table = new RowTable(m_owner);
         table->setObjectName(control);
@@ -304,7 +308,8 @@ void markCurrentTab(QLabel* tab, bool current)
 void bordersWhileHeld(ImageButton* b, int held, int up)
 {
     b->setBorder(up);
-    QObject::connect(b, &ImageButton::pressed, b, [b, held](Qt::MouseButton) { b->setBorder(held); });
+    QObject::connect(b, &ImageButton::pressed, b,
+                     [b, held](Qt::MouseButton) { b->setBorder(held); });
     QObject::connect(b, &ImageButton::released, b, [b, up](Qt::MouseButton) { b->setBorder(up); });
 }
 

@@ -56,8 +56,7 @@ class FieldWidgets {
 public:
     FieldWidgets(const SettingsStore& store, const QString& form, QWidget* owner)
         : m_store(store), m_form(form), m_owner(owner)
-    {
-    }
+    {}
 
     QCheckBox* check(const QString& control) const;
     QRadioButton* option(const QString& control) const;

@@ -73,7 +73,8 @@ bool SettingsWindow::reveal(const QString& control)
     pal.setColor(QPalette::WindowText, QColor(0xFF, 0xC8, 0x00));
     mark->setPalette(pal);
     mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mark->setGeometry(QRect(target->mapTo(this, QPoint(0, 0)), target->size()).adjusted(-3, -3, 3, 3));
+    mark->setGeometry(
+        QRect(target->mapTo(this, QPoint(0, 0)), target->size()).adjusted(-3, -3, 3, 3));
     mark->show();
     mark->raise();
     QTimer::singleShot(1500, mark, &QObject::deleteLater);

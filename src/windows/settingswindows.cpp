@@ -1,9 +1,9 @@
 #include "settingswindows.h"
 
-#include <QApplication>
-#include "platform/x11windows.h"
 #include "generalsettingswindow.h"
+#include "platform/x11windows.h"
 #include "settings/search.h"
+#include <QApplication>
 
 #include "profile/defaults.h"
 #include "profile/profilebox.h"

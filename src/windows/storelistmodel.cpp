@@ -46,7 +46,8 @@ QVariant StoreListModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const QString& row = m_rows[index.row()];
-    if (role == RowTextRole || (m_columns.isEmpty() && (role == Qt::DisplayRole || role == Qt::ToolTipRole)))
+    if (role == RowTextRole ||
+        (m_columns.isEmpty() && (role == Qt::DisplayRole || role == Qt::ToolTipRole)))
         return row;
     if (role == Qt::DisplayRole && index.column() < m_columns.size())
         return m_cells[index.row()][index.column()];
@@ -165,7 +166,8 @@ void StoreListModel::refresh()
             if (split)
                 m_cells[first + i] = cellsOf(m_rows[first + i]);
         }
-        Q_EMIT dataChanged(index(first), index(first + newMiddle - 1, lastColumn), {Qt::DisplayRole});
+        Q_EMIT dataChanged(index(first), index(first + newMiddle - 1, lastColumn),
+                           {Qt::DisplayRole});
         return;
     }
     if (oldMiddle > 0) {

@@ -119,10 +119,10 @@ QWidget* WarToolSettingsWindow::buildClientAndLocking(QWidget* panel)
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     const FieldWidgets f(store(), kWarToolForm, w);
-    l->addWidget(column(f.group(u"frameBrowser"_s),
-                        {f.option(u"autolock_GameClient"_s), f.option(u"autolock_GameClientKaiser"_s),
-                         f.option(u"autolock_GameClientVertex"_s),
-                         f.option(u"autolock_GameClientMaxthon"_s)}));
+    l->addWidget(column(f.group(u"frameBrowser"_s), {f.option(u"autolock_GameClient"_s),
+                                                     f.option(u"autolock_GameClientKaiser"_s),
+                                                     f.option(u"autolock_GameClientVertex"_s),
+                                                     f.option(u"autolock_GameClientMaxthon"_s)}));
     l->addWidget(column(f.group(u"frameLockingMethod"_s),
                         {f.option(u"CheckNoAIMTarget"_s), f.option(u"CheckAIMTarget"_s)}));
     l->addStretch();
@@ -151,9 +151,9 @@ QWidget* WarToolSettingsWindow::buildLockKeys(QWidget* panel)
     for (const LockKey& k : keys) {
         const QString boxField = kWarToolForm + u'.' + QString::fromUtf16(k.box);
         const FieldDef* imageDef = store().def(kWarToolForm + u'.' + QString::fromUtf16(k.image));
-        ImageButton* image = f.imageButton(QString::fromUtf16(k.image),
-                                           mouseKeyPicture(store().text(boxField)),
-                                           imageDef ? imageDef->tip : QString());
+        ImageButton* image =
+            f.imageButton(QString::fromUtf16(k.image), mouseKeyPicture(store().text(boxField)),
+                          imageDef ? imageDef->tip : QString());
         image->setCursor(Qt::PointingHandCursor);
         auto* menu = new QMenu(image);
         menu->setObjectName(QString::fromUtf16(k.menu));
@@ -163,22 +163,24 @@ QWidget* WarToolSettingsWindow::buildLockKeys(QWidget* panel)
             QAction* a = menu->addAction(items[i]);
             a->setObjectName(menu->objectName() + suffixes.value(i));
             const QString key = lockMouseButtonKeys()[i];
-            connect(a, &QAction::triggered, this, [this, boxField, key] { store().setText(boxField, key); });
+            connect(a, &QAction::triggered, this,
+                    [this, boxField, key] { store().setText(boxField, key); });
         }
-        connect(image, &ImageButton::clicked, this, [image, menu] {
-            menu->popup(image->mapToGlobal(QPoint(0, image->height())));
-        });
+        connect(image, &ImageButton::clicked, this,
+                [image, menu] { menu->popup(image->mapToGlobal(QPoint(0, image->height()))); });
         // The picture shows the mouse button the box holds, whoever set it.
-        connect(&store(), &SettingsStore::changed, image, [this, image, boxField](const QString& field) {
-            if (field == boxField)
-                image->setPicture(mouseKeyPicture(store().text(boxField)));
-        });
+        connect(&store(), &SettingsStore::changed, image,
+                [this, image, boxField](const QString& field) {
+                    if (field == boxField)
+                        image->setPicture(mouseKeyPicture(store().text(boxField)));
+                });
         g->addWidget(f.label(QString::fromUtf16(k.caption)), r, 0);
         g->addWidget(f.text(QString::fromUtf16(k.box), 80), r, 1);
         g->addWidget(image, r++, 2);
     }
-    for (const char16_t* check : {u"Check_AutoTarget", u"CheckWarToolAutoAttack", u"Check_FollowTarget",
-                                  u"CheckAntiCloak", u"CheckRadarWindow", u"CheckTargetWindowDetails"})
+    for (const char16_t* check :
+         {u"Check_AutoTarget", u"CheckWarToolAutoAttack", u"Check_FollowTarget", u"CheckAntiCloak",
+          u"CheckRadarWindow", u"CheckTargetWindowDetails"})
         g->addWidget(f.check(QString::fromUtf16(check)), r++, 0, 1, 4);
     g->setColumnStretch(3, 1);
     g->setRowStretch(r, 1);
@@ -356,7 +358,8 @@ void WarToolSettingsWindow::buildLockPanel()
     ImageButton* add = f.imageButton(u"npcAddF"_s, u"add"_s, u"Add"_s);
     ImageButton* remove = f.imageButton(u"deleteItem_B"_s, u"delete"_s, u"Delete selected rows"_s);
     connect(add, &ImageButton::clicked, this, [this] { addLockNpc(store()); });
-    connect(remove, &ImageButton::clicked, this, [this] { removeSelectedRows(store(), kLockList); });
+    connect(remove, &ImageButton::clicked, this,
+            [this] { removeSelectedRows(store(), kLockList); });
     g->addWidget(widgetRow(m_lockPanel, {add, remove}), 3, 2, 1, 2, Qt::AlignRight);
     g->addWidget(f.list(u"list_npc_details"_s, true), 4, 0, 1, 4);
     g->setColumnStretch(1, 1);

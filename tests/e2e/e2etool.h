@@ -5,9 +5,9 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -44,7 +44,8 @@ inline std::function<void(QProcessEnvironment&)>& toolEnvironment()
 class Tool {
 public:
     // Nothing listens at port 9: every web request fails at once.
-    explicit Tool(const QString& folder, const QString& service = QStringLiteral("http://127.0.0.1:9"),
+    explicit Tool(const QString& folder,
+                  const QString& service = QStringLiteral("http://127.0.0.1:9"),
                   const QString& clientHost = QStringLiteral("http://127.0.0.1:9"),
                   qint64 fileSizeLimit = 0, const QStringList& arguments = {})
     {
@@ -113,7 +114,8 @@ public:
         qsizetype end = line.indexOf(QRegularExpression(QStringLiteral(" [A-Za-z]+=")), start);
         return line.mid(start, end < 0 ? -1 : end - start);
     }
-    bool waitState(const QString& key, const std::function<bool(const QString&)>& ok, int ms = 15000)
+    bool waitState(const QString& key, const std::function<bool(const QString&)>& ok,
+                   int ms = 15000)
     {
         QElapsedTimer t;
         t.start();
@@ -138,7 +140,8 @@ namespace {
 inline void freshFolder(const QTemporaryDir& dir, bool seeded)
 {
     QDir(dir.path()).mkpath(u"Data/Profiles"_s);
-    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u"/velto-tool"_s, dir.filePath(u"velto-tool"_s)));
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u"/velto-tool"_s,
+                        dir.filePath(u"velto-tool"_s)));
     QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u"/Data/Profiles/blank_Profile.json"_s,
                         dir.filePath(u"Data/Profiles/blank_Profile.json"_s)));
     QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_TEMPLATES) + u"/autolock.json"_s,
@@ -158,12 +161,11 @@ inline void demoFolder(const QTemporaryDir& dir)
     while (it.hasNext()) {
         const QString file = it.next();
         const QString relative = QDir(from).relativeFilePath(file);
-        const bool userData = !relative.startsWith(u"Data/") || relative.startsWith(u"Data/Logs/") ||
-                              relative.startsWith(u"Data/Profiles/") ||
-                              relative.startsWith(u"Data/Zones/") || relative.startsWith(u"Data/Group") ||
-                              relative == u"Data/started_programs.dat" ||
-                              relative == u"Data/Rorodivar.ini" ||
-                              relative == u"Data/lang/lang_global.setting";
+        const bool userData =
+            !relative.startsWith(u"Data/") || relative.startsWith(u"Data/Logs/") ||
+            relative.startsWith(u"Data/Profiles/") || relative.startsWith(u"Data/Zones/") ||
+            relative.startsWith(u"Data/Group") || relative == u"Data/started_programs.dat" ||
+            relative == u"Data/Rorodivar.ini" || relative == u"Data/lang/lang_global.setting";
         const bool program = relative == u"velto-tool" || relative == u"ZarnikBrowser";
         if (userData && !program)
             continue;

@@ -86,17 +86,20 @@ XWindow xWindow(const QString& display, const QStringList& which)
 {
     XWindow w;
     const QString info = xTool(display, u"xwininfo"_s, which);
-    const QRegularExpressionMatch id = QRegularExpression(u"Window id: (0x[0-9a-f]+)"_s).match(info);
+    const QRegularExpressionMatch id =
+        QRegularExpression(u"Window id: (0x[0-9a-f]+)"_s).match(info);
     if (!id.hasMatch())
         return w;
-    w.client = QRect(field(info, u"Absolute upper-left X"_s), field(info, u"Absolute upper-left Y"_s),
-                     field(info, u"Width"_s), field(info, u"Height"_s));
+    w.client =
+        QRect(field(info, u"Absolute upper-left X"_s), field(info, u"Absolute upper-left Y"_s),
+              field(info, u"Width"_s), field(info, u"Height"_s));
     const QString extents =
-        xTool(display, u"xprop"_s, {u"-id"_s, id.captured(1), u"_NET_FRAME_EXTENTS"_s}).section(u'=', 1);
+        xTool(display, u"xprop"_s, {u"-id"_s, id.captured(1), u"_NET_FRAME_EXTENTS"_s})
+            .section(u'=', 1);
     const QStringList e = extents.split(u',');
     if (e.size() == 4) // left, right, top, bottom
-        w.frame = w.client.adjusted(-e[0].trimmed().toInt(), -e[2].trimmed().toInt(), e[1].trimmed().toInt(),
-                                    e[3].trimmed().toInt());
+        w.frame = w.client.adjusted(-e[0].trimmed().toInt(), -e[2].trimmed().toInt(),
+                                    e[1].trimmed().toInt(), e[3].trimmed().toInt());
     return w;
 }
 
@@ -114,9 +117,10 @@ QList<quint32> stacking(const QString& display)
 // root window; empty when it did not start.
 QString startOpenbox(Server& server, QProcessEnvironment& env)
 {
-    QProcess* xvfb = server.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s,
-                                              u"0"_s, u"1600x900x24"_s},
-                                  QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels);
+    QProcess* xvfb = server.start(
+        u"Xvfb"_s,
+        {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s, u"1600x900x24"_s},
+        QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels);
     QString display;
     for (int i = 0; i < 100 && display.isEmpty(); ++i) {
         xvfb->waitForReadyRead(100);
@@ -131,7 +135,8 @@ QString startOpenbox(Server& server, QProcessEnvironment& env)
     server.start(u"openbox"_s, {u"--sm-disable"_s}, env);
     QElapsedTimer t;
     t.start();
-    while (!xTool(display, u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s}).contains(u"window id")) {
+    while (!xTool(display, u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
+                .contains(u"window id")) {
         if (t.hasExpired(15000))
             return {};
         QTest::qWait(100);
@@ -141,7 +146,8 @@ QString startOpenbox(Server& server, QProcessEnvironment& env)
 
 bool qtHasWayland()
 {
-    return QFile::exists(u"/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"_s);
+    return QFile::exists(
+        u"/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"_s);
 }
 
 } // namespace
@@ -206,9 +212,11 @@ void TstE2eDesktops::waylandWithXWayland()
     QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
     QVERIFY(ask(tool, "query LabelDesktopNote").contains(u"visible=0"));
     QVERIFY(say(tool, "click btn_play"));
-    QVERIFY(tool.waitState(u"browserPid"_s, [](const QString& v) { return v.toLongLong() > 0; }, 30000));
+    QVERIFY(tool.waitState(
+        u"browserPid"_s, [](const QString& v) { return v.toLongLong() > 0; }, 30000));
     // The browser's window was found on X and is followed beside the main window.
-    QVERIFY(tool.waitState(u"watched"_s, [](const QString& v) { return v == u"1"; }, 30000));
+    QVERIFY(tool.waitState(
+        u"watched"_s, [](const QString& v) { return v == u"1"; }, 30000));
     // Both are windows of XWayland's X server. (Weston's own X window manager
     // drops the places programs ask for, so where the browser ends up is
     // checked under a window manager that honours them, below.)
@@ -237,9 +245,11 @@ void TstE2eDesktops::waylandAlone()
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
     // Said in the main window and once in the tool log.
-    QVERIFY(ask(tool, "query LabelDesktopNote").contains(u"visible=1 text=The bot browser cannot be docked"));
+    QVERIFY(ask(tool, "query LabelDesktopNote")
+                .contains(u"visible=1 text=The bot browser cannot be docked"));
     QVERIFY(say(tool, "click btn_play"));
-    QVERIFY(tool.waitState(u"browserPid"_s, [](const QString& v) { return v.toLongLong() > 0; }, 30000));
+    QVERIFY(tool.waitState(
+        u"browserPid"_s, [](const QString& v) { return v.toLongLong() > 0; }, 30000));
     QTest::qWait(1000);
     QCOMPARE(tool.state(u"docked"_s), u"0"_s);
     QVERIFY(closeTool(tool));
@@ -274,7 +284,8 @@ void TstE2eDesktops::xUnderAWindowManager()
     QVERIFY(main().frame.isValid());
 
     QVERIFY(say(tool, "click btn_play"));
-    QVERIFY(tool.waitState(u"browserPid"_s, [](const QString& v) { return v.toLongLong() > 0; }, 30000));
+    QVERIFY(tool.waitState(
+        u"browserPid"_s, [](const QString& v) { return v.toLongLong() > 0; }, 30000));
     const QString title = tool.state(u"browserPid"_s) + u"Zarnik"_s;
     const auto browser = [&] { return xWindow(display, {u"-name"_s, title}); };
     // Docked: its frame at the main window's right edge, tops level.
@@ -351,10 +362,13 @@ void TstE2eDesktops::xUnderAWindowManager()
     QVERIFY(above(settingsId, mainId));
     // Each is owned by its opener (WM_TRANSIENT_FOR).
     const auto owner = [&](const QString& id) {
-        return xTool(display, u"xprop"_s, {u"-id"_s, id, u"WM_TRANSIENT_FOR"_s}).section(u'#', 1).trimmed();
+        return xTool(display, u"xprop"_s, {u"-id"_s, id, u"WM_TRANSIENT_FOR"_s})
+            .section(u'#', 1)
+            .trimmed();
     };
     QVERIFY2(owner(settingsId).toUInt(nullptr, 16) == mainId.toUInt(nullptr, 16),
-             qPrintable(xTool(display, u"xprop"_s, {u"-id"_s, settingsId, u"WM_TRANSIENT_FOR"_s}) + u" main "_s + mainId));
+             qPrintable(xTool(display, u"xprop"_s, {u"-id"_s, settingsId, u"WM_TRANSIENT_FOR"_s}) +
+                        u" main "_s + mainId));
     QCOMPARE(owner(childId).toUInt(nullptr, 16), settingsId.toUInt(nullptr, 16));
     QVERIFY(closeTool(tool));
 }
@@ -392,7 +406,8 @@ void TstE2eDesktops::dockedAtEveryScale()
     const QString mainId = ask(tool, "window mainForm id").section(u' ', 1, 1);
     QVERIFY(mainId.startsWith(u"0x"));
     QVERIFY(say(tool, "click btn_play"));
-    QVERIFY(tool.waitState(u"browserPid"_s, [](const QString& v) { return v.toLongLong() > 0; }, 30000));
+    QVERIFY(tool.waitState(
+        u"browserPid"_s, [](const QString& v) { return v.toLongLong() > 0; }, 30000));
     const QString title = tool.state(u"browserPid"_s) + u"Zarnik"_s;
     const auto main = [&] { return xWindow(display, {u"-id"_s, mainId}); };
     const auto browser = [&] { return xWindow(display, {u"-name"_s, title}); };

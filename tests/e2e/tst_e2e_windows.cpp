@@ -4,13 +4,12 @@
 #include "e2etool.h"
 
 #include <QDirIterator>
-#include <QRegularExpression>
-#include <csignal>
 #include <QImage>
+#include <QRegularExpression>
 #include <QtMath>
+#include <csignal>
 
 namespace {
-
 
 bool shown(Tool& tool, const QString& window)
 {
@@ -62,7 +61,9 @@ void TstE2eWindows::everyWindowOpens_data()
 void TstE2eWindows::everyWindowOpens()
 {
     QFETCH(QString, scale);
-    toolEnvironment() = [scale](QProcessEnvironment& env) { env.insert(u"QT_SCALE_FACTOR"_s, scale); };
+    toolEnvironment() = [scale](QProcessEnvironment& env) {
+        env.insert(u"QT_SCALE_FACTOR"_s, scale);
+    };
     QTemporaryDir dir;
     demoFolder(dir);
     const QString artefacts = scale == u"1" ? kArtefacts : kArtefacts + u"/x"_s + scale;
@@ -109,17 +110,19 @@ void TstE2eWindows::everyWindowOpens()
         // Every visible text of a window, one a line, then its end.
         tool.send("texts frmSettings");
         QStringList lines;
-        for (QString line = tool.waitLine(QString()); !line.isEmpty() && !line.startsWith(u"ok texts");
-             line = tool.waitLine(QString()))
+        for (QString line = tool.waitLine(QString());
+             !line.isEmpty() && !line.startsWith(u"ok texts"); line = tool.waitLine(QString()))
             lines << line;
         QVERIFY2(lines.contains(u"text frmSettings\tSettings"_s), qPrintable(lines.join(u'|')));
         QVERIFY(lines.contains(u"text LabelTPrio\tTask priority:"_s));
         QVERIFY(lines.contains(u"text chkHighlightChanged\tHighlight changed settings"_s));
-        QVERIFY(std::all_of(lines.cbegin(), lines.cend(),
-                            [](const QString& l) { return l.startsWith(u"text ") && l.count(u'\t') >= 1; }));
+        QVERIFY(std::all_of(lines.cbegin(), lines.cend(), [](const QString& l) {
+            return l.startsWith(u"text ") && l.count(u'\t') >= 1;
+        }));
     }
-    const char* sections[] = {"btn_general", "btn_repariHP", "btn_WorkMaps", "btn_keys", "btn_Collector",
-                              "btn_Galaxy",  "btn_GroupSystem", "btn_pet", "btn_modules"};
+    const char* sections[] = {"btn_general",     "btn_repariHP",  "btn_WorkMaps",
+                              "btn_keys",        "btn_Collector", "btn_Galaxy",
+                              "btn_GroupSystem", "btn_pet",       "btn_modules"};
     for (const char* section : sections) {
         QVERIFY(say(tool, QByteArray("click ") + section));
         const QString file = artefacts + u"/frmSettings_"_s + QLatin1String(section) + u".png"_s;
@@ -170,15 +173,17 @@ void TstE2eWindows::everyWindowOpens()
 
     // The NPC editor takes the general settings' place; its row menu opens the pickers.
     QVERIFY(open(u"frmSettings_Npc"_s, {"click btn_npc"}));
-    QVERIFY(open(u"frmSetAmmo"_s, {"rightclick frmSettings_Npc/list_npc_details 0", "menu AmmoMunitionMenu"}));
+    QVERIFY(open(u"frmSetAmmo"_s,
+                 {"rightclick frmSettings_Npc/list_npc_details 0", "menu AmmoMunitionMenu"}));
     QVERIFY(escape(u"frmSetAmmo"_s));
-    QVERIFY(open(u"frmSetFormation"_s,
-                 {"rightclick frmSettings_Npc/list_npc_details 0", "menu normal_formationNpcMenu"}));
+    QVERIFY(open(u"frmSetFormation"_s, {"rightclick frmSettings_Npc/list_npc_details 0",
+                                        "menu normal_formationNpcMenu"}));
     QVERIFY(escape(u"frmSetFormation"_s));
     QVERIFY(escape(u"frmSettings_Npc"_s));
 
     // The quests window, then the main window's own ways.
-    QVERIFY(open(u"frmQuests"_s, {"menu GeneralSettingsMM", "click btn_modules", "click btn_quests"}));
+    QVERIFY(
+        open(u"frmQuests"_s, {"menu GeneralSettingsMM", "click btn_modules", "click btn_quests"}));
     QVERIFY(escape(u"frmQuests"_s));
     QVERIFY(open(u"frmWarToolSettings"_s, {"click cmd_settingsSection"}));
     // Its "General settings" button, and back through Modules, Autolock.
@@ -194,12 +199,14 @@ void TstE2eWindows::everyWindowOpens()
 
     // The zones editor needs a map: Play first.
     QVERIFY(say(tool, "click btn_play"));
-    QVERIFY(tool.waitState(u"statusSeen"_s, [](const QString& v) { return v == u"1"; }, 20000));
+    QVERIFY(tool.waitState(
+        u"statusSeen"_s, [](const QString& v) { return v == u"1"; }, 20000));
     // The minimap is drawn for the screen's pixels, not scaled up.
     const QSize minimap = sizeOf(tool, "EmmulationMM");
     const QString dpr = ask(tool, "window mainForm id").section(u"dpr="_s, 1);
     QCOMPARE(dpr.toDouble(), scale.toDouble());
-    const QSize pixels(qCeil(minimap.width() * scale.toDouble()), qCeil(minimap.height() * scale.toDouble()));
+    const QSize pixels(qCeil(minimap.width() * scale.toDouble()),
+                       qCeil(minimap.height() * scale.toDouble()));
     QVERIFY(tool.waitState(u"minimap"_s, [&](const QString& v) {
         return v == u"%1x%2"_s.arg(pixels.width()).arg(pixels.height());
     }));
@@ -228,7 +235,8 @@ void TstE2eWindows::eventsAddedAndDeletedByMouse()
     QVERIFY(shown(tool, u"frmSettings"_s));
     QVERIFY(say(tool, "click btn_keys"));
     // The hint is there to read, and the add button runs the builder.
-    QCOMPARE(ask(tool, "query frmSettings/LabelAddEventHint"), u"ok visible=1 text=Press ENTER to add event"_s);
+    QCOMPARE(ask(tool, "query frmSettings/LabelAddEventHint"),
+             u"ok visible=1 text=Press ENTER to add event"_s);
     QVERIFY(say(tool, "choose ComboEventType Shootback on attacks"));
     QVERIFY(say(tool, "choose ComboCondition1 Everyone"));
     QVERIFY(say(tool, "click frmSettings/cmd_addEvent"));
@@ -236,16 +244,19 @@ void TstE2eWindows::eventsAddedAndDeletedByMouse()
     QVERIFY(say(tool, "key frmSettings/ComboCondition1 Return")); // Enter does the same
     // A click on a row selects it; a right click opens its menu, which deletes it.
     QVERIFY(say(tool, "click ListEvents 1"));
-    QVERIFY(ask(tool, "query ListEvents").contains(u"row=1 shown=1 [event:Shootback on attacks] [to:Enemys]"));
+    QVERIFY(ask(tool, "query ListEvents")
+                .contains(u"row=1 shown=1 [event:Shootback on attacks] [to:Enemys]"));
     QVERIFY(say(tool, "clickat ListEvents 4 4")); // the first row, by where it is
-    QVERIFY(ask(tool, "query ListEvents").contains(u"row=0 shown=1 [event:Shootback on attacks] [to:Everyone]"));
+    QVERIFY(ask(tool, "query ListEvents")
+                .contains(u"row=0 shown=1 [event:Shootback on attacks] [to:Everyone]"));
     QVERIFY(say(tool, "rightclick ListEvents 1"));
     QVERIFY(shown(tool, u"editEvent_menu"_s));
     QVERIFY(say(tool, "menu editEvent_delete"));
-    QTRY_VERIFY(ask(tool, "query ListEvents").contains(u"row=0 shown=1 [event:Shootback on attacks] [to:Everyone]"));
+    QTRY_VERIFY(ask(tool, "query ListEvents")
+                    .contains(u"row=0 shown=1 [event:Shootback on attacks] [to:Everyone]"));
     QVERIFY(say(tool, "click ListEvents 0"));
     QCOMPARE(ask(tool, "click ListEvents 1"), QString()); // no such row
-    QVERIFY(say(tool, "key frmSettings Escape")); // closing writes the working profile
+    QVERIFY(say(tool, "key frmSettings Escape"));         // closing writes the working profile
     QVERIFY(shown(tool, u"mainForm"_s));
     tool.send("close");
     QVERIFY(tool.process().waitForFinished(10000));
@@ -273,7 +284,8 @@ void TstE2eWindows::checkBoxesToggleOrFailLoudly()
     QVERIFY(say(tool, "click btn_Collector"));
     QVERIFY(say(tool, "click list_Box_collect Cargo Box"));
     QVERIFY(say(tool, "click cmd_SaveProfile"));
-    QTRY_VERIFY(readTextFile(dir.filePath(u"Data/Profiles/autolock.json"_s)).contains(u"\r\nCollectCargoBoxes=1\r\n"));
+    QTRY_VERIFY(readTextFile(dir.filePath(u"Data/Profiles/autolock.json"_s))
+                    .contains(u"\r\nCollectCargoBoxes=1\r\n"));
     // A box low in the war tool's panel is scrolled into sight and clicked.
     QVERIFY(say(tool, "click cmd_settingsSection"));
     QVERIFY(shown(tool, u"frmWarToolSettings"_s));
@@ -286,7 +298,8 @@ void TstE2eWindows::checkBoxesToggleOrFailLoudly()
     QVERIFY(say(tool, "click frmSettings/cmd_addEvent"));
     QVERIFY(shown(tool, u"frmSetTargetCustomEvents"_s));
     tool.send("click frmWarToolSettings/Check_AutoTarget");
-    QCOMPARE(tool.waitLine(QString(), 5000), u"error click changed nothing frmWarToolSettings/Check_AutoTarget"_s);
+    QCOMPARE(tool.waitLine(QString(), 5000),
+             u"error click changed nothing frmWarToolSettings/Check_AutoTarget"_s);
     // Nor can a hidden box be clicked.
     tool.send("click CheckUseJumpCPU");
     QCOMPARE(tool.waitLine(QString(), 5000), u"error hidden CheckUseJumpCPU"_s);
@@ -314,7 +327,8 @@ void TstE2eWindows::pickerChoiceReachesTheRow()
     QVERIFY(say(tool, "key cbo_ammoName Return"));
     QTRY_VERIFY(ask(tool, "query frmSetAmmo").startsWith(u"ok visible=0"));
     QTRY_VERIFY(ask(tool, "query frmSettings_Npc/list_npc_details").contains(u"[Ammo:x-3]"));
-    QVERIFY(ask(tool, "query frmSettings_Npc/list_npc_details").contains(u"row=1 shown=1 [npc:Lordakia]"));
+    QVERIFY(ask(tool, "query frmSettings_Npc/list_npc_details")
+                .contains(u"row=1 shown=1 [npc:Lordakia]"));
     // Written to the selected profile at once.
     QTRY_VERIFY(readTextFile(dir.filePath(u"Data/Profiles/autolock.json"_s))
                     .contains(u"[npc:Lordakia] [Distance:600] [Ammo:x-3]"));
@@ -411,8 +425,8 @@ void TstE2eWindows::fullDiskSaveReportedOnceAndFileKept()
     QVERIFY(say(tool, "choose ComboProfileList autolock.json"));
     QVERIFY(say(tool, "click CheckUseJumpCPU"));
     QVERIFY(say(tool, "click cmd_SaveProfile"));
-    QVERIFY(answerBox(tool, "accept").contains(
-        u"Saving bot settings:The file cannot be written: "_s + working));
+    QVERIFY(answerBox(tool, "accept")
+                .contains(u"Saving bot settings:The file cannot be written: "_s + working));
     QCOMPARE(tool.waitLine(QString(), 1000), QString()); // nothing more comes
     QCOMPARE(ask(tool, "accept"), QString());            // no second box
     QVERIFY(tool.state(u"runState"_s) == u"PAUSED");     // the tool lives on
@@ -445,7 +459,8 @@ void TstE2eWindows::settingFoundByItsWords()
     QVERIFY(say(tool, "type SettingsSearch Anti-Cloak"));
     QVERIFY(say(tool, "key SettingsSearch Return"));
     QVERIFY(shown(tool, u"frmWarToolSettings"_s));
-    QTRY_COMPARE(ask(tool, "focus frmWarToolSettings"), u"ok CheckAntiCloak in frmWarToolSettings"_s);
+    QTRY_COMPARE(ask(tool, "focus frmWarToolSettings"),
+                 u"ok CheckAntiCloak in frmWarToolSettings"_s);
     // Ctrl+F there brings the search back.
     QVERIFY(say(tool, "key frmWarToolSettings Ctrl+F"));
     QVERIFY(shown(tool, u"frmSettings"_s));
@@ -461,7 +476,8 @@ void TstE2eWindows::sessionInNumbersHistoryAndNotices()
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
     QVERIFY(say(tool, "click btn_play"));
-    QVERIFY(tool.waitState(u"statusSeen"_s, [](const QString& v) { return v == u"1"; }, 20000));
+    QVERIFY(tool.waitState(
+        u"statusSeen"_s, [](const QString& v) { return v == u"1"; }, 20000));
     QVERIFY(say(tool, "click cmd_statistics"));
     QVERIFY(shown(tool, u"frmStatistics"_s));
     // A few statistics ticks, as the window's session time tells, and some uridium.
@@ -472,7 +488,8 @@ void TstE2eWindows::sessionInNumbersHistoryAndNotices()
     };
     QTRY_VERIFY_WITH_TIMEOUT(uridium() > 0, 20000);
     QDir().mkpath(kArtefacts);
-    QVERIFY(say(tool, "shot frmStatistics " + (kArtefacts + u"/frmStatistics_live.png"_s).toUtf8()));
+    QVERIFY(
+        say(tool, "shot frmStatistics " + (kArtefacts + u"/frmStatistics_live.png"_s).toUtf8()));
     QVERIFY(say(tool, "click btn_play")); // Pause ends the session
     QVERIFY(tool.waitState(u"runState"_s, [](const QString& v) { return v == u"PAUSED"; }));
     const QString history = dir.filePath(u"Data/Logs/sessions.csv"_s);
@@ -483,8 +500,9 @@ void TstE2eWindows::sessionInNumbersHistoryAndNotices()
     const struct {
         const char* key;
         const char* caption;
-    } values[] = {{"xp", "Experience"}, {"hon", "Honour"}, {"uridium", "Uridium"},
-                  {"credits", "Credits"}, {"revive_counter", "Deaths"}, {"resource_scrap", "Scrap"}};
+    } values[] = {{"xp", "Experience"},         {"hon", "Honour"},
+                  {"uridium", "Uridium"},       {"credits", "Credits"},
+                  {"revive_counter", "Deaths"}, {"resource_scrap", "Scrap"}};
     for (const auto& v : values) {
         const QRegularExpression field(u"\\["_s + QLatin1String(v.key) + u":(\\d+)\\]"_s);
         const QString engine = field.match(engineFile).captured(1);
@@ -520,7 +538,8 @@ void TstE2eWindows::sessionInNumbersHistoryAndNotices()
         return all.count(u"Notice: The bot stopped: The engine ended on its own"_s);
     };
     QTRY_COMPARE_WITH_TIMEOUT(notices(), 1, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(readTextFile(history).split(u"\r\n"_s, Qt::SkipEmptyParts).size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(readTextFile(history).split(u"\r\n"_s, Qt::SkipEmptyParts).size(), 3,
+                              10000);
     QVERIFY(closeTool(tool));
     // One header, two sessions: the close while paused adds nothing.
     const QStringList lines = readTextFile(history).split(u"\r\n"_s, Qt::SkipEmptyParts);

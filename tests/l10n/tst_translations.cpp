@@ -4,36 +4,34 @@
 #include "l10n/ui/languagechooser.h"
 #include "l10n/ui/translationapplier.h"
 #include "minimap/viewoptions.h"
+#include "platform/qthttpclient.h"
 #include "profile/profile.h"
 #include "profile/profilebox.h"
 #include "profile/sections.h"
 #include "settings/search.h"
 #include "settings/settingsstore.h"
-#include "windows/settingswindow.h"
-#include "windows/settingswindows.h"
+#include "shell/ui/buttonlooks.h"
 #include "shell/ui/captions.h"
 #include "shell/ui/mainwindow.h"
-#include "support/fakes.h"
-#include "platform/qthttpclient.h"
 #include "shell/web.h"
-#include "shell/ui/buttonlooks.h"
+#include "support/fakes.h"
 #include "text/files.h"
+#include "windows/settingswindow.h"
+#include "windows/settingswindows.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
-#include <QComboBox>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
-#include <QLabel>
 
 using namespace velto;
 using namespace Qt::StringLiterals;
-
 
 class TstTranslations : public QObject {
     Q_OBJECT
@@ -136,8 +134,10 @@ void TstTranslations::applyOverAWindow()
     QCOMPARE(caption(m_main, "cmd_mapView"), u"Carte"_s);
     QCOMPARE(npc->findChild<QWidget*>(u"CheckSab"_s)->toolTip(), u"Munitions SAB"_s);
     // The quirks of every application: a small font, a wide box.
-    QCOMPARE(general->findChild<QWidget*>(u"CheckSendResourcesFromSkylab"_s)->font().pointSizeF(), 7.0);
-    QCOMPARE(general->findChild<QWidget*>(u"CheckAcceptRandomInvites"_s)->minimumWidth(), 5000 / 15);
+    QCOMPARE(general->findChild<QWidget*>(u"CheckSendResourcesFromSkylab"_s)->font().pointSizeF(),
+             7.0);
+    QCOMPARE(general->findChild<QWidget*>(u"CheckAcceptRandomInvites"_s)->minimumWidth(),
+             5000 / 15);
     MessageTexts texts;
     fr.applyMessageTexts(texts);
     QCOMPARE(texts.clientUpdateText, u"Mise a jour"_s);
@@ -156,9 +156,11 @@ void TstTranslations::markupShownAsText()
     // A downloaded file's captions and tool tips are text, never pictures or links.
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath("lang"));
-    const QString markup = u"<b>x</b><img src=\"/usr/share/pixmaps/debian-logo.png\" width=12000>"_s;
+    const QString markup =
+        u"<b>x</b><img src=\"/usr/share/pixmaps/debian-logo.png\" width=12000>"_s;
     QVERIFY(writeTextFile(dir.filePath("lang/XX_translation.xml"),
-                          u"<root><mapViewTabTitle>"_s + markup + u"</mapViewTabTitle><toolTipSAB>"_s + markup +
+                          u"<root><mapViewTabTitle>"_s + markup +
+                              u"</mapViewTabTitle><toolTipSAB>"_s + markup +
                               u"</toolTipSAB></root>"_s));
     const Translation xx = Translation::load(dir.path(), u"XX");
     applyTranslationTo(m_main, u"mainForm", xx);
@@ -189,7 +191,8 @@ void TstTranslations::shippedFilesHoldEveryKey()
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath("lang"));
     const QString name = code + u"_translation.xml"_s;
-    QVERIFY(QFile::copy(QStringLiteral(VELTO_LANG_DIR) + u'/' + name, dir.filePath(u"lang/"_s + name)));
+    QVERIFY(
+        QFile::copy(QStringLiteral(VELTO_LANG_DIR) + u'/' + name, dir.filePath(u"lang/"_s + name)));
     const Translation t = Translation::load(dir.path(), code);
     for (const QString& key : translationKeys()) {
         QVERIFY2(t.has(key), qPrintable(key));
@@ -266,7 +269,8 @@ void TstTranslations::settingsFoundByTheirGermanCaption()
     int checked = 0;
     for (const TranslationTarget& t : translationTable()) {
         const QString caption = german.value(t.key);
-        if (t.toolTip || searchWords(caption).isEmpty() || !m_store->def(t.form.toString() + u'.' + t.control.toString()))
+        if (t.toolTip || searchWords(caption).isEmpty() ||
+            !m_store->def(t.form.toString() + u'.' + t.control.toString()))
             continue;
         bool found = false;
         for (const SettingHit& hit : index.find(caption, 0))
@@ -282,13 +286,16 @@ void TstTranslations::hostileFiles_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("tabNpc"); // empty: no value, the designed caption stays
 
-    QTest::newRow("repeated key") << QByteArray("<tabNpc>one</tabNpc><tabNpc>two</tabNpc>") << u"one"_s;
+    QTest::newRow("repeated key") << QByteArray("<tabNpc>one</tabNpc><tabNpc>two</tabNpc>")
+                                  << u"one"_s;
     QTest::newRow("empty value") << QByteArray("<tabNpc></tabNpc>") << QString();
     QTest::newRow("never closed") << QByteArray("<tabNpc>open") << QString();
     QTest::newRow("nested") << QByteArray("<tabNpc><tabGeneral>x</tabGeneral></tabNpc>")
                             << u"<tabGeneral>x</tabGeneral>"_s;
-    QTest::newRow("binary") << QByteArray("\x00\xff\xfe<tabNpc>\x01\x02</tabNpc>\x00", 26) << u"\x01\x02"_s;
-    QTest::newRow("5 MB") << (QByteArray(5 * 1024 * 1024, 'x') + "<tabNpc>late</tabNpc>") << u"late"_s;
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe<tabNpc>\x01\x02</tabNpc>\x00", 26)
+                            << u"\x01\x02"_s;
+    QTest::newRow("5 MB") << (QByteArray(5 * 1024 * 1024, 'x') + "<tabNpc>late</tabNpc>")
+                          << u"late"_s;
 }
 
 void TstTranslations::hostileFiles()
@@ -303,21 +310,29 @@ void TstTranslations::hostileFiles()
     QCOMPARE(t.value(u"tabNpc"), tabNpc);
     QWidget* general = window(u"frmSettings"_s);
     applyTranslationTo(general, u"frmSettings", t);
-    QCOMPARE(captionOf(general->findChild<QObject*>(u"btn_npc"_s)), tabNpc.isEmpty() ? u"NPC"_s : tabNpc);
+    QCOMPARE(captionOf(general->findChild<QObject*>(u"btn_npc"_s)),
+             tabNpc.isEmpty() ? u"NPC"_s : tabNpc);
 }
 
 void TstTranslations::choiceFile_data()
 {
     QTest::addColumn<QString>("stored"); // the file's whole text; "-": no file
     QTest::addColumn<QString>("chosen");
-    QTest::newRow("no file") << "-" << "EN";
-    QTest::newRow("spanish") << "<1>ES</1>" << "ES";
-    QTest::newRow("empty") << "" << "EN";
+    QTest::newRow("no file") << "-"
+                             << "EN";
+    QTest::newRow("spanish") << "<1>ES</1>"
+                             << "ES";
+    QTest::newRow("empty") << ""
+                           << "EN";
     // A code is used as typed, letters only.
-    QTest::newRow("lower case") << "<1>de</1>" << "de";
-    QTest::newRow("another language") << "<1>it</1>" << "it";
-    QTest::newRow("a path") << "<1>../../etc/passwd</1>" << "EN";
-    QTest::newRow("a dot") << "<1>E.N</1>" << "EN";
+    QTest::newRow("lower case") << "<1>de</1>"
+                                << "de";
+    QTest::newRow("another language") << "<1>it</1>"
+                                      << "it";
+    QTest::newRow("a path") << "<1>../../etc/passwd</1>"
+                            << "EN";
+    QTest::newRow("a dot") << "<1>E.N</1>"
+                           << "EN";
 }
 
 void TstTranslations::choiceFile()
@@ -352,8 +367,8 @@ void TstTranslations::downloadFromTheService()
     QVERIFY(writeTextFile(root.filePath("quests/quests_data.ini"), u"[name:Hunt][id:1][level:1]"));
     QProcess service;
     service.start(QStringLiteral(VELTO_DEMO_DIR) + u"/velto-service"_s,
-                  {u"--root"_s, root.path(), u"--port"_s, u"0"_s, u"--client-port"_s, u"0"_s, u"--cut"_s,
-                   u"TR_translation.xml"_s});
+                  {u"--root"_s, root.path(), u"--port"_s, u"0"_s, u"--client-port"_s, u"0"_s,
+                   u"--cut"_s, u"TR_translation.xml"_s});
     QVERIFY(service.waitForReadyRead(10000));
     const QString port = QString::fromLatin1(service.readLine()).section(u' ', 1).trimmed();
     QVERIFY(!port.isEmpty());
@@ -363,10 +378,12 @@ void TstTranslations::downloadFromTheService()
     QVERIFY(writeTextFile(data.filePath("lang/ES_translation.xml"), u"<tabNpc>mine</tabNpc>"));
     QtHttpClient http(5000, 0);
     WebRequests web(http, data.path());
-    downloadTranslations(data.path(), u"http://127.0.0.1:"_s + port,
-                         [&web](const QString& url, const QString& path) { return web.downloadToFile(url, path); });
+    downloadTranslations(
+        data.path(), u"http://127.0.0.1:"_s + port,
+        [&web](const QString& url, const QString& path) { return web.downloadToFile(url, path); });
     for (const char* code : {"EN", "FR", "DE"})
-        QCOMPARE(Translation::load(data.path(), QString::fromLatin1(code)).value(u"tabNpc"), QString::fromLatin1(code));
+        QCOMPARE(Translation::load(data.path(), QString::fromLatin1(code)).value(u"tabNpc"),
+                 QString::fromLatin1(code));
     QCOMPARE(Translation::load(data.path(), u"ES").value(u"tabNpc"), u"mine"_s);
     // The cut transfer left nothing behind, so the next start fetches it again.
     QVERIFY(!QFile::exists(data.filePath("lang/TR_translation.xml")));

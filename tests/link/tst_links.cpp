@@ -191,12 +191,12 @@ void TstLinks::frames_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("command") << "[bt:-3387673341][command:CleanCache][parameters:]" << true
                              << "CleanCache";
-    QTest::newRow("fields in any order") << "x[command:initializeBrowser]y[bt:-3387673341]" << true
-                                         << "initializeBrowser";
-    QTest::newRow("without id is status") << "[command:CleanCache][parameters:]" << false
-                                          << "CleanCache";
-    QTest::newRow("id case matters") << "[BT:-3387673341][command:CleanCache]" << false
-                                     << "CleanCache";
+    QTest::newRow("fields in any order")
+        << "x[command:initializeBrowser]y[bt:-3387673341]" << true << "initializeBrowser";
+    QTest::newRow("without id is status")
+        << "[command:CleanCache][parameters:]" << false << "CleanCache";
+    QTest::newRow("id case matters")
+        << "[BT:-3387673341][command:CleanCache]" << false << "CleanCache";
     QTest::newRow("two joined: first wins")
         << "[bt:-3387673341][command:A][parameters:][bt:-3387673341][command:B][parameters:]"
         << true << "A";
@@ -209,7 +209,8 @@ void TstLinks::frames()
     QFETCH(QString, name);
     QCOMPARE(isCommandFrame(text), command);
     QCOMPARE(frameCommand(text), name);
-    QCOMPARE(commandFrame(u"PAUSEBOT", u"false"), QStringLiteral("[command:PAUSEBOT][parameters:false]"));
+    QCOMPARE(commandFrame(u"PAUSEBOT", u"false"),
+             QStringLiteral("[command:PAUSEBOT][parameters:false]"));
     QCOMPARE(commandFrame(u"DEACTIVATE_WINDOW_TAPE", u""),
              QStringLiteral("[command:DEACTIVATE_WINDOW_TAPE][parameters:]"));
 }
@@ -225,8 +226,8 @@ void TstLinks::engineRoundTrip()
     QVERIFY(engineListener.listen(QHostAddress::LocalHost, quint16(ports.server.toUInt())));
 
     EngineLinks links(ports, prompter);
-    QCOMPARE(links.openEngineLinks(), QStringLiteral("[ClientPort:%1][ServerPort:%2]")
-                                          .arg(ports.client, ports.server));
+    QCOMPARE(links.openEngineLinks(),
+             QStringLiteral("[ClientPort:%1][ServerPort:%2]").arg(ports.client, ports.server));
     QVERIFY(links.clientListening());
 
     QTcpSocket peer;
@@ -320,12 +321,17 @@ void TstLinks::dispatch_data()
     QTest::newRow("initializeBrowser") << "[bt:-3387673341][command:initializeBrowser][parameters:]"
                                        << "init";
     QTest::newRow("terminateBrowserProcess")
-        << "[bt:-3387673341][command:terminateBrowserProcess][parameters:]" << "terminate";
+        << "[bt:-3387673341][command:terminateBrowserProcess][parameters:]"
+        << "terminate";
     QTest::newRow("gameClientNotSupported")
-        << "[bt:-3387673341][command:gameClientNotSupported][parameters:]" << "dialog";
-    QTest::newRow("CleanCache") << "[bt:-3387673341][command:CleanCache][parameters:]" << "clean";
-    QTest::newRow("unknown") << "[bt:-3387673341][command:Nope][parameters:]" << "";
-    QTest::newRow("case differs") << "[bt:-3387673341][command:cleancache][parameters:]" << "";
+        << "[bt:-3387673341][command:gameClientNotSupported][parameters:]"
+        << "dialog";
+    QTest::newRow("CleanCache") << "[bt:-3387673341][command:CleanCache][parameters:]"
+                                << "clean";
+    QTest::newRow("unknown") << "[bt:-3387673341][command:Nope][parameters:]"
+                             << "";
+    QTest::newRow("case differs") << "[bt:-3387673341][command:cleancache][parameters:]"
+                                  << "";
 }
 
 void TstLinks::dispatch()
@@ -335,7 +341,8 @@ void TstLinks::dispatch()
     test::FakePlatform platform;
     test::FakePrompter prompter;
     QStringList effects, logs;
-    CommandDispatcher d(platform, prompter, QStringLiteral("/usr/bin/clear-data --all \"my profile\""),
+    CommandDispatcher d(platform, prompter,
+                        QStringLiteral("/usr/bin/clear-data --all \"my profile\""),
                         {.initializeBrowser = [&] { effects << "init"; },
                          .terminateBrowserProcess = [&] { effects << "terminate"; },
                          .clientUpdateTitle = [] { return QStringLiteral("T"); },
@@ -353,7 +360,8 @@ void TstLinks::dispatch()
     QCOMPARE(effects, effect.isEmpty() ? QStringList() : QStringList{effect});
 
     // With no command configured, CleanCache only writes a log line.
-    CommandDispatcher none(platform, prompter, QString(), {.log = [&](const QString& l) { logs << l; }});
+    CommandDispatcher none(platform, prompter, QString(),
+                           {.log = [&](const QString& l) { logs << l; }});
     platform.started.clear();
     none.cleanCache();
     QVERIFY(platform.started.isEmpty());
@@ -366,8 +374,14 @@ class WaitingPrompter final : public Prompter {
 public:
     std::function<void()> whileOpen;
     int dialogs = 0;
-    MsgAnswer message(const QString&, MsgIcon, const QString&, MsgButtons) override { return MsgAnswer::Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return {}; }
+    MsgAnswer message(const QString&, MsgIcon, const QString&, MsgButtons) override
+    {
+        return MsgAnswer::Ok;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override
+    {
+        return {};
+    }
     void errorDialog(const QString&, const QString&) override
     {
         ++dialogs;
@@ -383,7 +397,8 @@ void TstLinks::oneClientDialogAtATime()
     WaitingPrompter prompter;
     int told = 0;
     CommandDispatcher d(platform, prompter, QString(), {.clientNotSupported = [&] { ++told; }});
-    const QString frame = QStringLiteral("[bt:-3387673341][command:gameClientNotSupported][parameters:]");
+    const QString frame =
+        QStringLiteral("[bt:-3387673341][command:gameClientNotSupported][parameters:]");
     prompter.whileOpen = [&] { d.dispatchCommandFrame(frame); };
     d.dispatchCommandFrame(frame);
     QCOMPARE(prompter.dialogs, 1);

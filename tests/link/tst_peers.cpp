@@ -439,11 +439,12 @@ int connectHelper(int argc, char** argv)
     });
     QObject::connect(&socket, &QTcpSocket::disconnected, &app, &QCoreApplication::quit);
     // Turned away (refused, reset or closed by the far end): done.
-    QObject::connect(&socket, &QTcpSocket::errorOccurred, &app, [&](QAbstractSocket::SocketError e) {
-        if (socket.state() != QAbstractSocket::ConnectedState ||
-            e == QAbstractSocket::RemoteHostClosedError)
-            QCoreApplication::exit(1);
-    });
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &app,
+                     [&](QAbstractSocket::SocketError e) {
+                         if (socket.state() != QAbstractSocket::ConnectedState ||
+                             e == QAbstractSocket::RemoteHostClosedError)
+                             QCoreApplication::exit(1);
+                     });
     QTimer cue;
     cue.setInterval(20);
     QObject::connect(&cue, &QTimer::timeout, [&] {

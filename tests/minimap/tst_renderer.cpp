@@ -1,6 +1,6 @@
 #include "minimap/renderer.h"
-#include "simulation.h"
 #include "settings/settingsstore.h"
+#include "simulation.h"
 #include "status/statusprocessor.h"
 #include "support/fakes.h"
 #include "text/color.h"
@@ -70,9 +70,7 @@ struct Rig {
         renderer.resize(QSize(800, 500));
         renderer.resetGraphics();
         renderer.initMinimap();
-        renderer.pictureReady = [this](const QImage&) {
-            ++shown;
-        };
+        renderer.pictureReady = [this](const QImage&) { ++shown; };
     }
     void pass(const QString& text) { processor.processStatusFrame(text); }
     QRgb at(int x, int y) const { return renderer.picture().pixel(x, y) | 0xFF000000; }
@@ -317,9 +315,7 @@ void TstRenderer::gateRingByType()
     QFETCH(int, radius);
     QFETCH(QRgb, colour);
     Rig r;
-    r.renderer.mainWindowHeight = [mainHeight] {
-        return mainHeight;
-    };
+    r.renderer.mainWindowHeight = [mainHeight] { return mainHeight; };
     r.pass(frame(
         QStringLiteral("<GATES_LIST><ID>7</ID><TYPE>%1</TYPE><X>4000</X><Y>2500</Y>|</GATES_LIST>")
             .arg(type)));
@@ -460,12 +456,8 @@ void TstRenderer::backgroundPicture()
     picture(QStringLiteral("Pictures/Maps/1-1.jpg"), QColor(0, 0, 255));
     picture(QStringLiteral("Pictures/Maps/EBL.jpg"), QColor(0, 255, 0));
     picture(QStringLiteral("Pictures/1-1.jpg"), QColor(255, 0, 0));
-    const auto isBlue = [](QRgb c) {
-        return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
-    };
-    const auto isGreen = [](QRgb c) {
-        return qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60;
-    };
+    const auto isBlue = [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; };
+    const auto isGreen = [](QRgb c) { return qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60; };
 
     Rig r;
     r.renderer.dataFolder = data.path();
@@ -532,10 +524,12 @@ void TstRenderer::layerFollowsItsInputsWhilePaused()
     QFETCH(QString, change);
     QTemporaryDir data;
     QDir(data.path()).mkpath(QStringLiteral("Pictures/Maps"));
-    for (const auto& [file, colour] : {std::pair{"1-1", QColor(0, 0, 255)}, std::pair{"EBL", QColor(0, 255, 0)}}) {
+    for (const auto& [file, colour] :
+         {std::pair{"1-1", QColor(0, 0, 255)}, std::pair{"EBL", QColor(0, 255, 0)}}) {
         QImage image(64, 40, QImage::Format_RGB32);
         image.fill(colour);
-        QVERIFY(image.save(data.filePath(QStringLiteral("Pictures/Maps/%1.jpg").arg(QLatin1String(file))), "JPG"));
+        QVERIFY(image.save(
+            data.filePath(QStringLiteral("Pictures/Maps/%1.jpg").arg(QLatin1String(file))), "JPG"));
     }
     Rig r;
     r.renderer.dataFolder = data.path();
@@ -570,9 +564,7 @@ void TstRenderer::unchangedFrameIsNotRedrawn()
 {
     Rig r;
     QString runtime = QStringLiteral("00:00:01");
-    r.renderer.figures = [&runtime] {
-        return SessionFigures{runtime, {}, {}, {}, {}};
-    };
+    r.renderer.figures = [&runtime] { return SessionFigures{runtime, {}, {}, {}, {}}; };
     const QString text = frame(QStringLiteral("<MAP>ETERNAL BL</MAP>"));
     for (int i = 0; i < 3; ++i) {
         r.pass(text);
@@ -694,9 +686,13 @@ void TstRenderer::playedSequenceDrawsAsFromScratch()
                     if (now.pixel(x, y) != fresh.renderer.picture().pixel(x, y))
                         where |= QRect(x, y, 1, 1);
             QFAIL(qPrintable(u"step %1: pictures differ within %2,%3 %4x%5"_s.arg(step)
-                                 .arg(where.x()).arg(where.y()).arg(where.width()).arg(where.height())));
+                                 .arg(where.x())
+                                 .arg(where.y())
+                                 .arg(where.width())
+                                 .arg(where.height())));
         }
-        if (const std::optional<QRegion>& known = live.renderer.changedRegion(); known && !shown.isNull()) {
+        if (const std::optional<QRegion>& known = live.renderer.changedRegion();
+            known && !shown.isNull()) {
             for (int y = 0; y < now.height(); ++y)
                 for (int x = 0; x < now.width(); ++x)
                     if (now.pixel(x, y) != shown.pixel(x, y))
@@ -736,10 +732,12 @@ void TstRenderer::movingItemsLeaveNothingBehind()
     const auto frameAt = [lines](int step) {
         QString npcs;
         for (int i = 0; i < 40; ++i)
-            npcs += npcAt(200 + (i * 997 + step * 731) % 20000, 200 + (i * 577 + step * 389) % 12000);
+            npcs +=
+                npcAt(200 + (i * 997 + step * 731) % 20000, 200 + (i * 577 + step * 389) % 12000);
         QString moving;
         if (lines)
-            moving = QStringLiteral("<HERO_X>%1</HERO_X><HERO_Y>%2</HERO_Y><HERO_DX>%3</HERO_DX><HERO_DY>%4</HERO_DY>"
+            moving = QStringLiteral("<HERO_X>%1</HERO_X><HERO_Y>%2</HERO_Y><HERO_DX>%3</"
+                                    "HERO_DX><HERO_DY>%4</HERO_DY>"
                                     "<TARGET_X>%5</TARGET_X><TARGET_Y>%6</TARGET_Y>")
                          .arg(300 + step * 1100)
                          .arg(4800 - step * 650)
@@ -797,9 +795,7 @@ void TstRenderer::labels()
 {
     Rig r;
     int changes = 0;
-    r.renderer.labelsChanged = [&changes](const MinimapLabels&) {
-        ++changes;
-    };
+    r.renderer.labelsChanged = [&changes](const MinimapLabels&) { ++changes; };
     const QString boosters = QStringLiteral(
         "<BOOSTERS>|<NAME>DAMAGE</NAME><TIME>09:59:00</TIME><AMMOUNT>10</AMMOUNT>"
         "|<NAME>EXPERIENCE_POINTS</NAME><TIME>02:00:00</TIME><AMMOUNT>25</AMMOUNT>|</BOOSTERS>");
@@ -842,9 +838,7 @@ void TstRenderer::statusSeenAfterTheNpcStep()
     QFETCH(bool, seen);
     Rig r;
     int calls = 0;
-    r.renderer.statusSeenChanged = [&calls] {
-        ++calls;
-    };
+    r.renderer.statusSeenChanged = [&calls] { ++calls; };
     r.pass(frame(extra, drop));
     r.pass(frame(extra + "<CFG>again</CFG>", drop));
     QCOMPARE(r.renderer.statusSeen(), seen);

@@ -28,12 +28,14 @@ void TstViewOptions::firstStartDefaults()
     ViewOptions v;
     v.load(file);
     for (const ViewMenuItem& item : viewMenuItems())
-        QCOMPARE(v.checked(QString::fromLatin1(item.menu)), QByteArray(item.menu) == "showMapName_menu");
+        QCOMPARE(v.checked(QString::fromLatin1(item.menu)),
+                 QByteArray(item.menu) == "showMapName_menu");
     QVERIFY(v.save(file));
     const QString text = readTextFile(file);
-    QVERIFY(text.startsWith(QStringLiteral("[settings]\r\nUseTaskSystem=1\r\n[ZarnikMapRender]\r\n"
-                                           "displaySettings_background=0\r\ndisplaySettings_ShowMap=1\r\n"
-                                           "displaySettings_ShowSpeed=0\r\ndisplaySettings_ShowUridiumPH=0\r\n")));
+    QVERIFY(text.startsWith(
+        QStringLiteral("[settings]\r\nUseTaskSystem=1\r\n[ZarnikMapRender]\r\n"
+                       "displaySettings_background=0\r\ndisplaySettings_ShowMap=1\r\n"
+                       "displaySettings_ShowSpeed=0\r\ndisplaySettings_ShowUridiumPH=0\r\n")));
     QCOMPARE(text.count(QStringLiteral("displaySettings_")), 13);
 }
 
@@ -47,7 +49,7 @@ void TstViewOptions::roundTripKeepsSettings()
     v.load(file);
     QVERIFY(v.checked(QStringLiteral("upgradedLasersCounterMenu")));
     QVERIFY(!v.checked(QStringLiteral("showMapName_menu"))); // missing key reads "0"
-    QCOMPARE(v.switches.deaths, QString()); // menu-less keys stay empty
+    QCOMPARE(v.switches.deaths, QString());                  // menu-less keys stay empty
     v.toggle(QStringLiteral("showMapBG_menu"));
     v.toggle(QStringLiteral("NpcName_MM"));
     QVERIFY(v.save(file));
@@ -97,12 +99,12 @@ void TstViewOptions::fps()
 
 void TstViewOptions::listing()
 {
-    const QString page = QStringLiteral(
-        "<pre><a href=\"/gitControl/\">Parent Directory</a>\n"
-        "<a href=\"/gitControl/maps_background/1-1.jpg\">1-1.jpg</a> 12k\n"
-        "<a href=\"/gitControl/maps_background/readme.txt\">readme.txt</a>\n"
-        "<a href=\"/gitControl/maps_background/../../evil.jpg\">evil</a>\n"
-        "<a href=\"/gitControl/maps_background/5-2.jpg\">5-2.jpg</a></pre>");
+    const QString page =
+        QStringLiteral("<pre><a href=\"/gitControl/\">Parent Directory</a>\n"
+                       "<a href=\"/gitControl/maps_background/1-1.jpg\">1-1.jpg</a> 12k\n"
+                       "<a href=\"/gitControl/maps_background/readme.txt\">readme.txt</a>\n"
+                       "<a href=\"/gitControl/maps_background/../../evil.jpg\">evil</a>\n"
+                       "<a href=\"/gitControl/maps_background/5-2.jpg\">5-2.jpg</a></pre>");
     const QList<MapPictureLink> links = parseMapListing(page);
     QCOMPARE(links.size(), 3);
     QCOMPARE(links[0].link, QStringLiteral("/gitControl/maps_background/1-1.jpg"));

@@ -32,20 +32,28 @@ void TstZones::dragToGameUnits_data()
     QTest::addColumn<QString>("item"); // empty: no zone
 
     const QString z = u"<X1>420</X1><Y1>873</Y1><X2>2520</X2><Y2>3056</Y2>"_s;
-    QTest::newRow("500x300") << QSizeF(500, 300) << QRectF(QPointF(10, 20), QPointF(60, 70)) << "21000"
+    QTest::newRow("500x300") << QSizeF(500, 300) << QRectF(QPointF(10, 20), QPointF(60, 70))
+                             << "21000"
                              << "13100" << z;
     QTest::newRow("right to left, bottom to top")
-        << QSizeF(500, 300) << QRectF(QPointF(60, 70), QPointF(10, 20)) << "21000" << "13100" << z;
-    QTest::newRow("1000x600") << QSizeF(1000, 600) << QRectF(QPointF(20, 40), QPointF(120, 140)) << "21000"
+        << QSizeF(500, 300) << QRectF(QPointF(60, 70), QPointF(10, 20)) << "21000"
+        << "13100" << z;
+    QTest::newRow("1000x600") << QSizeF(1000, 600) << QRectF(QPointF(20, 40), QPointF(120, 140))
+                              << "21000"
                               << "13100" << z;
-    QTest::newRow("clipped at the edge") << QSizeF(500, 300) << QRectF(QPointF(480, 280), QPointF(560, 400))
-                                         << "21000" << "13100"
-                                         << u"<X1>20160</X1><Y1>12226</Y1><X2>21000</X2><Y2>13100</Y2>"_s;
-    QTest::newRow("wholly outside") << QSizeF(500, 300) << QRectF(QPointF(600, 10), QPointF(700, 50))
-                                    << "21000" << "13100" << "";
-    QTest::newRow("no drag") << QSizeF(500, 300) << QRectF(QPointF(30, 30), QPointF(30, 30)) << "21000"
-                             << "13100" << "";
-    QTest::newRow("no map size") << QSizeF(500, 300) << QRectF(QPointF(10, 20), QPointF(60, 70)) << "0"
+    QTest::newRow("clipped at the edge")
+        << QSizeF(500, 300) << QRectF(QPointF(480, 280), QPointF(560, 400)) << "21000"
+        << "13100" << u"<X1>20160</X1><Y1>12226</Y1><X2>21000</X2><Y2>13100</Y2>"_s;
+    QTest::newRow("wholly outside")
+        << QSizeF(500, 300) << QRectF(QPointF(600, 10), QPointF(700, 50)) << "21000"
+        << "13100"
+        << "";
+    QTest::newRow("no drag") << QSizeF(500, 300) << QRectF(QPointF(30, 30), QPointF(30, 30))
+                             << "21000"
+                             << "13100"
+                             << "";
+    QTest::newRow("no map size") << QSizeF(500, 300) << QRectF(QPointF(10, 20), QPointF(60, 70))
+                                 << "0"
                                  << "" << u"<X1>0</X1><Y1>0</Y1><X2>0</X2><Y2>0</Y2>"_s;
 }
 
@@ -74,8 +82,8 @@ void TstZones::fileRoundTrip()
     const QString file = dir.filePath("Zones/1-1.ndb");
     QCOMPARE(readTextFile(file).split(u"\r\n"_s),
              QStringList({"<AVOIDED_ZONES>", "", "<X1>0</X1><Y1>0</Y1><X2>2100</X2><Y2>2183</Y2>|",
-                          "<X1>4200</X1><Y1>4366</Y1><X2>6300</X2><Y2>6550</Y2>|", "</AVOIDED_ZONES>",
-                          "<PREFERED_ZONES>", "", "</PREFERED_ZONES>", ""}));
+                          "<X1>4200</X1><Y1>4366</Y1><X2>6300</X2><Y2>6550</Y2>|",
+                          "</AVOIDED_ZONES>", "<PREFERED_ZONES>", "", "</PREFERED_ZONES>", ""}));
 
     // Several loads and saves in a row keep each zone once, with no blank lines piling up.
     for (int i = 0; i < 3; ++i) {
@@ -115,8 +123,11 @@ void TstZones::badZoneFiles_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<int>("zones");
     QTest::newRow("empty") << QByteArray() << 0;
-    QTest::newRow("truncated") << QByteArray("<AVOIDED_ZONES>\r\n<X1>1</X1><Y1>2</Y1><X2>3</X2><Y") << 0;
-    QTest::newRow("garbage") << QByteArray("\x00\xff<AVOIDED_ZONES>|<<<|</X1>|zz</AVOIDED_ZONES>", 44) << 0;
+    QTest::newRow("truncated") << QByteArray("<AVOIDED_ZONES>\r\n<X1>1</X1><Y1>2</Y1><X2>3</X2><Y")
+                               << 0;
+    QTest::newRow("garbage") << QByteArray("\x00\xff<AVOIDED_ZONES>|<<<|</X1>|zz</AVOIDED_ZONES>",
+                                           44)
+                             << 0;
     QTest::newRow("letters for numbers")
         << QByteArray("<AVOIDED_ZONES>\r\n<X1>a</X1><Y1>2</Y1><X2>3</X2><Y2>4</Y2>|\r\n"
                       "<X1>1</X1><Y1>2</Y1><X2>3</X2><Y2>4</Y2>|\r\n</AVOIDED_ZONES>")
@@ -140,8 +151,8 @@ void TstZones::editorWindow()
 {
     QTemporaryDir dir;
     QString map = u"5-1"_s, mapw = u"21000"_s;
-    ZonesEditorEnv env{dir.path(), [&] { return map; }, [&] { return mapw; }, [] { return u"13100"_s; },
-                       [] { return QSize(500, 300); }};
+    ZonesEditorEnv env{dir.path(), [&] { return map; }, [&] { return mapw; },
+                       [] { return u"13100"_s; }, [] { return QSize(500, 300); }};
     ZonesEditor editor(env);
     QVERIFY(!editor.editorShown()); // asking creates it hidden, on an older map
     map = u"1-1"_s;
@@ -153,7 +164,8 @@ void TstZones::editorWindow()
     QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(10, 20));
     QTest::mouseMove(picture, QPoint(60, 70));
     QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(60, 70));
-    QCOMPARE(editor.state().texts().preferred, u"\r\n<X1>420</X1><Y1>873</Y1><X2>2520</X2><Y2>3056</Y2>|"_s);
+    QCOMPARE(editor.state().texts().preferred,
+             u"\r\n<X1>420</X1><Y1>873</Y1><X2>2520</X2><Y2>3056</Y2>|"_s);
     // The stored zone is drawn where it was dragged, not a pixel up and left.
     const QImage drawn = picture->grab().toImage();
     QCOMPARE_NE(drawn.pixel(10, 20), qRgb(0, 0, 0));

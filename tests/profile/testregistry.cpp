@@ -373,7 +373,7 @@ QString fieldValue(const SettingsStore& store, const QString& entry)
         return QString::number(store.state(field));
     case FieldKind::CheckList:
         return store.rowSelected(field, entry.section(u'#', 1).toInt()) ? QStringLiteral("1")
-                                                                       : QStringLiteral("0");
+                                                                        : QStringLiteral("0");
     case FieldKind::List:
         return store.list(field).rows().join(u'|');
     default:

@@ -175,10 +175,11 @@ void TstProfileChanges::namedAsTheSearchNamesThem_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("line");
-    QTest::newRow("English") << u"EN"_s
-                             << u"Repair when HP% : \u2014 General settings / General: off \u2192 on"_s;
+    QTest::newRow("English")
+        << u"EN"_s << u"Repair when HP% : \u2014 General settings / General: off \u2192 on"_s;
     QTest::newRow("German")
-        << u"DE"_s << u"Reparieren bei HP% unter: \u2014 General settings / Allgemein: off \u2192 on"_s;
+        << u"DE"_s
+        << u"Reparieren bei HP% unter: \u2014 General settings / Allgemein: off \u2192 on"_s;
 }
 
 void TstProfileChanges::namedAsTheSearchNamesThem()

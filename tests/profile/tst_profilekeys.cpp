@@ -581,7 +581,8 @@ void TstProfileKeys::roundTrip()
     for (const QString& entry : fields) {
         QVERIFY2(rt.written[entry] != rt.initial[entry] || rt.grouped.contains(entry),
                  qPrintable(entry + QStringLiteral(" was not moved away from its initial value")));
-        QCOMPARE(rt.loaded[entry], expectedAfterRoundTrip(entry, rt.written[entry], rt.initial[entry]));
+        QCOMPARE(rt.loaded[entry],
+                 expectedAfterRoundTrip(entry, rt.written[entry], rt.initial[entry]));
     }
 }
 

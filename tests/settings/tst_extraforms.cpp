@@ -608,9 +608,10 @@ void TstExtraForms::hangarListsFromTheStatisticsFile()
     QVERIFY(writeTextFile(dir.filePath("account_statistics.json"), u"<HANGAR_LIST></HANGAR_LIST>"));
     refreshHangarLists(*s, dir.path());
     QVERIFY(s->items(pirates).isEmpty());
-    QVERIFY(writeTextFile(dir.filePath("account_statistics.json"),
-                          u"<HANGAR_LIST>[ship:ship_goliath][id:123]\r\n[ship:ship_vengeance][id:7]\r\n"
-                          u"</HANGAR_LIST>"));
+    QVERIFY(
+        writeTextFile(dir.filePath("account_statistics.json"),
+                      u"<HANGAR_LIST>[ship:ship_goliath][id:123]\r\n[ship:ship_vengeance][id:7]\r\n"
+                      u"</HANGAR_LIST>"));
     refreshHangarLists(*s, dir.path());
     for (const char* combo : {"ComboShipPirates", "ComboShipCollect"})
         QCOMPARE(s->items(QStringLiteral("frmPalladiumSellSettings.") + QLatin1String(combo)),
@@ -623,14 +624,18 @@ void TstExtraForms::groupCategoryCopiesMemberFiles_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("members");
-    QTest::addColumn<QStringList>("copied"); // files in the new category folder; empty name: no folder
+    QTest::addColumn<QStringList>(
+        "copied"); // files in the new category folder; empty name: no folder
 
     QTest::newRow("two members") << "Group_Hades" << QStringList{"Pilot", "Wing"}
                                  << QStringList{"Pilot.dat", "Wing.dat"};
     QTest::newRow("no members") << "Empty" << QStringList{} << QStringList{};
-    QTest::newRow("missing file") << "Some" << QStringList{"Pilot", "Ghost"} << QStringList{"Pilot.dat"};
-    QTest::newRow("name leaves the folder") << "../outside" << QStringList{"Pilot"} << QStringList{};
-    QTest::newRow("member leaves the folder") << "Safe" << QStringList{"../../secret"} << QStringList{};
+    QTest::newRow("missing file") << "Some" << QStringList{"Pilot", "Ghost"}
+                                  << QStringList{"Pilot.dat"};
+    QTest::newRow("name leaves the folder")
+        << "../outside" << QStringList{"Pilot"} << QStringList{};
+    QTest::newRow("member leaves the folder")
+        << "Safe" << QStringList{"../../secret"} << QStringList{};
 }
 
 void TstExtraForms::groupCategoryCopiesMemberFiles()

@@ -111,8 +111,8 @@ void TestGateForms::captions_data()
     QTest::addColumn<QString>("tip");
     QTest::newRow("client with its trailing space")
         << u"frmWarToolSettings.autolock_GameClientMaxthon"_s << u"Maxthon "_s << QString();
-    QTest::newRow("doubled ampersand") << u"frm_shootbackSettings.CheckUseExtras"_s
-                                       << u"EMP && ISH"_s << QString();
+    QTest::newRow("doubled ampersand")
+        << u"frm_shootbackSettings.CheckUseExtras"_s << u"EMP && ISH"_s << QString();
     QTest::newRow("translated lock label")
         << u"frmWarToolSettings.LabelEnemysPETTitle"_s << u"Enemy's PET:"_s << QString();
     QTest::newRow("mouse image") << u"frmWarToolSettings.lockNpc_sideMouse"_s << QString()
@@ -120,14 +120,14 @@ void TestGateForms::captions_data()
     QTest::newRow("falcon limit") << u"frmGG_LoW_Settings.txt_HeroHPLimit_Falcon"_s
                                   << u"HP Limit killing falcon"_s
                                   << u"Hero HP Limit shooting Century Falcon"_s;
-    QTest::newRow("corner limits") << u"frmGG_EternalBL_Settings.CheckUseCostumHPSettings"_s
-                                   << u"Corner HP% Limits: *"_s
-                                   << u"HP limit when your ship is killing npc in corners - "
-                                      u"Suggested value: 60%-75%"_s;
-    QTest::newRow("gate title") << u"frmGG_Z_Settings.LabelTitle"_s
-                                << u"Zeta gate npc settings:"_s << QString();
-    QTest::newRow("boosters") << u"frmGG_EternalBL_Settings.ListEternalBoosters"_s
-                              << u"+Boosters"_s << QString();
+    QTest::newRow("corner limits")
+        << u"frmGG_EternalBL_Settings.CheckUseCostumHPSettings"_s << u"Corner HP% Limits: *"_s
+        << u"HP limit when your ship is killing npc in corners - "
+           u"Suggested value: 60%-75%"_s;
+    QTest::newRow("gate title") << u"frmGG_Z_Settings.LabelTitle"_s << u"Zeta gate npc settings:"_s
+                                << QString();
+    QTest::newRow("boosters") << u"frmGG_EternalBL_Settings.ListEternalBoosters"_s << u"+Boosters"_s
+                              << QString();
 }
 
 void TestGateForms::captions()
@@ -175,8 +175,7 @@ void TestGateForms::presetRows_data()
     QTest::newRow("Hades") << u"frmGG_HadesSettings"_s << 13 << 3
                            << u"[npc:Emperor Sibelon] [Ammo:x-4] [Distance:350] [RSB:1] "
                               u"[Formation:Moth]"_s;
-    QTest::newRow("LoW") << u"frmGG_LoW_Settings"_s << 9 << 8
-                         << u"[npc:Relay][Ammo:x-1][RSB:0]"_s;
+    QTest::newRow("LoW") << u"frmGG_LoW_Settings"_s << 9 << 8 << u"[npc:Relay][Ammo:x-1][RSB:0]"_s;
     QTest::newRow("Eternal distance and RSB")
         << u"frmGG_EternalBL_Settings"_s << 34 << 3
         << u"[npc:Barracuda] [Ammo:x-4] [Distance:700] [RSB:0] [Formation:Moth]"_s;
@@ -269,10 +268,10 @@ void TestGateForms::profileFieldsExist()
           u"list_npc_details"_s,
           u"ListEvents"_s}},
         {u"frmGGSpinner"_s,
-         {u"ComboBuildGatesSpinNumber"_s, u"ComboBuildGatesMultiplier"_s,
-          u"OptionSpinnerUseBoth"_s, u"OptionSpinnerUseExtraEnergy"_s,
-          u"CheckSpinner_StopWhenUridium"_s, u"txt_spinner_UridiumLimit"_s,
-          u"CheckSlowSpinMode"_s, u"txt_SlowSpinModeDelay"_s, u"ComboGGToSpin"_s}},
+         {u"ComboBuildGatesSpinNumber"_s, u"ComboBuildGatesMultiplier"_s, u"OptionSpinnerUseBoth"_s,
+          u"OptionSpinnerUseExtraEnergy"_s, u"CheckSpinner_StopWhenUridium"_s,
+          u"txt_spinner_UridiumLimit"_s, u"CheckSlowSpinMode"_s, u"txt_SlowSpinModeDelay"_s,
+          u"ComboGGToSpin"_s}},
         {u"frmGG_EternalBL_Settings"_s,
          {u"txtEternalSuicideWave"_s,      u"txtStopChaseAggressively"_s,
           u"CheckUsePETLink_corners"_s,    u"CheckVeteranEternalGate"_s,
@@ -294,8 +293,7 @@ void TestGateForms::profileFieldsExist()
           u"CheckFollowTarget"_s, u"CheckStopWhenEnemyAway"_s, u"CheckUseExtras"_s,
           u"CheckUseRockets"_s}},
         {u"frmGG_HadesSettings"_s, {u"txtHadesEndGateConfig"_s}},
-        {u"frmGG_GoP_Settings"_s,
-         {u"CheckUseRCB140"_s, u"optionGOPNormal"_s, u"optionGOPEasy"_s}},
+        {u"frmGG_GoP_Settings"_s, {u"CheckUseRCB140"_s, u"optionGOPNormal"_s, u"optionGOPEasy"_s}},
     };
     SettingsStore store(allForms());
     for (const auto& [form, controls] : fields) {
@@ -380,20 +378,20 @@ void TestGateForms::gateRowRoundTrip_data()
     QTest::addColumn<QString>("row");
     QTest::newRow("standard") << int(GateRowShape::Standard)
                               << QStringList{u"Streuner"_s, u"x-4"_s, u"450"_s, u"0"_s,
-                                             u"Standard"_s, {}, {}}
+                                             u"Standard"_s, {},       {}}
                               << u"[npc:Streuner] [Ammo:x-4] [Distance:450] [RSB:0] "
                                  u"[Formation:Standard]"_s;
     QTest::newRow("ABG") << int(GateRowShape::Abg)
-                         << QStringList{u"Saimon"_s, u"x-1"_s, u"450"_s, u"0"_s,
-                                        u"Standard"_s, u"1"_s, {}}
+                         << QStringList{u"Saimon"_s,   u"x-1"_s, u"450"_s, u"0"_s,
+                                        u"Standard"_s, u"1"_s,   {}}
                          << u"[npc:Saimon] [Ammo:x-1] [Distance:450] [RSB:0] "
                             u"[Formation:Standard] [Kamikaze:1]"_s;
     QTest::newRow("LoW") << int(GateRowShape::LoW)
                          << QStringList{u"Vagrant"_s, u"x-2"_s, {}, u"0"_s, {}, {}, {}}
                          << u"[npc:Vagrant][Ammo:x-2][RSB:0]"_s;
     QTest::newRow("chase") << int(GateRowShape::Standard)
-                           << QStringList{u"Icy"_s, u"x-4"_s, u"800"_s, u"1"_s, u"Moth"_s, {},
-                                          u"1"_s}
+                           << QStringList{u"Icy"_s,  u"x-4"_s, u"800"_s, u"1"_s,
+                                          u"Moth"_s, {},       u"1"_s}
                            << u"[npc:Icy] [Ammo:x-4] [Distance:800] [RSB:1] [Formation:Moth] "
                               u"[AggressiveChase:1]"_s;
 }
@@ -422,8 +420,7 @@ void TestGateForms::boosterAndLockRowsRoundTrip()
 
 void TestGateForms::setGateField_data()
 {
-    const QString row =
-        u"[npc:Streuner] [Ammo:x-4] [Distance:450] [RSB:0] [Formation:Standard]"_s;
+    const QString row = u"[npc:Streuner] [Ammo:x-4] [Distance:450] [RSB:0] [Formation:Standard]"_s;
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("value");
@@ -431,15 +428,15 @@ void TestGateForms::setGateField_data()
     QTest::newRow("replace") << row << u"Ammo"_s << u"x-3"_s
                              << u"[npc:Streuner] [Ammo:x-3] [Distance:450] [RSB:0] "
                                 u"[Formation:Standard]"_s;
-    QTest::newRow("first chase appends") << row << u"AggressiveChase"_s << u"1"_s
-                                         << row + u" [AggressiveChase:1]"_s;
-    QTest::newRow("second chase replaces") << row + u" [AggressiveChase:1]"_s
-                                           << u"AggressiveChase"_s << u"0"_s
-                                           << row + u" [AggressiveChase:0]"_s;
+    QTest::newRow("first chase appends")
+        << row << u"AggressiveChase"_s << u"1"_s << row + u" [AggressiveChase:1]"_s;
+    QTest::newRow("second chase replaces")
+        << row + u" [AggressiveChase:1]"_s << u"AggressiveChase"_s << u"0"_s
+        << row + u" [AggressiveChase:0]"_s;
     QTest::newRow("LoW row") << u"[npc:Vagrant][Ammo:x-2][RSB:0]"_s << u"RSB"_s << u"1"_s
                              << u"[npc:Vagrant][Ammo:x-2][RSB:1]"_s;
-    QTest::newRow("tag in other case is left") << u"[npc:Icy] [rsb:0]"_s << u"RSB"_s << u"1"_s
-                                               << u"[npc:Icy] [rsb:0]"_s;
+    QTest::newRow("tag in other case is left")
+        << u"[npc:Icy] [rsb:0]"_s << u"RSB"_s << u"1"_s << u"[npc:Icy] [rsb:0]"_s;
 }
 
 void TestGateForms::setGateField()
@@ -474,8 +471,8 @@ void TestGateForms::boosterPriority_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("replace") << u"[Booster:Shield] [Priority:3]"_s << u"10"_s
                              << u"[Booster:Shield] [Priority:10]"_s;
-    QTest::newRow("append after two spaces") << u"[Booster:Speed]"_s << u"1"_s
-                                             << u"[Booster:Speed]  [Priority:1]"_s;
+    QTest::newRow("append after two spaces")
+        << u"[Booster:Speed]"_s << u"1"_s << u"[Booster:Speed]  [Priority:1]"_s;
     QTest::newRow("empty row") << QString() << u"5"_s << u"  [Priority:5]"_s;
 }
 
@@ -501,8 +498,8 @@ void TestGateForms::lockListRefusesShortAndRepeatedNames()
     QVERIFY(!addLockNpc(list, u"Saimon"_s, u"x-4"_s));
     QVERIFY(!addLockNpc(list, u"SAIMON"_s, u"x-4"_s));
     QVERIFY(addLockNpc(list, u"Boss Saimon"_s, u"x-3"_s));
-    QCOMPARE(list.rows(), (QStringList{u"[npc:Saimon] [Ammo:x-2]"_s,
-                                       u"[npc:Boss Saimon] [Ammo:x-3]"_s}));
+    QCOMPARE(list.rows(),
+             (QStringList{u"[npc:Saimon] [Ammo:x-2]"_s, u"[npc:Boss Saimon] [Ammo:x-3]"_s}));
 }
 
 void TestGateForms::distanceRules_data()
@@ -578,8 +575,7 @@ void TestGateForms::mouseMenuItemsGiveButtonKeys()
         const FieldDef* def = store.def(QString(u"frmWarToolSettings."_s + QLatin1String(menu)));
         QVERIFY2(def, menu);
         QCOMPARE(def->items.size(), lockMouseButtonKeys().size());
-        QCOMPARE(lockMouseButtonKeys().value(def->items.indexOf(u"Mouse 5# Button"_s)),
-                 u"{M2}"_s);
+        QCOMPARE(lockMouseButtonKeys().value(def->items.indexOf(u"Mouse 5# Button"_s)), u"{M2}"_s);
     }
 }
 

@@ -15,7 +15,8 @@
 using namespace velto;
 
 namespace {
-void setRows(SettingsStore& s, const QString& field, const QStringList& rows, const QList<int>& selected)
+void setRows(SettingsStore& s, const QString& field, const QStringList& rows,
+             const QList<int>& selected)
 {
     ListModel list;
     list.setRows(rows);
@@ -105,13 +106,14 @@ void TstGeneralActions::inviteRefusedWhenLastIsListed()
     QCOMPARE(s.list(u"frmSettings.ListPlayersToInvite").rows(), QStringList{"xBOBx"});
     setRows(s, "frmSettings.ListPlayersToInvite", {"Carl"}, {});
     addSavedPlayersToInvites(s);
-    QCOMPARE(s.list(u"frmSettings.ListPlayersToInvite").rows(), QStringList({"Carl", "Ann", "Bob"}));
+    QCOMPARE(s.list(u"frmSettings.ListPlayersToInvite").rows(),
+             QStringList({"Carl", "Ann", "Bob"}));
 }
 
 void TstGeneralActions::tasksAndTimedKeys()
 {
     SettingsStore s(allForms());
-    QVERIFY(!addTask(s)); // no profile chosen
+    QVERIFY(!addTask(s));                                    // no profile chosen
     s.setText(u"frmSettings.ComboProfileList2", "a]b.json"); // a row cannot hold it
     QVERIFY(!addTask(s));
     s.setText(u"frmSettings.ComboProfileList2", "farm.json");
@@ -120,9 +122,9 @@ void TstGeneralActions::tasksAndTimedKeys()
              QStringList{"[Profile:farm.json][Duration:120][Map:PROFILE MAP]"});
 
     test::FakePrompter prompter;
-    prompter.inputs << QStringLiteral("2") << QStringLiteral("0")      // delay not above 0
-                    << QStringLiteral("2") << QStringLiteral("abc")    // not a number
-                    << QString()                                       // no key
+    prompter.inputs << QStringLiteral("2") << QStringLiteral("0")   // delay not above 0
+                    << QStringLiteral("2") << QStringLiteral("abc") // not a number
+                    << QString()                                    // no key
                     << QStringLiteral("3") << QStringLiteral("7");
     QVERIFY(!addTimedKey(s, prompter));
     QVERIFY(!addTimedKey(s, prompter));
@@ -141,67 +143,104 @@ void TstGeneralActions::eventBuilder_data()
     QTest::addColumn<QString>("row");     // empty: nothing added
     QTest::addColumn<QString>("message"); // the last box shown, if any
 
-    QTest::newRow("press plain") << "Press" << "Attacked" << QStringList{"f5"} << false
-                                 << "[event:Press][key:F5][when:Attacked][IR:0]*" << "";
-    QTest::newRow("press hp") << "Press" << "HP lower than" << QStringList{"5", "40"} << false
-                              << "[event:Press][key:5][when:HP lower than 40%][IR:0]*" << "";
-    QTest::newRow("press hp empty") << "Press" << "HP lower than" << QStringList{"5", ""} << false
-                                    << "" << "Invalid HP Limit";
-    QTest::newRow("press no key") << "Press" << "Attacked" << QStringList{""} << false << ""
+    QTest::newRow("press plain") << "Press"
+                                 << "Attacked" << QStringList{"f5"} << false
+                                 << "[event:Press][key:F5][when:Attacked][IR:0]*"
+                                 << "";
+    QTest::newRow("press hp") << "Press"
+                              << "HP lower than" << QStringList{"5", "40"} << false
+                              << "[event:Press][key:5][when:HP lower than 40%][IR:0]*"
+                              << "";
+    QTest::newRow("press hp empty") << "Press"
+                                    << "HP lower than" << QStringList{"5", ""} << false << ""
+                                    << "Invalid HP Limit";
+    QTest::newRow("press no key") << "Press"
+                                  << "Attacked" << QStringList{""} << false << ""
                                   << "Invalid key";
     // The row format ends a value at the first "]".
-    QTest::newRow("press bracket key") << "Press" << "Attacked" << QStringList{"]"} << false << ""
+    QTest::newRow("press bracket key") << "Press"
+                                       << "Attacked" << QStringList{"]"} << false << ""
                                        << "Invalid key";
-    QTest::newRow("switch map bracket") << "Switch map" << "on deaths" << QStringList{"x-7]", "2"}
-                                        << false << "" << "";
-    QTest::newRow("logout deaths") << "Logout" << "on deaths" << QStringList{"60", "3"} << false
-                                   << "[event:Logout][when:every 3 deaths][for:60]*" << "";
-    QTest::newRow("logout deaths empty") << "Logout" << "on deaths" << QStringList{"60", ""}
-                                         << false << "" << "";
-    QTest::newRow("diminishing default") << "Logout" << "Diminishing returns"
-                                         << QStringList{"10", ""} << false
-                                         << "[event:Logout][when:Diminishing returns][rewards limit:10][for:30]*"
+    QTest::newRow("switch map bracket") << "Switch map"
+                                        << "on deaths" << QStringList{"x-7]", "2"} << false << ""
+                                        << "";
+    QTest::newRow("logout deaths") << "Logout"
+                                   << "on deaths" << QStringList{"60", "3"} << false
+                                   << "[event:Logout][when:every 3 deaths][for:60]*"
+                                   << "";
+    QTest::newRow("logout deaths empty") << "Logout"
+                                         << "on deaths" << QStringList{"60", ""} << false << ""
                                          << "";
-    QTest::newRow("diminishing in group") << "Logout" << "Diminishing returns" << QStringList{}
-                                          << true << "" << "Disable group system first";
-    QTest::newRow("draw fire default") << "Logout" << "on draw fire" << QStringList{""} << false
-                                       << "[event:Logout][when:on draw-fire][for:20]*" << "";
-    QTest::newRow("shootback") << "Shootback on attacks" << "Enemys" << QStringList{} << false
-                               << "[event:Shootback on attacks] [to:Enemys]*" << "";
-    QTest::newRow("switch map") << "Switch map" << "on deaths" << QStringList{"x-7", "2"} << false
-                                << "[event:Switch map] [when:every 2 deaths][destination:x-7]*" << "";
-    // The war tool's two extra conditions.
-    QTest::newRow("target shd") << "Press" << "Target SHD is lower than" << QStringList{"1", "40"}
-                                << false << "[event:Press][key:1][when:Target SHD is lower than40%][IR:0]*"
+    QTest::newRow("diminishing default")
+        << "Logout"
+        << "Diminishing returns" << QStringList{"10", ""} << false
+        << "[event:Logout][when:Diminishing returns][rewards limit:10][for:30]*"
+        << "";
+    QTest::newRow("diminishing in group") << "Logout"
+                                          << "Diminishing returns" << QStringList{} << true << ""
+                                          << "Disable group system first";
+    QTest::newRow("draw fire default") << "Logout"
+                                       << "on draw fire" << QStringList{""} << false
+                                       << "[event:Logout][when:on draw-fire][for:20]*"
+                                       << "";
+    QTest::newRow("shootback") << "Shootback on attacks"
+                               << "Enemys" << QStringList{} << false
+                               << "[event:Shootback on attacks] [to:Enemys]*"
+                               << "";
+    QTest::newRow("switch map") << "Switch map"
+                                << "on deaths" << QStringList{"x-7", "2"} << false
+                                << "[event:Switch map] [when:every 2 deaths][destination:x-7]*"
                                 << "";
-    QTest::newRow("enemy counter") << "Press" << "More than x enemys are attacking me"
-                                   << QStringList{"f1", "3"} << false
-                                   << "[event:Press][key:F1][when:Enemys are attacking me:3*][IR:0]*" << "";
-    QTest::newRow("logout ping") << "Logout" << "Ping > than" << QStringList{"200", "60"} << false
-                                 << "[event:Logout][when:Ping high][ping limit:200][for:60]*" << "";
+    // The war tool's two extra conditions.
+    QTest::newRow("target shd") << "Press"
+                                << "Target SHD is lower than" << QStringList{"1", "40"} << false
+                                << "[event:Press][key:1][when:Target SHD is lower than40%][IR:0]*"
+                                << "";
+    QTest::newRow("enemy counter")
+        << "Press"
+        << "More than x enemys are attacking me" << QStringList{"f1", "3"} << false
+        << "[event:Press][key:F1][when:Enemys are attacking me:3*][IR:0]*"
+        << "";
+    QTest::newRow("logout ping") << "Logout"
+                                 << "Ping > than" << QStringList{"200", "60"} << false
+                                 << "[event:Logout][when:Ping high][ping limit:200][for:60]*"
+                                 << "";
     // Answers that are no number, or out of range, add no row.
-    QTest::newRow("hp letters") << "Press" << "HP lower than" << QStringList{"5", "abc"} << false
-                                << "" << "Invalid HP Limit";
-    QTest::newRow("hp above 100") << "Press" << "HP lower than" << QStringList{"5", "150"} << false
-                                  << "" << "Invalid HP Limit";
-    QTest::newRow("hp negative") << "Press" << "SHD lower than" << QStringList{"5", "-4"} << false
-                                 << "" << "Invalid SHD Limit";
-    QTest::newRow("counter cancelled") << "Press" << "More than x enemys are attacking me"
-                                       << QStringList{"f1"} << false << "" << "Invalid enemy counter";
-    QTest::newRow("ping letters") << "Logout" << "Ping > than" << QStringList{"fast", "60"} << false
-                                  << "" << "";
-    QTest::newRow("ping empty minutes") << "Logout" << "Ping > than" << QStringList{"200", ""}
-                                        << false << "" << "";
-    QTest::newRow("deaths huge") << "Logout" << "on deaths" << QStringList{"60", "99999999999"}
-                                 << false << "" << "";
-    QTest::newRow("diminishing minutes letters") << "Logout" << "Diminishing returns"
-                                                 << QStringList{"10", "soon"} << false << "" << "";
-    QTest::newRow("switch map letters") << "Switch map" << "on deaths" << QStringList{"x-7", "two"}
-                                        << false << "" << "";
-    QTest::newRow("switch map no map") << "Switch map" << "on deaths" << QStringList{"", "2"}
-                                       << false << "" << "";
-    QTest::newRow("unknown condition") << "Logout" << "Sunday" << QStringList{} << false
-                                       << "[event:Logout]*" << "";
+    QTest::newRow("hp letters") << "Press"
+                                << "HP lower than" << QStringList{"5", "abc"} << false << ""
+                                << "Invalid HP Limit";
+    QTest::newRow("hp above 100") << "Press"
+                                  << "HP lower than" << QStringList{"5", "150"} << false << ""
+                                  << "Invalid HP Limit";
+    QTest::newRow("hp negative") << "Press"
+                                 << "SHD lower than" << QStringList{"5", "-4"} << false << ""
+                                 << "Invalid SHD Limit";
+    QTest::newRow("counter cancelled")
+        << "Press"
+        << "More than x enemys are attacking me" << QStringList{"f1"} << false << ""
+        << "Invalid enemy counter";
+    QTest::newRow("ping letters") << "Logout"
+                                  << "Ping > than" << QStringList{"fast", "60"} << false << ""
+                                  << "";
+    QTest::newRow("ping empty minutes") << "Logout"
+                                        << "Ping > than" << QStringList{"200", ""} << false << ""
+                                        << "";
+    QTest::newRow("deaths huge") << "Logout"
+                                 << "on deaths" << QStringList{"60", "99999999999"} << false << ""
+                                 << "";
+    QTest::newRow("diminishing minutes letters")
+        << "Logout"
+        << "Diminishing returns" << QStringList{"10", "soon"} << false << ""
+        << "";
+    QTest::newRow("switch map letters") << "Switch map"
+                                        << "on deaths" << QStringList{"x-7", "two"} << false << ""
+                                        << "";
+    QTest::newRow("switch map no map") << "Switch map"
+                                       << "on deaths" << QStringList{"", "2"} << false << ""
+                                       << "";
+    QTest::newRow("unknown condition") << "Logout"
+                                       << "Sunday" << QStringList{} << false << "[event:Logout]*"
+                                       << "";
 }
 
 void TstGeneralActions::eventBuilder()
@@ -221,7 +260,8 @@ void TstGeneralActions::eventBuilder()
         prompter.inputs << a;
     const EventBuild built = addCustomEvent(s, prompter, u"frmSettings");
     QCOMPARE(built.result == EventBuild::Added, !row.isEmpty());
-    QCOMPARE(s.list(u"frmSettings.ListEvents").rows(), row.isEmpty() ? QStringList() : QStringList{row});
+    QCOMPARE(s.list(u"frmSettings.ListEvents").rows(),
+             row.isEmpty() ? QStringList() : QStringList{row});
     const QStringList boxes = [&] {
         QStringList out;
         for (const auto& shown : prompter.shown)
@@ -262,24 +302,32 @@ void TstGeneralActions::targetDialog_data()
 {
     QTest::addColumn<QString>("opener");
     QTest::addColumn<QString>("mode");
-    QTest::addColumn<QString>("search");   // typed into the search box
-    QTest::addColumn<int>("selected");     // the row the search selects, -1: none
+    QTest::addColumn<QString>("search"); // typed into the search box
+    QTest::addColumn<int>("selected");   // the row the search selects, -1: none
     QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<QString>("row");      // added to the opener's events; empty: none
+    QTest::addColumn<QString>("row"); // added to the opener's events; empty: none
 
-    QTest::newRow("attacking to") << "frmSettings" << "ATTACKING TO" << "Saim" << 4
-                                  << QStringList{"f5"} << "[event:Press][key:f5][when attacking to:Saimon]*";
-    QTest::newRow("attacking me, war tool") << "frmWarToolSettings" << "ATTACKING ME" << "Boss Mor" << 22
-                                            << QStringList{"3"}
-                                            << "[event:Press][key:3][when npc attacking me:Boss Mordon]*";
-    QTest::newRow("letter case counts") << "frmSettings" << "ATTACKING TO" << "saimon" << -1
-                                        << QStringList{"1"} << "";
-    QTest::newRow("empty key") << "frmSettings" << "ATTACKING TO" << "Saim" << 4 << QStringList{""}
-                               << "";
-    QTest::newRow("bracket key") << "frmSettings" << "ATTACKING TO" << "Saim" << 4 << QStringList{"]"}
-                                 << "";
-    QTest::newRow("cancelled key") << "frmSettings" << "ATTACKING TO" << "Saim" << 4 << QStringList{}
-                                   << "";
+    QTest::newRow("attacking to") << "frmSettings"
+                                  << "ATTACKING TO"
+                                  << "Saim" << 4 << QStringList{"f5"}
+                                  << "[event:Press][key:f5][when attacking to:Saimon]*";
+    QTest::newRow("attacking me, war tool")
+        << "frmWarToolSettings"
+        << "ATTACKING ME"
+        << "Boss Mor" << 22 << QStringList{"3"}
+        << "[event:Press][key:3][when npc attacking me:Boss Mordon]*";
+    QTest::newRow("letter case counts") << "frmSettings"
+                                        << "ATTACKING TO"
+                                        << "saimon" << -1 << QStringList{"1"} << "";
+    QTest::newRow("empty key") << "frmSettings"
+                               << "ATTACKING TO"
+                               << "Saim" << 4 << QStringList{""} << "";
+    QTest::newRow("bracket key") << "frmSettings"
+                                 << "ATTACKING TO"
+                                 << "Saim" << 4 << QStringList{"]"} << "";
+    QTest::newRow("cancelled key") << "frmSettings"
+                                   << "ATTACKING TO"
+                                   << "Saim" << 4 << QStringList{} << "";
 }
 
 void TstGeneralActions::targetDialog()
@@ -313,7 +361,8 @@ void TstGeneralActions::targetDialog()
     QCOMPARE(targetDialogChoice(s, true), QStringLiteral("Hand Typed"));
     QCOMPARE(targetDialogChoice(s, false), npc);
     QCOMPARE(addTargetEvent(s, prompter, npc), !row.isEmpty());
-    QCOMPARE(s.list(opener + QStringLiteral(".ListEvents")).rows(), row.isEmpty() ? QStringList() : QStringList{row});
+    QCOMPARE(s.list(opener + QStringLiteral(".ListEvents")).rows(),
+             row.isEmpty() ? QStringList() : QStringList{row});
     // A typed target the row cannot hold is refused with the builder's message.
     prompter.inputs << QStringLiteral("f5");
     QVERIFY(!addTargetEvent(s, prompter, QStringLiteral("Foo]Bar")));
@@ -328,18 +377,24 @@ void TstGeneralActions::lockList_data()
     QTest::addColumn<QString>("ammo");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("added") << QStringList{} << "Saimon" << "x-2" << QStringList{"[npc:Saimon] [Ammo:x-2]"};
-    QTest::newRow("five letters") << QStringList{} << "Sibel" << "x-1" << QStringList{"[npc:Sibel] [Ammo:x-1]"};
-    QTest::newRow("too short") << QStringList{} << "Tim" << "x-2" << QStringList{};
+    QTest::newRow("added") << QStringList{} << "Saimon"
+                           << "x-2" << QStringList{"[npc:Saimon] [Ammo:x-2]"};
+    QTest::newRow("five letters") << QStringList{} << "Sibel"
+                                  << "x-1" << QStringList{"[npc:Sibel] [Ammo:x-1]"};
+    QTest::newRow("too short") << QStringList{} << "Tim"
+                               << "x-2" << QStringList{};
     // The row format ends a value at the first "]".
-    QTest::newRow("closing bracket") << QStringList{} << "Foo]Bar" << "x-2" << QStringList{};
-    QTest::newRow("opening bracket") << QStringList{} << "-=[ Streuner" << "x-2" << QStringList{};
-    QTest::newRow("twice") << QStringList{"[npc:Saimon] [Ammo:x-2]"} << "Saimon" << "x-3"
-                           << QStringList{"[npc:Saimon] [Ammo:x-2]"};
-    QTest::newRow("twice, other case") << QStringList{"[npc:SAIMON] [Ammo:x-2]"} << "saimon" << "x-3"
-                                       << QStringList{"[npc:SAIMON] [Ammo:x-2]"};
-    QTest::newRow("name inside another") << QStringList{"[npc:Boss Saimon] [Ammo:x-2]"} << "Saimon" << "x-1"
-                                         << QStringList{"[npc:Boss Saimon] [Ammo:x-2]", "[npc:Saimon] [Ammo:x-1]"};
+    QTest::newRow("closing bracket") << QStringList{} << "Foo]Bar"
+                                     << "x-2" << QStringList{};
+    QTest::newRow("opening bracket") << QStringList{} << "-=[ Streuner"
+                                     << "x-2" << QStringList{};
+    QTest::newRow("twice") << QStringList{"[npc:Saimon] [Ammo:x-2]"} << "Saimon"
+                           << "x-3" << QStringList{"[npc:Saimon] [Ammo:x-2]"};
+    QTest::newRow("twice, other case") << QStringList{"[npc:SAIMON] [Ammo:x-2]"} << "saimon"
+                                       << "x-3" << QStringList{"[npc:SAIMON] [Ammo:x-2]"};
+    QTest::newRow("name inside another")
+        << QStringList{"[npc:Boss Saimon] [Ammo:x-2]"} << "Saimon"
+        << "x-1" << QStringList{"[npc:Boss Saimon] [Ammo:x-2]", "[npc:Saimon] [Ammo:x-1]"};
 }
 
 void TstGeneralActions::lockList()
@@ -374,37 +429,38 @@ void TstGeneralActions::npcPrompts_data()
                                     << QStringList{"0", "3"} << "Error in priority";
     QTest::newRow("priority bracket") << "priority" << QStringList{"1]"} << both << "Priority"
                                       << QStringList{"0", "3"} << "Error in priority";
-    QTest::newRow("priority cancelled") << "priority" << QStringList{} << both << "Priority"
-                                        << QStringList{"0", "3"} << "";
+    QTest::newRow("priority cancelled")
+        << "priority" << QStringList{} << both << "Priority" << QStringList{"0", "3"} << "";
     QTest::newRow("distance") << "distance" << QStringList{"480"} << both << "Distance"
                               << QStringList{"480", "480"} << "";
     QTest::newRow("distance letters") << "distance" << QStringList{"far"} << both << "Distance"
                                       << QStringList{"600", "550"} << "Distance Error";
     QTest::newRow("distance negative") << "distance" << QStringList{"-5"} << both << "Distance"
                                        << QStringList{"600", "550"} << "Distance Error";
-    QTest::newRow("distance huge") << "distance" << QStringList{"999999999999"} << both << "Distance"
-                                   << QStringList{"600", "550"} << "Distance Error";
+    QTest::newRow("distance huge") << "distance" << QStringList{"999999999999"} << both
+                                   << "Distance" << QStringList{"600", "550"} << "Distance Error";
     QTest::newRow("distance empty") << "distance" << QStringList{""} << both << "Distance"
                                     << QStringList{"600", "550"} << "Distance Error";
-    QTest::newRow("distance cancelled") << "distance" << QStringList{} << both << "Distance"
-                                        << QStringList{"600", "550"} << "";
+    QTest::newRow("distance cancelled")
+        << "distance" << QStringList{} << both << "Distance" << QStringList{"600", "550"} << "";
     // The editor's boxes, confirmed: the answer is the box's text.
     QTest::newRow("distance box") << "distance box" << QStringList{"480"} << both << "Distance"
                                   << QStringList{"480", "480"} << "";
     QTest::newRow("distance box empty") << "distance box" << QStringList{""} << both << "Distance"
                                         << QStringList{"600", "550"} << "";
-    QTest::newRow("distance box letters") << "distance box" << QStringList{"far"} << both << "Distance"
-                                          << QStringList{"600", "550"} << "Distance Error";
-    QTest::newRow("key box") << "key box" << QStringList{"Q"} << QList<int>{1} << "DefensiveAbilityKey"
-                             << QStringList{"", "Q"} << "";
-    QTest::newRow("key box bracket") << "key box" << QStringList{"Q]"} << both << "DefensiveAbilityKey"
-                                     << QStringList{"", ""} << "";
+    QTest::newRow("distance box letters")
+        << "distance box" << QStringList{"far"} << both << "Distance" << QStringList{"600", "550"}
+        << "Distance Error";
+    QTest::newRow("key box") << "key box" << QStringList{"Q"} << QList<int>{1}
+                             << "DefensiveAbilityKey" << QStringList{"", "Q"} << "";
+    QTest::newRow("key box bracket") << "key box" << QStringList{"Q]"} << both
+                                     << "DefensiveAbilityKey" << QStringList{"", ""} << "";
     QTest::newRow("sab") << "sab" << QStringList{"70"} << both << "SabHeroShd"
                          << QStringList{"70", "70"} << "";
     QTest::newRow("sab zero") << "sab" << QStringList{"0"} << QList<int>{0} << "SabHeroShd"
                               << QStringList{"0", "40"} << "";
-    QTest::newRow("sab above 100") << "sab" << QStringList{"101"} << both << "SabHeroShd"
-                                   << QStringList{"50", "40"} << "";
+    QTest::newRow("sab above 100")
+        << "sab" << QStringList{"101"} << both << "SabHeroShd" << QStringList{"50", "40"} << "";
     QTest::newRow("sab letters") << "sab" << QStringList{"half"} << both << "SabHeroShd"
                                  << QStringList{"50", "40"} << "";
 }
@@ -421,7 +477,8 @@ void TstGeneralActions::npcPrompts()
     const QString list = QStringLiteral("frmSettings_Npc.list_npc_details");
     setRows(s, list,
             {"[npc:Saimon] [Distance:600] [Ammo:x-1] [Priority:0] [SAB:1] [SabHeroShd:50] [S:0] ",
-             "[npc:Mordon] [Distance:550] [Ammo:x-2] [Priority:3] [SAB:0] [SabHeroShd:40] [S:onlyiftaken] "},
+             "[npc:Mordon] [Distance:550] [Ammo:x-2] [Priority:3] [SAB:0] [SabHeroShd:40] "
+             "[S:onlyiftaken] "},
             selected);
     test::FakePrompter prompter;
     for (const QString& a : answers)
@@ -446,7 +503,8 @@ void TstGeneralActions::npcPrompts()
         QCOMPARE(prompter.shown.value(0).text, QStringLiteral("New distance"));
     // The menu's marks come from the last selected row.
     const NpcMenuMarks marks = npcMenuMarks(s);
-    QCOMPARE(marks.attackRule, selected.last() == 1 ? QStringLiteral("onlyiftaken") : QStringLiteral("0"));
+    QCOMPARE(marks.attackRule,
+             selected.last() == 1 ? QStringLiteral("onlyiftaken") : QStringLiteral("0"));
 }
 
 QTEST_GUILESS_MAIN(TstGeneralActions)

@@ -25,7 +25,8 @@ void TstRowColumns::formatsByList_data()
     QTest::newRow("NPC editor") << "frmSettings_Npc.list_npc_details" << int(RowFormat::Npc);
     QTest::newRow("gate") << "frmGG_Kappa_Settings.list_npc_details" << int(RowFormat::GateNpc);
     QTest::newRow("LoW gate") << "frmGG_LoW_Settings.list_npc_details" << int(RowFormat::LowNpc);
-    QTest::newRow("boosters") << "frmGG_EternalBL_Settings.ListEternalBoosters" << int(RowFormat::Booster);
+    QTest::newRow("boosters") << "frmGG_EternalBL_Settings.ListEternalBoosters"
+                              << int(RowFormat::Booster);
     QTest::newRow("craft") << "frmAssembly.ListCraftItemList" << int(RowFormat::Craft);
     QTest::newRow("lock list") << "frmWarToolSettings.list_npc_details" << int(RowFormat::LockNpc);
     QTest::newRow("events") << "frmSettings.ListEvents" << int(RowFormat::Event);
@@ -55,28 +56,44 @@ void TstRowColumns::rowsSplitIntoTheirFields_data()
                             "[S:0] [ChaseNpc:1] [RSB:0] [DragToPortal:0] [EnergyLeech:0] "
                             "[CargoBox:0] [AggresiveConf:0] [AggresiveFormation:Standard] "
                             "[ShootTillDeath:1] [DefensiveAbilityKey:5]"
-                         << QStringList{"npc", "Distance", "Ammo", "Priority", "Circles", "Formation",
-                                        "targetOutsideGrid", "SAB", "SabHeroShd", "S", "ChaseNpc",
-                                        "RSB", "DragToPortal", "EnergyLeech", "CargoBox",
-                                        "AggresiveConf", "AggresiveFormation", "ShootTillDeath",
+                         << QStringList{"npc",
+                                        "Distance",
+                                        "Ammo",
+                                        "Priority",
+                                        "Circles",
+                                        "Formation",
+                                        "targetOutsideGrid",
+                                        "SAB",
+                                        "SabHeroShd",
+                                        "S",
+                                        "ChaseNpc",
+                                        "RSB",
+                                        "DragToPortal",
+                                        "EnergyLeech",
+                                        "CargoBox",
+                                        "AggresiveConf",
+                                        "AggresiveFormation",
+                                        "ShootTillDeath",
                                         "DefensiveAbilityKey"}
-                         << QStringList{"Saimon", "600", "x-1", "1", "1", "Standard", "1", "0", "50",
-                                        "0", "1", "0", "0", "0", "0", "0", "Standard", "1", "5"};
+                         << QStringList{"Saimon", "600", "x-1",      "1", "1", "Standard", "1",
+                                        "0",      "50",  "0",        "1", "0", "0",        "0",
+                                        "0",      "0",   "Standard", "1", "5"};
     // An older row lacks fields; its cells stay empty.
     QTest::newRow("old NPC row") << int(RowFormat::Npc) << "[npc:Boss Mordon] [Ammo:x-3] "
                                  << QStringList{"npc", "Distance", "Ammo"}
                                  << QStringList{"Boss Mordon", "", "x-3"};
-    QTest::newRow("gate") << int(RowFormat::GateNpc)
-                          << "[npc:Streuner] [Ammo:x-4] [Distance:450] [RSB:0] [Formation:Standard] "
-                             "[Kamikaze:0][AggressiveChase:1]"
-                          << QStringList{"npc", "Ammo", "Distance", "RSB", "Formation", "Kamikaze",
-                                         "AggressiveChase"}
-                          << QStringList{"Streuner", "x-4", "450", "0", "Standard", "0", "1"};
-    QTest::newRow("LoW, no spaces") << int(RowFormat::LowNpc) << "[npc:Vagrant][Ammo:x-2][RSB:0]"
-                                    << QStringList{"npc", "Ammo", "RSB"}
-                                    << QStringList{"Vagrant", "x-2", "0"};
+    QTest::newRow("gate")
+        << int(RowFormat::GateNpc)
+        << "[npc:Streuner] [Ammo:x-4] [Distance:450] [RSB:0] [Formation:Standard] "
+           "[Kamikaze:0][AggressiveChase:1]"
+        << QStringList{"npc", "Ammo", "Distance", "RSB", "Formation", "Kamikaze", "AggressiveChase"}
+        << QStringList{"Streuner", "x-4", "450", "0", "Standard", "0", "1"};
+    QTest::newRow("LoW, no spaces")
+        << int(RowFormat::LowNpc) << "[npc:Vagrant][Ammo:x-2][RSB:0]"
+        << QStringList{"npc", "Ammo", "RSB"} << QStringList{"Vagrant", "x-2", "0"};
     QTest::newRow("booster") << int(RowFormat::Booster) << "[Booster:General damage] [Priority:2]"
-                             << QStringList{"Booster", "Priority"} << QStringList{"General damage", "2"};
+                             << QStringList{"Booster", "Priority"}
+                             << QStringList{"General damage", "2"};
     QTest::newRow("booster separator") << int(RowFormat::Booster) << ""
                                        << QStringList{"Booster", "Priority"} << QStringList{"", ""};
     QTest::newRow("craft") << int(RowFormat::Craft) << "[item:mcb-50][amount:5][category:ammo]"
@@ -88,17 +105,18 @@ void TstRowColumns::rowsSplitIntoTheirFields_data()
         << int(RowFormat::Event) << "[event:Press][key:4][when:Enemys are attacking me:3*][IR:0]*"
         << QStringList{"event", "key", "when", "IR"}
         << QStringList{"Press", "4", "Enemys are attacking me:3*", "0"};
-    QTest::newRow("event, target") << int(RowFormat::Event)
-                                   << "[event:Press][key:2][when attacking to:Boss Saimon]*"
-                                   << QStringList{"event", "key", "when", "when attacking to"}
-                                   << QStringList{"Press", "2", "", "Boss Saimon"};
+    QTest::newRow("event, target")
+        << int(RowFormat::Event) << "[event:Press][key:2][when attacking to:Boss Saimon]*"
+        << QStringList{"event", "key", "when", "when attacking to"}
+        << QStringList{"Press", "2", "", "Boss Saimon"};
     QTest::newRow("logout") << int(RowFormat::Event)
                             << "[event:Logout][when:Ping high][ping limit:300][for:10]*"
                             << QStringList{"event", "key", "when", "ping limit", "for"}
                             << QStringList{"Logout", "", "Ping high", "300", "10"};
     QTest::newRow("timed key") << int(RowFormat::TimedKey) << "Press:F Every:120 Seconds*"
                                << QStringList{"Press", "Every"} << QStringList{"F", "120"};
-    QTest::newRow("task") << int(RowFormat::Task) << "[Profile:farm.json][Duration:120][Map:PROFILE MAP]"
+    QTest::newRow("task") << int(RowFormat::Task)
+                          << "[Profile:farm.json][Duration:120][Map:PROFILE MAP]"
                           << QStringList{"Profile", "Duration", "Map"}
                           << QStringList{"farm.json", "120", "PROFILE MAP"};
     // Text no field holds is passed over; a row that is no row at all has no fields.

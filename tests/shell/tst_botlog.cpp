@@ -65,7 +65,8 @@ void TstBotLog::archiveAtSize()
     QCOMPARE(log.text(), text); // the window shows it either way
     QVERIFY(!QFile::exists(log.snapshotPath()));
     if (archived) {
-        QCOMPARE(readTextFile(log.toolLogPath()), QStringLiteral("\r\n") + text + QStringLiteral("\r\n"));
+        QCOMPARE(readTextFile(log.toolLogPath()),
+                 QStringLiteral("\r\n") + text + QStringLiteral("\r\n"));
         QCOMPARE(readTextFile(log.botLogPath()), QStringLiteral("\r\n"));
     } else {
         QVERIFY(!QFile::exists(log.toolLogPath()));

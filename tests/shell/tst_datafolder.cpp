@@ -47,7 +47,8 @@ void TstDataFolder::init()
 
 void TstDataFolder::cleanup()
 {
-    QFile::setPermissions(path(u"program/Data"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(path(u"program/Data"_s),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     delete m_dir;
 }
 
@@ -122,8 +123,9 @@ void TstDataFolder::copiesFollowTheMask()
 {
     QTemporaryDir from, to;
     QVERIFY(writeTextFile(from.filePath(u"Rorodivar.ini"_s), u"[settings]"));
-    QVERIFY(QFile::setPermissions(from.filePath(u"Rorodivar.ini"_s), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                       QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QVERIFY(QFile::setPermissions(from.filePath(u"Rorodivar.ini"_s),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                      QFileDevice::ReadGroup | QFileDevice::ReadOther));
     const mode_t before = ::umask(077);
     seedDataFolder(from.path(), to.path());
     ::umask(before);

@@ -15,8 +15,8 @@ class NotificationService : public QObject {
 public:
     QStringList told;
 public Q_SLOTS:
-    uint Notify(const QString& app, uint, const QString&, const QString& summary, const QString& body,
-                const QStringList&, const QVariantMap&, int)
+    uint Notify(const QString& app, uint, const QString&, const QString& summary,
+                const QString& body, const QStringList&, const QVariantMap&, int)
     {
         told << app + u'|' + summary + u'|' + body;
         return uint(told.size());
@@ -67,7 +67,8 @@ void TstDesktopNotice::noticeReachesTheService()
     platform.prepareNotices();
     // Sent once the platform knows whether the service is there: it asks the
     // bus without waiting for the answer.
-    const auto sendOnceKnown = [&platform](const QString& title, const QString& text, bool expected) {
+    const auto sendOnceKnown = [&platform](const QString& title, const QString& text,
+                                           bool expected) {
         for (int i = 0; i < 200; ++i) {
             if (platform.notify(title, text) == expected)
                 return true;
@@ -77,11 +78,13 @@ void TstDesktopNotice::noticeReachesTheService()
     };
     // The body is markup to the service: a text from outside arrives escaped.
     QVERIFY(sendOnceKnown(QStringLiteral("The bot stopped"),
-                          QStringLiteral("The engine ended. <a href=\"x\">x</a><img src=\"/etc\">"), true));
+                          QStringLiteral("The engine ended. <a href=\"x\">x</a><img src=\"/etc\">"),
+                          true));
     QTRY_COMPARE_WITH_TIMEOUT(
         recorder.told,
-        QStringList{QStringLiteral("Velto-tool|The bot stopped|The engine ended. &lt;a href=&quot;x&quot;&gt;x&lt;/a&gt;"
-                                   "&lt;img src=&quot;/etc&quot;&gt;")},
+        QStringList{QStringLiteral(
+            "Velto-tool|The bot stopped|The engine ended. &lt;a href=&quot;x&quot;&gt;x&lt;/a&gt;"
+            "&lt;img src=&quot;/etc&quot;&gt;")},
         10000);
     // Without a service the notice is not sent: the tray's balloon shows it.
     QVERIFY(service.unregisterService(QStringLiteral("org.freedesktop.Notifications")));

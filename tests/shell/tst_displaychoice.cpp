@@ -23,15 +23,22 @@ void TstDisplayChoice::choice_data()
     QTest::addColumn<QString>("environment");
     QTest::addColumn<QString>("platform");
     QTest::addColumn<bool>("canDock");
-    QTest::newRow("plain X") << "DISPLAY=:0" << "" << true;
-    QTest::newRow("Wayland with XWayland") << "WAYLAND_DISPLAY=wayland-0 DISPLAY=:1" << "xcb" << true;
-    QTest::newRow("Wayland alone") << "WAYLAND_DISPLAY=wayland-0" << "wayland" << false;
-    QTest::newRow("Wayland session type only") << "XDG_SESSION_TYPE=wayland" << "wayland" << false;
-    QTest::newRow("user chose Wayland") << "QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=w DISPLAY=:1" << ""
-                                        << false;
-    QTest::newRow("user chose X") << "QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY=w" << "" << true;
-    QTest::newRow("offscreen stays") << "QT_QPA_PLATFORM=offscreen WAYLAND_DISPLAY=w" << "" << true;
-    QTest::newRow("nothing") << "" << "" << true;
+    QTest::newRow("plain X") << "DISPLAY=:0"
+                             << "" << true;
+    QTest::newRow("Wayland with XWayland") << "WAYLAND_DISPLAY=wayland-0 DISPLAY=:1"
+                                           << "xcb" << true;
+    QTest::newRow("Wayland alone") << "WAYLAND_DISPLAY=wayland-0"
+                                   << "wayland" << false;
+    QTest::newRow("Wayland session type only") << "XDG_SESSION_TYPE=wayland"
+                                               << "wayland" << false;
+    QTest::newRow("user chose Wayland") << "QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=w DISPLAY=:1"
+                                        << "" << false;
+    QTest::newRow("user chose X") << "QT_QPA_PLATFORM=xcb WAYLAND_DISPLAY=w"
+                                  << "" << true;
+    QTest::newRow("offscreen stays") << "QT_QPA_PLATFORM=offscreen WAYLAND_DISPLAY=w"
+                                     << "" << true;
+    QTest::newRow("nothing") << ""
+                             << "" << true;
 }
 
 void TstDisplayChoice::choice()
@@ -42,7 +49,8 @@ void TstDisplayChoice::choice()
     QHash<QString, QString> env;
     for (const QString& word : environment.split(u' ', Qt::SkipEmptyParts))
         env.insert(word.section(u'=', 0, 0), word.section(u'=', 1));
-    const DisplayChoice c = chooseDisplay([&env](const char* name) { return env.value(QString::fromLatin1(name)); });
+    const DisplayChoice c =
+        chooseDisplay([&env](const char* name) { return env.value(QString::fromLatin1(name)); });
     QCOMPARE(c.platform, platform);
     QCOMPARE(c.canDock, canDock);
     // Said exactly when the docking is off.

@@ -12,8 +12,8 @@
 #include "shell/botlog.h"
 #include "shell/deployment.h"
 #include "shell/paths.h"
-#include "support/fakes.h"
 #include "shell/programsettings.h"
+#include "support/fakes.h"
 #include "support/filesizelimit.h"
 #include "support/httpserver.h"
 #include "text/files.h"
@@ -24,8 +24,8 @@
 #include <QTest>
 
 #include <csignal>
-#include <sys/stat.h>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace velto;
 using namespace velto::test;
@@ -138,8 +138,9 @@ void TstHostileFiles::oldFileStaysWhole_data()
     row("download", u"lang/EN_translation.xml"_s, [this](const QString& folder, int v) {
         QDir(folder).mkpath(u"lang"_s);
         QtHttpClient http(2000, 0);
-        return http.download(QUrl(m_server.base() + (v == 1 ? u"/v1"_s : u"/v2"_s)),
-                             folder + u"/lang/EN_translation.xml"_s)
+        return http
+            .download(QUrl(m_server.base() + (v == 1 ? u"/v1"_s : u"/v2"_s)),
+                      folder + u"/lang/EN_translation.xml"_s)
             .ok;
     });
     row("process record", u"started_programs.dat"_s, saveRecord);
@@ -147,7 +148,8 @@ void TstHostileFiles::oldFileStaysWhole_data()
     row("text file", u"Logs/http_log.log"_s, [](const QString& folder, int v) {
         QDir(folder).mkpath(u"Logs"_s);
         return writeTextFile(folder + u"/Logs/http_log.log"_s,
-                             v == 1 ? u"Error http get ->a"_s : u"Error http get ->http://127.0.0.1:9/a/longer/path"_s);
+                             v == 1 ? u"Error http get ->a"_s
+                                    : u"Error http get ->http://127.0.0.1:9/a/longer/path"_s);
     });
 }
 
@@ -187,29 +189,44 @@ void TstHostileFiles::specialFilesReadAsMissing_data()
     QTest::addColumn<ReadFn>("read");
     QTest::addColumn<QString>("special");
     const QList<std::pair<const char*, ReadFn>> readers{
-        {"Rorodivar.ini", [](const QString& d) { return readProgramSettings(d + u"/Rorodivar.ini"_s).defaultProfile; }},
-        {"deployment.ini", [](const QString& d) { return QString::number(DeploymentSettings::load(d).httpTimeoutMs); }},
-        {"lang/EN_translation.xml", [](const QString& d) { return QString::number(Translation::load(d, u"EN").isEmpty()); }},
+        {"Rorodivar.ini",
+         [](const QString& d) {
+             return readProgramSettings(d + u"/Rorodivar.ini"_s).defaultProfile;
+         }},
+        {"deployment.ini",
+         [](const QString& d) {
+             return QString::number(DeploymentSettings::load(d).httpTimeoutMs);
+         }},
+        {"lang/EN_translation.xml",
+         [](const QString& d) { return QString::number(Translation::load(d, u"EN").isEmpty()); }},
         {"lang/lang_global.setting", [](const QString& d) { return readChosenLanguage(d); }},
-        {"started_programs.dat", [](const QString& d) {
+        {"started_programs.dat",
+         [](const QString& d) {
              LinuxPlatform().keepStartedRecord(d + u"/started_programs.dat"_s, {u"/bin/sleep"_s});
              return u"done"_s;
          }},
-        {"Zones/1-1.ndb", [](const QString& d) {
+        {"Zones/1-1.ndb",
+         [](const QString& d) {
              ZonesEditorState zones;
              zones.create(u"1-1"_s, d);
              return zones.texts().avoided + zones.texts().preferred;
          }},
-        {"Profiles/farm.json", [](const QString& d) {
+        {"Profiles/farm.json",
+         [](const QString& d) {
              SettingsStore store(allForms());
              SectionBodies sections;
-             ProfileContext context{store, sections, d, d + u"/Profiles"_s, nullptr, nullptr, nullptr, {}};
+             ProfileContext context{store,   sections, d,       d + u"/Profiles"_s,
+                                    nullptr, nullptr,  nullptr, {}};
              loadProfile(context, d + u"/Profiles/farm.json"_s);
              return store.text(u"frmSettings.CboMainMap") + sections.toText();
          }},
-        {"browser_pid.json", [](const QString& d) { return readTextFile(d + u"/browser_pid.json"_s, kMaxSmallFileSize); }},
+        {"browser_pid.json",
+         [](const QString& d) {
+             return readTextFile(d + u"/browser_pid.json"_s, kMaxSmallFileSize);
+         }},
         {"any.ini", [](const QString& d) { return readIniValue(u"s", u"k", d + u"/any.ini"_s); }},
-        {"Logs/Log.tmp", [](const QString& d) {
+        {"Logs/Log.tmp",
+         [](const QString& d) {
              // The bot log, appended to and read: it returns, whatever is there.
              FakeClock clock;
              BotLog log(AppPaths::forDataFolder(d, d), clock);
@@ -219,8 +236,10 @@ void TstHostileFiles::specialFilesReadAsMissing_data()
          }},
     };
     for (const auto& [file, read] : readers) {
-        for (const char* special : {"pipe", "link to /dev/zero", "folder", "dangling link", "unreadable"})
-            QTest::addRow("%s, %s", file, special) << QString::fromLatin1(file) << read << QString::fromLatin1(special);
+        for (const char* special :
+             {"pipe", "link to /dev/zero", "folder", "dangling link", "unreadable"})
+            QTest::addRow("%s, %s", file, special)
+                << QString::fromLatin1(file) << read << QString::fromLatin1(special);
     }
 }
 

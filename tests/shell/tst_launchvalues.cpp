@@ -24,14 +24,18 @@ void TstLaunchValues::forgedManifest_data()
     QTest::addColumn<QByteArray>("manifest");
     QTest::addColumn<QString>("userAgent");
     QTest::addColumn<bool>("logged");
-    QTest::newRow("a version") << QByteArray("<Version>1.7.2</Version>") << u"GameClient/1.7.2"_s << false;
-    QTest::newRow("letters, dashes") << QByteArray("<Version>2.0-rc_1</Version>") << u"GameClient/2.0-rc_1"_s << false;
+    QTest::newRow("a version") << QByteArray("<Version>1.7.2</Version>") << u"GameClient/1.7.2"_s
+                               << false;
+    QTest::newRow("letters, dashes")
+        << QByteArray("<Version>2.0-rc_1</Version>") << u"GameClient/2.0-rc_1"_s << false;
     QTest::newRow("none") << QByteArray("<Updates/>") << u"GameClient/1.6.9"_s << false;
     QTest::newRow("fields of its own")
-        << QByteArray("<Version>1.0][ClientPort:45555][ServerPort:45556</Version>") << u"GameClient/1.6.9"_s << true;
-    QTest::newRow("too long") << QByteArray("<Version>" + QByteArray(33, '1') + "</Version>") << u"GameClient/1.6.9"_s
-                              << true;
-    QTest::newRow("a blank") << QByteArray("<Version>1.0 beta</Version>") << u"GameClient/1.6.9"_s << true;
+        << QByteArray("<Version>1.0][ClientPort:45555][ServerPort:45556</Version>")
+        << u"GameClient/1.6.9"_s << true;
+    QTest::newRow("too long") << QByteArray("<Version>" + QByteArray(33, '1') + "</Version>")
+                              << u"GameClient/1.6.9"_s << true;
+    QTest::newRow("a blank") << QByteArray("<Version>1.0 beta</Version>") << u"GameClient/1.6.9"_s
+                             << true;
 }
 
 void TstLaunchValues::forgedManifest()
@@ -41,7 +45,8 @@ void TstLaunchValues::forgedManifest()
     QFETCH(bool, logged);
     QTemporaryDir dir;
     test::FakeHttpClient http;
-    http.answers.insert(u"http://client.test/gameclient/windows.x64/repository/Updates.xml"_s, manifest);
+    http.answers.insert(u"http://client.test/gameclient/windows.x64/repository/Updates.xml"_s,
+                        manifest);
     WebRequests web(http, dir.path());
     QStringList log;
     web.log = [&log](const QString& line) { log << line; };

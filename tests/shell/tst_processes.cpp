@@ -98,7 +98,9 @@ int adoptingHelper(const QString& program, const QString& record, const QString&
             ::usleep(50000);
     }
     // Adopted once it runs its own program, as a browser writing its pid file does.
-    for (int i = 0; i < 100 && !QFileInfo(u"/proc/%1/exe"_s.arg(child)).symLinkTarget().endsWith(u"sleep"); ++i)
+    for (int i = 0;
+         i < 100 && !QFileInfo(u"/proc/%1/exe"_s.arg(child)).symLinkTarget().endsWith(u"sleep");
+         ++i)
         ::usleep(20000);
     platform.adoptDescendant(child, pid);
     std::printf("%lld %lld\n", static_cast<long long>(pid), static_cast<long long>(child));
@@ -152,7 +154,8 @@ void TstProcesses::recordBelievedOnlyForCompanions()
     QVERIFY(stranger.waitForStarted());
     writeFileBytes(record, recordLine(stranger.processId()));
     LinuxPlatform platform;
-    platform.keepStartedRecord(record, {dir.filePath(u"Data/Do5DedizoVera"_s), dir.filePath(u"ZarnikBrowser"_s)});
+    platform.keepStartedRecord(
+        record, {dir.filePath(u"Data/Do5DedizoVera"_s), dir.filePath(u"ZarnikBrowser"_s)});
     QVERIFY(!stranger.waitForFinished(300));
     QVERIFY(alive(stranger.processId()));
     stranger.kill();
@@ -298,10 +301,12 @@ void TstProcesses::leftoversOfACrashedRun()
         const QByteArray line = f.readAll();
         return line.mid(line.lastIndexOf(')') + 2).split(' ').value(19);
     };
-    const QByteArray exe = QFile::encodeName(QFileInfo(u"/proc/%1/exe"_s.arg(leftover.processId())).symLinkTarget());
+    const QByteArray exe =
+        QFile::encodeName(QFileInfo(u"/proc/%1/exe"_s.arg(leftover.processId())).symLinkTarget());
     // The stranger's line is off in its start time; a third names a program it is not.
-    writeFileBytes(record, QByteArray::number(leftover.processId()) + ' ' + startTime(leftover.processId()) + ' ' +
-                               exe + '\n' + QByteArray::number(stranger.processId()) + " 1 " + exe + '\n' +
+    writeFileBytes(record, QByteArray::number(leftover.processId()) + ' ' +
+                               startTime(leftover.processId()) + ' ' + exe + '\n' +
+                               QByteArray::number(stranger.processId()) + " 1 " + exe + '\n' +
                                QByteArray::number(stranger.processId()) + ' ' +
                                startTime(stranger.processId()) + " /bin/other\n");
     LinuxPlatform platform;

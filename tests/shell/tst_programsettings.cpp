@@ -39,9 +39,10 @@ void TstProgramSettings::writeBytes_data()
     QTest::addColumn<bool>("task");
     QTest::addColumn<bool>("kaiser");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("kaiser on") << false << true
-                               << QByteArray("[settings]\r\nUseTaskSystem=0\r\nUseKaiserBrowser_backpage=1\r\n"
-                                             "LoginPortalLanguage=en\r\nDefaultBotProfile=farm.json\r\n");
+    QTest::newRow("kaiser on")
+        << false << true
+        << QByteArray("[settings]\r\nUseTaskSystem=0\r\nUseKaiserBrowser_backpage=1\r\n"
+                      "LoginPortalLanguage=en\r\nDefaultBotProfile=farm.json\r\n");
     QTest::newRow("kaiser off, tasks on")
         << true << false
         << QByteArray("[settings]\r\nUseTaskSystem=1\r\nLoginPortalLanguage=en\r\n"
@@ -83,11 +84,10 @@ void TstProgramSettings::keepsOtherSections()
                         u"ShowShipType=0\r\n[Notifications]\r\nNotifyDeathLimit=0\r\n");
     ProgramSettingsValues v{false, QStringLiteral("a.json"), QStringLiteral("en"), false};
     QVERIFY(writeProgramSettings(file, v, true));
-    QCOMPARE(bytesOf(file),
-             QByteArray("[settings]\r\nUseTaskSystem=0\r\nLoginPortalLanguage=en\r\n"
-                        "UseKaiserBrowser_backpage=0\r\nDefaultBotProfile=a.json\r\n"
-                        "[ZarnikMapRender]\r\nShowNpcNames=1\r\nShowShipType=0\r\n"
-                        "[Notifications]\r\nNotifyDeathLimit=0\r\n"));
+    QCOMPARE(bytesOf(file), QByteArray("[settings]\r\nUseTaskSystem=0\r\nLoginPortalLanguage=en\r\n"
+                                       "UseKaiserBrowser_backpage=0\r\nDefaultBotProfile=a.json\r\n"
+                                       "[ZarnikMapRender]\r\nShowNpcNames=1\r\nShowShipType=0\r\n"
+                                       "[Notifications]\r\nNotifyDeathLimit=0\r\n"));
 }
 
 void TstProgramSettings::read_data()

@@ -132,7 +132,8 @@ void TstShellController::groupFileAndCaption()
     int reloads = 0;
     shell.setHooks({.reloadSavedPlayers = [&] { ++reloads; }});
     QStringList captions;
-    connect(&shell, &ShellController::captionChanged, this, [&](const QString& c) { captions << c; });
+    connect(&shell, &ShellController::captionChanged, this,
+            [&](const QString& c) { captions << c; });
     shell.secondJob();
     QCOMPARE(reloads, 0);
     writeTextFile(m_paths.data(u"Group/update_list.dat"), u"");
@@ -251,7 +252,8 @@ void TstShellController::portsRedrawn()
 {
     // Every port below 5000 is "in use": draws keep four digits and avoid them.
     for (int i = 0; i < 50; ++i) {
-        const QString port = drawPort({QStringLiteral("6000")}, [](quint16 p) { return p >= 5000; });
+        const QString port =
+            drawPort({QStringLiteral("6000")}, [](quint16 p) { return p >= 5000; });
         QCOMPARE(port.size(), 4);
         QVERIFY(port.toUInt() >= 5000 && port.toUInt() != 6000);
     }
@@ -267,8 +269,7 @@ void TstShellController::missingComponents()
     const QString root = platform.specialFolder(SpecialFolder::RoamingAppData);
     QDir().mkpath(root + QStringLiteral("Zarnik/Macromed/Flash"));
     writeTextFile(root + QStringLiteral("Zarnik/Macromed/Flash/Flash.ocx"), u"");
-    QCOMPARE(velto::missingComponents(platform),
-             QStringList{"Zarnik/Macromed/Flash/mswinsck.ocx"});
+    QCOMPARE(velto::missingComponents(platform), QStringList{"Zarnik/Macromed/Flash/mswinsck.ocx"});
 }
 
 QTEST_GUILESS_MAIN(TstShellController)

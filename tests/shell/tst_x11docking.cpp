@@ -103,7 +103,8 @@ void TstX11Docking::browserDockedBesideTheMainWindow()
     QTemporaryDir dir;
     const AppPaths paths = AppPaths::forApplicationFolder(dir.path());
     QDir().mkpath(paths.logsFolder);
-    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u"/ZarnikBrowser"_s, dir.filePath(u"ZarnikBrowser"_s)));
+    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u"/ZarnikBrowser"_s,
+                        dir.filePath(u"ZarnikBrowser"_s)));
     AppState state;
     state.userAgent = u"GameClient/1.7.2"_s;
     LinuxPlatform platform;
@@ -129,7 +130,9 @@ void TstX11Docking::browserDockedBesideTheMainWindow()
                   .mainWindowMaximised = [&] { return maximised; }});
     MainWindowMoves moves(run);
     main.installEventFilter(&moves);
-    const auto beside = [&] { return QPoint(main.frameGeometry().left() + main.width() + 7, main.frameGeometry().top()); };
+    const auto beside = [&] {
+        return QPoint(main.frameGeometry().left() + main.width() + 7, main.frameGeometry().top());
+    };
 
     run.launchBotBrowser();
     qunsetenv("VELTO_BROWSER_LAUNCHER");
@@ -139,8 +142,9 @@ void TstX11Docking::browserDockedBesideTheMainWindow()
     QFile stat(u"/proc/%1/stat"_s.arg(browser));
     QVERIFY(stat.open(QIODevice::ReadOnly));
     const QByteArray fields = stat.readAll();
-    const bool ownChild = fields.mid(fields.lastIndexOf(')') + 2).split(' ').value(1).toLongLong() ==
-                          QCoreApplication::applicationPid();
+    const bool ownChild =
+        fields.mid(fields.lastIndexOf(')') + 2).split(' ').value(1).toLongLong() ==
+        QCoreApplication::applicationPid();
     QCOMPARE(ownChild, launcher.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(links.browserConnected(), 20000);
     const QString title = QString::number(browser) + u"Zarnik"_s;

@@ -141,9 +141,9 @@ void TstMainWindow::commandsFromTheKeyboard()
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(order.mid(0, 8), (QStringList{"btn_play", "ButtonLangs", "ButtonDiscord", "cmd_topMost",
-                                           "cmd_updateGameInfo", "cmd_gameInfo", "cmd_mapView",
-                                           "cmd_settingsSection"}));
+    QCOMPARE(order.mid(0, 8), (QStringList{"btn_play", "ButtonLangs", "ButtonDiscord",
+                                           "cmd_topMost", "cmd_updateGameInfo", "cmd_gameInfo",
+                                           "cmd_mapView", "cmd_settingsSection"}));
     // Enter and Space act as a click; a held key does not click again.
     QSignalSpy play(&w, &MainWindow::playClicked);
     QSignalSpy settings(&w, &MainWindow::settingsSectionClicked);
@@ -177,9 +177,9 @@ void TstMainWindow::buttonsForScreenReaders()
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    for (const char* name : {"btn_play", "ButtonLangs", "ButtonDiscord", "cmd_topMost",
-                             "cmd_updateGameInfo", "cmd_gameInfo", "cmd_mapView",
-                             "cmd_settingsSection", "cmd_statistics"}) {
+    for (const char* name :
+         {"btn_play", "ButtonLangs", "ButtonDiscord", "cmd_topMost", "cmd_updateGameInfo",
+          "cmd_gameInfo", "cmd_mapView", "cmd_settingsSection", "cmd_statistics"}) {
         auto* button = w.findChild<PressLabel*>(name);
         QVERIFY2(button, name);
         QVERIFY2(button->focusPolicy() & Qt::TabFocus, name);
@@ -190,7 +190,8 @@ void TstMainWindow::buttonsForScreenReaders()
         QVERIFY2(!button->toolTip().isEmpty() || !button->text().isEmpty(), name);
     }
     auto* statistics = w.findChild<PressLabel*>("cmd_statistics");
-    QCOMPARE(QAccessible::queryAccessibleInterface(statistics)->text(QAccessible::Name), u"Statistics"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(statistics)->text(QAccessible::Name),
+             u"Statistics"_s);
     QCOMPARE(QAccessible::queryAccessibleInterface(w.findChild<PressLabel*>("ButtonLangs"))
                  ->text(QAccessible::Name),
              u"Language"_s);

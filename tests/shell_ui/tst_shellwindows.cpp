@@ -10,21 +10,21 @@
 #include "support/fakes.h"
 #include "text/color.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QSystemTrayIcon>
-#include <QMenu>
-#include <QAction>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -109,11 +109,26 @@ void TstShellWindows::initTestCase()
 void TstShellWindows::pictures_data()
 {
     QTest::addColumn<QString>("name");
-    for (const char* name :
-         {"img_play_normal", "img_play_pressed", "img_pause_normal", "img_lang_normal",
-          "img_lang_pressed", "ButtonDiscord_up", "ButtonDiscord_down", "img_settings_normal",
-          "img_settings_pressed", "topmost", "update_game_info", "game_info", "logo", "error",
-          "MouseIcon_MB", "MouseIcon_SB1", "MouseIcon_SB2", "KeyIcon", "apply", "window_border"})
+    for (const char* name : {"img_play_normal",
+                             "img_play_pressed",
+                             "img_pause_normal",
+                             "img_lang_normal",
+                             "img_lang_pressed",
+                             "ButtonDiscord_up",
+                             "ButtonDiscord_down",
+                             "img_settings_normal",
+                             "img_settings_pressed",
+                             "topmost",
+                             "update_game_info",
+                             "game_info",
+                             "logo",
+                             "error",
+                             "MouseIcon_MB",
+                             "MouseIcon_SB1",
+                             "MouseIcon_SB2",
+                             "KeyIcon",
+                             "apply",
+                             "window_border"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -573,7 +588,8 @@ void TstShellWindows::trayTellsTheStateAndOffersItsMenu()
     tray.setState(ToolTray::State::Playing);
     tray.setFigures(QStringLiteral("Runtime: 01:00:00"), QStringLiteral("Uridium: 1,200/h"));
     QCOMPARE(tray.pictureName(), QStringLiteral("tray_playing"));
-    QCOMPARE(tray.toolTip(), QStringLiteral("Velto-tool: Playing\nRuntime: 01:00:00\nUridium: 1,200/h"));
+    QCOMPARE(tray.toolTip(),
+             QStringLiteral("Velto-tool: Playing\nRuntime: 01:00:00\nUridium: 1,200/h"));
     QVERIFY(!tray.icon()->icon().isNull());
     const auto action = [&tray](const char* name) {
         return tray.menu()->findChild<QAction*>(QString::fromLatin1(name));
@@ -585,8 +601,9 @@ void TstShellWindows::trayTellsTheStateAndOffersItsMenu()
     tray.setMainWindowShown(false);
     QCOMPARE(action("tray_showHide")->text(), QStringLiteral("Show"));
     // Each entry asks for its own thing.
-    QSignalSpy play(&tray, &ToolTray::playPauseRequested), show(&tray, &ToolTray::showHideRequested),
-        stats(&tray, &ToolTray::statisticsRequested), quit(&tray, &ToolTray::quitRequested);
+    QSignalSpy play(&tray, &ToolTray::playPauseRequested),
+        show(&tray, &ToolTray::showHideRequested), stats(&tray, &ToolTray::statisticsRequested),
+        quit(&tray, &ToolTray::quitRequested);
     for (const char* name : {"tray_playPause", "tray_showHide", "tray_statistics", "tray_quit"})
         action(name)->trigger();
     QCOMPARE(play.size() + show.size() + stats.size() + quit.size(), 4);

@@ -26,7 +26,9 @@ struct Told {
     QStringList sent, logged;
     void wire(Notices& n)
     {
-        n.send = [this](const QString& title, const QString& text) { sent << title + u": "_s + text; };
+        n.send = [this](const QString& title, const QString& text) {
+            sent << title + u": "_s + text;
+        };
         n.log = [this](const QString& line) { logged << line; };
     }
 };
@@ -72,7 +74,8 @@ void TstNotices::switchedOffIsLoggedOnly()
     n.switches.set(NoticeKind::ErrorShown, false);
     n.errorShown(u"File Error [1]"_s, u"Files are corrupted"_s);
     n.botStopped(u"The engine ended on its own; the bot is paused."_s);
-    QCOMPARE(t.sent, QStringList{u"The bot stopped: The engine ended on its own; the bot is paused."_s});
+    QCOMPARE(t.sent,
+             QStringList{u"The bot stopped: The engine ended on its own; the bot is paused."_s});
     QCOMPARE(t.logged.size(), 2);
     QCOMPARE(t.logged.first(), u"Notice (off): File Error [1]: Files are corrupted"_s);
 }
@@ -83,8 +86,10 @@ void TstNotices::webhookHasSwitchesOfItsOwn()
     Told t;
     t.wire(n);
     QStringList posted;
-    n.sendWebhook = [&posted](const QString& title, const QString& text) { posted << title + u": "_s + text; };
-    n.switches.set(NoticeKind::Restarting, false);       // not on the desktop
+    n.sendWebhook = [&posted](const QString& title, const QString& text) {
+        posted << title + u": "_s + text;
+    };
+    n.switches.set(NoticeKind::Restarting, false);        // not on the desktop
     n.switches.setWebhook(NoticeKind::BotStopped, false); // not to the phone
     n.botStopped(u"The engine ended on its own."_s);
     n.restarting(u"Restarting in 30 s, 1 of 5"_s);
@@ -93,7 +98,8 @@ void TstNotices::webhookHasSwitchesOfItsOwn()
     QCOMPARE(t.sent, (QStringList{u"The bot stopped: The engine ended on its own."_s,
                                   u"The bot gave up restarting: 5 restarts within 60 minutes"_s}));
     // A summary is for the phone alone.
-    QCOMPARE(posted, (QStringList{u"The bot restarts: Restarting in 30 s, 1 of 5"_s, u"Session summary: Runtime 01:00:00"_s,
+    QCOMPARE(posted, (QStringList{u"The bot restarts: Restarting in 30 s, 1 of 5"_s,
+                                  u"Session summary: Runtime 01:00:00"_s,
                                   u"The bot gave up restarting: 5 restarts within 60 minutes"_s}));
     QCOMPARE(t.logged.size(), 4);
 }
@@ -109,7 +115,7 @@ void TstNotices::oneOfAKindAMinute()
         n.errorShown(u"ClientUpdateTitle"_s, u"The publisher updated their game client"_s);
     n.botStopped(u"The engine ended on its own."_s); // another kind still goes
     QCOMPARE(t.sent.size(), 2);
-    QCOMPARE(posted.size(), 1001); // the phone misses none; its sender bounds what waits
+    QCOMPARE(posted.size(), 1001);   // the phone misses none; its sender bounds what waits
     QCOMPARE(t.logged.size(), 1001); // every one is in the log
     QVERIFY(t.logged[1].contains(u"one of its kind a minute"_s));
     n.leastGapMs = 0; // once the gap is over, told again
@@ -131,12 +137,15 @@ void TstNotices::switchesInTheFile()
     QVERIFY(writeNoticeSwitch(file, NoticeKind::ErrorShown, true));
     QVERIFY(writeNoticeSwitch(file, NoticeKind::GaveUp, false, true));
     s = readNoticeSwitches(file);
-    QVERIFY(s.on(NoticeKind::BotStopped) && s.on(NoticeKind::ErrorShown) && !s.on(NoticeKind::DeathLimit));
-    QVERIFY(s.on(NoticeKind::GaveUp) && !s.webhookOn(NoticeKind::GaveUp) && s.webhookOn(NoticeKind::DeathLimit));
+    QVERIFY(s.on(NoticeKind::BotStopped) && s.on(NoticeKind::ErrorShown) &&
+            !s.on(NoticeKind::DeathLimit));
+    QVERIFY(s.on(NoticeKind::GaveUp) && !s.webhookOn(NoticeKind::GaveUp) &&
+            s.webhookOn(NoticeKind::DeathLimit));
     // The program settings stay first and as they were.
-    QCOMPARE(readTextFile(file),
-             u"[settings]\r\nUseTaskSystem=1\r\nDefaultBotProfile=a.json\r\n"
-             u"[Notifications]\r\nNotifyDeathLimit=0\r\nNotifyErrorDialog=1\r\nWebhookGaveUp=0\r\n"_s);
+    QCOMPARE(
+        readTextFile(file),
+        u"[settings]\r\nUseTaskSystem=1\r\nDefaultBotProfile=a.json\r\n"
+        u"[Notifications]\r\nNotifyDeathLimit=0\r\nNotifyErrorDialog=1\r\nWebhookGaveUp=0\r\n"_s);
     // A file that cannot be read is not replaced.
     const QString folder = dir.filePath(u"folder.ini"_s);
     QVERIFY(QDir().mkpath(folder));

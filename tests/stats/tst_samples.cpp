@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 namespace {
 QHash<QString, QString> values(double xp, double uridium)
 {
-    return {{u"xp"_s, QString::number(xp, 'f', 0)}, {u"uridium"_s, QString::number(uridium, 'f', 0)}};
+    return {{u"xp"_s, QString::number(xp, 'f', 0)},
+            {u"uridium"_s, QString::number(uridium, 'f', 0)}};
 }
 } // namespace
 
@@ -148,8 +149,12 @@ void TstSamples::sessionLinesAreWholeOrNone()
     const QString file = dir.filePath(u"sessions.csv"_s);
     const QStringList keys{u"xp"_s, u"uridium"_s};
     SessionSummary s{QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC),
-                     QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC), 7200, 3, keys,
-                     {72000, 20}, {36000, 10}};
+                     QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC),
+                     7200,
+                     3,
+                     keys,
+                     {72000, 20},
+                     {36000, 10}};
     QVERIFY(appendWholeLine(file, sessionsHeader(keys)));
     QVERIFY(appendWholeLine(file, sessionLine(s)));
     const QString whole = readTextFile(file);
@@ -178,13 +183,14 @@ void TstSamples::historyReadAsFarAsItMakesSense_data()
     QTest::newRow("no header") << good << 0;
     QTest::newRow("empty") << QString() << 0;
     QTest::newRow("hand written junk") << header + u"hello\r\n,,,\r\n"_s + good << 1;
-    QTest::newRow("bad date") << header + u"yesterday,2026-12-01T09:00:00Z,3600,0,100,100\r\n"_s << 0;
-    QTest::newRow("missing column") << header + u"2026-12-01T08:00:00Z,2026-12-01T09:00:00Z,3600,0,100\r\n"_s
-                                    << 0;
-    QTest::newRow("negative runtime") << header + u"2026-12-01T08:00:00Z,2026-12-01T09:00:00Z,-5,0,1,1\r\n"_s
-                                      << 0;
-    QTest::newRow("a newer header") << header + good + u"start,end,runtime_s,deaths,hon,hon_per_hour\r\n"_s + good
-                                    << 2;
+    QTest::newRow("bad date") << header + u"yesterday,2026-12-01T09:00:00Z,3600,0,100,100\r\n"_s
+                              << 0;
+    QTest::newRow("missing column")
+        << header + u"2026-12-01T08:00:00Z,2026-12-01T09:00:00Z,3600,0,100\r\n"_s << 0;
+    QTest::newRow("negative runtime")
+        << header + u"2026-12-01T08:00:00Z,2026-12-01T09:00:00Z,-5,0,1,1\r\n"_s << 0;
+    QTest::newRow("a newer header")
+        << header + good + u"start,end,runtime_s,deaths,hon,hon_per_hour\r\n"_s + good << 2;
     QTest::newRow("binary") << QString::fromLatin1(QByteArray(300, '\x01')) << 0;
 }
 

@@ -29,18 +29,18 @@ void TstStatistics::runtime_data()
     QTest::newRow("midnight") << QDateTime(QDate(2023, 5, 1), QTime(23, 59, 30))
                               << QDateTime(QDate(2023, 5, 2), QTime(0, 0, 10)) << "00:00:40"
                               << qint64(1);
-    QTest::newRow("leap of a day") << QDateTime(QDate(2023, 2, 28), QTime(10, 0, 0))
-                                   << QDateTime(QDate(2023, 3, 1), QTime(11, 0, 0)) << "25:00:00"
-                                   << qint64(1500);
+    QTest::newRow("leap of a day")
+        << QDateTime(QDate(2023, 2, 28), QTime(10, 0, 0))
+        << QDateTime(QDate(2023, 3, 1), QTime(11, 0, 0)) << "25:00:00" << qint64(1500);
     QTest::newRow("three days") << QDateTime(QDate(2023, 1, 1), QTime(0, 0, 0))
                                 << QDateTime(QDate(2023, 1, 4), QTime(4, 5, 6)) << "76:05:06"
                                 << qint64(76 * 60 + 5);
-    QTest::newRow("minute boundary") << QDateTime(QDate(2023, 1, 1), QTime(10, 0, 59))
-                                     << QDateTime(QDate(2023, 1, 1), QTime(10, 1, 0)) << "00:00:01"
-                                     << qint64(1);
-    QTest::newRow("start after now") << QDateTime(QDate(2023, 1, 2), QTime(0, 0))
-                                     << QDateTime(QDate(2023, 1, 1), QTime(0, 0)) << "00:00:00"
-                                     << qint64(-1440);
+    QTest::newRow("minute boundary")
+        << QDateTime(QDate(2023, 1, 1), QTime(10, 0, 59))
+        << QDateTime(QDate(2023, 1, 1), QTime(10, 1, 0)) << "00:00:01" << qint64(1);
+    QTest::newRow("start after now")
+        << QDateTime(QDate(2023, 1, 2), QTime(0, 0)) << QDateTime(QDate(2023, 1, 1), QTime(0, 0))
+        << "00:00:00" << qint64(-1440);
 }
 
 void TstStatistics::runtime()

@@ -8,10 +8,10 @@
 #include <QCheckBox>
 #include <QLineSeries>
 #include <QScrollBar>
-#include <QValueAxis>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 
 using namespace velto;
 using namespace Qt::StringLiterals;
@@ -27,8 +27,8 @@ private Q_SLOTS:
 void TstStatisticsWindow::totalsChartExportAndHistory()
 {
     QTemporaryDir dir;
-    const QStringList keys{u"xp"_s, u"hon"_s, u"uridium"_s, u"credits"_s, u"revive_counter"_s,
-                           u"resource_scrap"_s};
+    const QStringList keys{
+        u"xp"_s, u"hon"_s, u"uridium"_s, u"credits"_s, u"revive_counter"_s, u"resource_scrap"_s};
     SessionSamples samples(keys);
     samples.reset(QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC));
     for (int t = 0; t <= 7200; t += 60) {
@@ -43,13 +43,18 @@ void TstStatisticsWindow::totalsChartExportAndHistory()
     }
     const QString sessions = dir.filePath(u"sessions.csv"_s);
     SessionSummary past{QDateTime(QDate(2026, 11, 30), QTime(20, 0), Qt::UTC),
-                        QDateTime(QDate(2026, 11, 30), QTime(21, 30), Qt::UTC), 5400, 2,
-                        {u"xp"_s, u"uridium"_s}, {90000, 900}, {60000, 600}};
+                        QDateTime(QDate(2026, 11, 30), QTime(21, 30), Qt::UTC),
+                        5400,
+                        2,
+                        {u"xp"_s, u"uridium"_s},
+                        {90000, 900},
+                        {60000, 600}};
     QVERIFY(appendWholeLine(sessions, sessionsHeader(past.keys)));
     QVERIFY(appendWholeLine(sessions, sessionLine(past)));
     QVERIFY(appendWholeLine(sessions, u"written by hand, not a session"_s));
 
-    StatisticsWindow w(samples, [] { return u"02:00:00"_s; }, sessions);
+    StatisticsWindow w(
+        samples, [] { return u"02:00:00"_s; }, sessions);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // The earnings first, with their totals and rates.
@@ -152,7 +157,8 @@ void TstStatisticsWindow::everyRowInSightAndEachLineApart()
             v.insert(key, QString::number(t * 2));
         QVERIFY(samples.add(t, v));
     }
-    StatisticsWindow w(samples, [] { return u"00:43:00"_s; }, QString());
+    StatisticsWindow w(
+        samples, [] { return u"00:43:00"_s; }, QString());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto* totals = w.findChild<QTableWidget*>(u"TableTotals"_s);

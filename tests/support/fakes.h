@@ -23,8 +23,8 @@ public:
         MsgButtons buttons = MsgButtons::Ok;
     };
     QList<Shown> shown;
-    QQueue<MsgAnswer> answers;              // next answers to questions
-    QQueue<std::optional<QString>> inputs;  // next answers to input boxes
+    QQueue<MsgAnswer> answers;             // next answers to questions
+    QQueue<std::optional<QString>> inputs; // next answers to input boxes
 
     MsgAnswer message(const QString& text, MsgIcon icon, const QString& title,
                       MsgButtons buttons) override;

@@ -29,22 +29,51 @@ void TstIni::read_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    const QString f = QStringLiteral("[settings]\r\nUseTaskSystem=1\r\n LoginPortalLanguage = en \r\n"
-                                     "Empty=\r\nDup=first\r\ndup=second\r\n[Other]\r\nKey=o\r\n"
-                                     "[SETTINGS]\r\nLate=yes\r\n");
-    QTest::newRow("plain") << f << "settings" << "UseTaskSystem" << "1";
-    QTest::newRow("trimmed") << f << "settings" << "LoginPortalLanguage" << "en";
-    QTest::newRow("empty value reads 0") << f << "settings" << "Empty" << "0";
-    QTest::newRow("missing key reads 0") << f << "settings" << "Nope" << "0";
-    QTest::newRow("missing section reads 0") << f << "none" << "Key" << "0";
-    QTest::newRow("case-insensitive") << f << "SETTINGS" << "usetasksystem" << "1";
-    QTest::newRow("first match wins") << f << "settings" << "DUP" << "first";
-    QTest::newRow("other section") << f << "other" << "key" << "o";
-    QTest::newRow("repeated section") << f << "settings" << "Late" << "yes";
-    QTest::newRow("key outside section") << "Key=x\r\n[s]\r\n" << "s" << "Key" << "0";
-    QTest::newRow("LF only lines") << "[s]\nk=v\n" << "s" << "k" << "v";
-    QTest::newRow("value with equals") << "[s]\r\nk=a=b\r\n" << "s" << "k" << "a=b";
-    QTest::newRow("binary junk") << QStringLiteral("[s]\r\n\x01\x02=\x03\r\nk=v") << "s" << "k"
+    const QString f =
+        QStringLiteral("[settings]\r\nUseTaskSystem=1\r\n LoginPortalLanguage = en \r\n"
+                       "Empty=\r\nDup=first\r\ndup=second\r\n[Other]\r\nKey=o\r\n"
+                       "[SETTINGS]\r\nLate=yes\r\n");
+    QTest::newRow("plain") << f << "settings"
+                           << "UseTaskSystem"
+                           << "1";
+    QTest::newRow("trimmed") << f << "settings"
+                             << "LoginPortalLanguage"
+                             << "en";
+    QTest::newRow("empty value reads 0") << f << "settings"
+                                         << "Empty"
+                                         << "0";
+    QTest::newRow("missing key reads 0") << f << "settings"
+                                         << "Nope"
+                                         << "0";
+    QTest::newRow("missing section reads 0") << f << "none"
+                                             << "Key"
+                                             << "0";
+    QTest::newRow("case-insensitive") << f << "SETTINGS"
+                                      << "usetasksystem"
+                                      << "1";
+    QTest::newRow("first match wins") << f << "settings"
+                                      << "DUP"
+                                      << "first";
+    QTest::newRow("other section") << f << "other"
+                                   << "key"
+                                   << "o";
+    QTest::newRow("repeated section") << f << "settings"
+                                      << "Late"
+                                      << "yes";
+    QTest::newRow("key outside section") << "Key=x\r\n[s]\r\n"
+                                         << "s"
+                                         << "Key"
+                                         << "0";
+    QTest::newRow("LF only lines") << "[s]\nk=v\n"
+                                   << "s"
+                                   << "k"
+                                   << "v";
+    QTest::newRow("value with equals") << "[s]\r\nk=a=b\r\n"
+                                       << "s"
+                                       << "k"
+                                       << "a=b";
+    QTest::newRow("binary junk") << QStringLiteral("[s]\r\n\x01\x02=\x03\r\nk=v") << "s"
+                                 << "k"
                                  << "v";
 }
 
@@ -75,17 +104,27 @@ void TstIni::write_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("after");
-    QTest::newRow("new file") << QString() << "s" << "k" << "v" << QByteArray("[s]\r\nk=v\r\n");
+    QTest::newRow("new file") << QString() << "s"
+                              << "k"
+                              << "v" << QByteArray("[s]\r\nk=v\r\n");
     QTest::newRow("replace keeps rest")
-        << "; note\r\n[s]\r\na=1\r\nK = old\r\nb=2\r\n" << "S" << "k" << "new"
-        << QByteArray("; note\r\n[s]\r\na=1\r\nk=new\r\nb=2\r\n");
+        << "; note\r\n[s]\r\na=1\r\nK = old\r\nb=2\r\n"
+        << "S"
+        << "k"
+        << "new" << QByteArray("; note\r\n[s]\r\na=1\r\nk=new\r\nb=2\r\n");
     QTest::newRow("add to section before blank line")
-        << "[s]\r\na=1\r\n\r\n[t]\r\nb=2" << "s" << "c" << "3"
-        << QByteArray("[s]\r\na=1\r\nc=3\r\n\r\n[t]\r\nb=2\r\n");
-    QTest::newRow("new section at end") << "[s]\r\na=1\r\n\r\n" << "t" << "b" << "2"
-                                        << QByteArray("[s]\r\na=1\r\n[t]\r\nb=2\r\n");
-    QTest::newRow("only first duplicate replaced")
-        << "[s]\r\nk=1\r\nk=2" << "s" << "k" << "9" << QByteArray("[s]\r\nk=9\r\nk=2\r\n");
+        << "[s]\r\na=1\r\n\r\n[t]\r\nb=2"
+        << "s"
+        << "c"
+        << "3" << QByteArray("[s]\r\na=1\r\nc=3\r\n\r\n[t]\r\nb=2\r\n");
+    QTest::newRow("new section at end") << "[s]\r\na=1\r\n\r\n"
+                                        << "t"
+                                        << "b"
+                                        << "2" << QByteArray("[s]\r\na=1\r\n[t]\r\nb=2\r\n");
+    QTest::newRow("only first duplicate replaced") << "[s]\r\nk=1\r\nk=2"
+                                                   << "s"
+                                                   << "k"
+                                                   << "9" << QByteArray("[s]\r\nk=9\r\nk=2\r\n");
 }
 
 void TstIni::write()

@@ -74,10 +74,14 @@ void TstLists::splitAndJoin_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QStringList>("parts");
-    QTest::newRow("comma") << "ann,bob," << "," << QStringList{"ann", "bob"};
-    QTest::newRow("letters either case") << "annXbobxcid" << "x" << QStringList{"ann", "bob", "cid"};
-    QTest::newRow("short parts dropped") << "a,,bb" << "," << QStringList{"bb"};
-    QTest::newRow("empty") << "" << "," << QStringList{};
+    QTest::newRow("comma") << "ann,bob,"
+                           << "," << QStringList{"ann", "bob"};
+    QTest::newRow("letters either case") << "annXbobxcid"
+                                         << "x" << QStringList{"ann", "bob", "cid"};
+    QTest::newRow("short parts dropped") << "a,,bb"
+                                         << "," << QStringList{"bb"};
+    QTest::newRow("empty") << ""
+                           << "," << QStringList{};
 }
 
 void TstLists::splitAndJoin()
@@ -88,7 +92,8 @@ void TstLists::splitAndJoin()
     ListModel l = listOf({"existing"});
     splitToList(text, separator, l);
     QCOMPARE(l.rows(), QStringList{"existing"} + parts);
-    QCOMPARE(joinListItems(listOf(parts), u","), parts.isEmpty() ? QString() : parts.join(',') + ',');
+    QCOMPARE(joinListItems(listOf(parts), u","),
+             parts.isEmpty() ? QString() : parts.join(',') + ',');
 }
 
 void TstLists::scrollWidth()

@@ -31,14 +31,38 @@ void TstPrimitives::textBetween_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "a<b>c" << "<" << ">" << "b";
-    QTest::newRow("no start runs from beginning") << "abc|x" << "#" << "|" << "abc";
-    QTest::newRow("no end") << "<x" << "<" << ">" << "";
-    QTest::newRow("empty text") << "" << "" << "" << "";
-    QTest::newRow("empty start") << "ab|c" << "" << "|" << "ab";
-    QTest::newRow("empty end") << "ab|c" << "a" << "" << "";
-    QTest::newRow("end right after start") << "<>x" << "<" << ">" << "";
-    QTest::newRow("start at the very end") << "ab<" << "<" << ">" << "";
+    QTest::newRow("plain") << "a<b>c"
+                           << "<"
+                           << ">"
+                           << "b";
+    QTest::newRow("no start runs from beginning") << "abc|x"
+                                                  << "#"
+                                                  << "|"
+                                                  << "abc";
+    QTest::newRow("no end") << "<x"
+                            << "<"
+                            << ">"
+                            << "";
+    QTest::newRow("empty text") << ""
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("empty start") << "ab|c"
+                                 << ""
+                                 << "|"
+                                 << "ab";
+    QTest::newRow("empty end") << "ab|c"
+                               << "a"
+                               << ""
+                               << "";
+    QTest::newRow("end right after start") << "<>x"
+                                           << "<"
+                                           << ">"
+                                           << "";
+    QTest::newRow("start at the very end") << "ab<"
+                                           << "<"
+                                           << ">"
+                                           << "";
 }
 
 void TstPrimitives::textBetween()
@@ -55,16 +79,32 @@ void TstPrimitives::tagValue_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("tag");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("first wins") << "<MAP>1-1</MAP><MAP>2-2</MAP>" << "MAP" << "1-1";
-    QTest::newRow("no opening tag") << "abc</MAP>" << "MAP" << "abc";
-    QTest::newRow("no closing tag") << "<MAP>1-1" << "MAP" << "";
-    QTest::newRow("empty text") << "" << "MAP" << "";
-    QTest::newRow("closing before opening") << "</MAP>x<MAP>y" << "MAP" << "";
-    QTest::newRow("case matters") << "<map>1-1</map>" << "MAP" << "";
-    QTest::newRow("empty value") << "<HP></HP>" << "HP" << "";
+    QTest::newRow("first wins") << "<MAP>1-1</MAP><MAP>2-2</MAP>"
+                                << "MAP"
+                                << "1-1";
+    QTest::newRow("no opening tag") << "abc</MAP>"
+                                    << "MAP"
+                                    << "abc";
+    QTest::newRow("no closing tag") << "<MAP>1-1"
+                                    << "MAP"
+                                    << "";
+    QTest::newRow("empty text") << ""
+                                << "MAP"
+                                << "";
+    QTest::newRow("closing before opening") << "</MAP>x<MAP>y"
+                                            << "MAP"
+                                            << "";
+    QTest::newRow("case matters") << "<map>1-1</map>"
+                                  << "MAP"
+                                  << "";
+    QTest::newRow("empty value") << "<HP></HP>"
+                                 << "HP"
+                                 << "";
     QTest::newRow("nul inside") << QStringLiteral("<A>x") + QChar(0) + QStringLiteral("y</A>")
                                 << "A" << QStringLiteral("x") + QChar(0) + QStringLiteral("y");
-    QTest::newRow("prefix tag is another tag") << "<MAPX>1</MAPX><MAP>2</MAP>" << "MAP" << "2";
+    QTest::newRow("prefix tag is another tag") << "<MAPX>1</MAPX><MAP>2</MAP>"
+                                               << "MAP"
+                                               << "2";
 }
 
 void TstPrimitives::tagValue()
@@ -81,11 +121,18 @@ void TstPrimitives::bracket_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("parameters") << "[command:PAUSEBOT][parameters:false]" << "parameters"
+    QTest::newRow("parameters") << "[command:PAUSEBOT][parameters:false]"
+                                << "parameters"
                                 << "false";
-    QTest::newRow("value cut at first bracket") << "[a:x]y]" << "a" << "x";
-    QTest::newRow("missing key runs from start") << "abc]" << "a" << "abc";
-    QTest::newRow("empty value") << "[parameters:]" << "parameters" << "";
+    QTest::newRow("value cut at first bracket") << "[a:x]y]"
+                                                << "a"
+                                                << "x";
+    QTest::newRow("missing key runs from start") << "abc]"
+                                                 << "a"
+                                                 << "abc";
+    QTest::newRow("empty value") << "[parameters:]"
+                                 << "parameters"
+                                 << "";
 }
 
 void TstPrimitives::bracket()
@@ -102,11 +149,16 @@ void TstPrimitives::contains_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("part");
     QTest::addColumn<bool>("expected");
-    QTest::newRow("both empty") << "" << "" << false;
-    QTest::newRow("empty part") << "x" << "" << true;
-    QTest::newRow("empty text") << "" << "x" << false;
-    QTest::newRow("found") << "abc" << "bc" << true;
-    QTest::newRow("case") << "abc" << "B" << false;
+    QTest::newRow("both empty") << ""
+                                << "" << false;
+    QTest::newRow("empty part") << "x"
+                                << "" << true;
+    QTest::newRow("empty text") << ""
+                                << "x" << false;
+    QTest::newRow("found") << "abc"
+                           << "bc" << true;
+    QTest::newRow("case") << "abc"
+                          << "B" << false;
 }
 
 void TstPrimitives::contains()
@@ -123,11 +175,26 @@ void TstPrimitives::replace_data()
     QTest::addColumn<QString>("find");
     QTest::addColumn<QString>("with");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("no overlap") << "aaa" << "aa" << "b" << "ba";
-    QTest::newRow("remove twice") << "ship_ship_x" << "ship_" << "" << "x";
-    QTest::newRow("empty find") << "abc" << "" << "x" << "abc";
-    QTest::newRow("not rescanned") << "ab" << "a" << "aa" << "aab";
-    QTest::newRow("empty text") << "" << "a" << "b" << "";
+    QTest::newRow("no overlap") << "aaa"
+                                << "aa"
+                                << "b"
+                                << "ba";
+    QTest::newRow("remove twice") << "ship_ship_x"
+                                  << "ship_"
+                                  << ""
+                                  << "x";
+    QTest::newRow("empty find") << "abc"
+                                << ""
+                                << "x"
+                                << "abc";
+    QTest::newRow("not rescanned") << "ab"
+                                   << "a"
+                                   << "aa"
+                                   << "aab";
+    QTest::newRow("empty text") << ""
+                                << "a"
+                                << "b"
+                                << "";
 }
 
 void TstPrimitives::replace()
@@ -193,7 +260,8 @@ void TstPrimitives::upperCaseInPage_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("upper");
-    QTest::newRow("letters and digits") << "f1 ctrl" << "F1 CTRL";
+    QTest::newRow("letters and digits") << "f1 ctrl"
+                                        << "F1 CTRL";
     QTest::newRow("accented, in the page") << QString::fromUtf8("é ÿ") << QString::fromUtf8("É Ÿ");
     // Their upper case is outside the page (or two letters): kept as they are.
     QTest::newRow("micro sign") << QString::fromUtf8("µ") << QString::fromUtf8("µ");

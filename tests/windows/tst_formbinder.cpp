@@ -32,14 +32,14 @@ FormRegistry testForms()
                         value("Frame", "0"), text("Unshown", ""), combo("Pick", "", {})}};
     r.rules << [](SettingsStore& s) {
         s.addRule("frmT.Chk", [](SettingsStore& st) {
-            st.setText(u"frmT.Txt", st.isOn(u"frmT.Chk") ? QStringLiteral("on") : QStringLiteral("off"));
+            st.setText(u"frmT.Txt",
+                       st.isOn(u"frmT.Chk") ? QStringLiteral("on") : QStringLiteral("off"));
         });
     };
     return r;
 }
 
-template <typename W>
-W* make(QWidget* root, const char* name)
+template <typename W> W* make(QWidget* root, const char* name)
 {
     auto* w = new W;
     w->setParent(root);

@@ -28,7 +28,8 @@ namespace {
 // A child window that only has to be there.
 class ChildWindow final : public SettingsWindow {
 public:
-    explicit ChildWindow(SettingsWindows& w) : SettingsWindow(w, QStringLiteral("frmSettings_Npc")) {}
+    explicit ChildWindow(SettingsWindows& w) : SettingsWindow(w, QStringLiteral("frmSettings_Npc"))
+    {}
 };
 
 } // namespace
@@ -51,7 +52,8 @@ private Q_SLOTS:
 private:
     GeneralSettingsWindow* window() const
     {
-        return static_cast<GeneralSettingsWindow*>(m_windows->window(QStringLiteral("frmSettings")));
+        return static_cast<GeneralSettingsWindow*>(
+            m_windows->window(QStringLiteral("frmSettings")));
     }
 
     QTemporaryDir* m_dir = nullptr;
@@ -71,8 +73,9 @@ void TstGeneralWindow::init()
     m_store = new SettingsStore(allForms());
     m_sections = new SectionBodies;
     m_prompter = new test::FakePrompter;
-    m_context = new ProfileContext{*m_store, *m_sections, m_dir->path(), m_dir->filePath("Profiles"),
-                                   m_prompter, nullptr, nullptr, {}};
+    m_context =
+        new ProfileContext{*m_store,   *m_sections, m_dir->path(), m_dir->filePath("Profiles"),
+                           m_prompter, nullptr,     nullptr,       {}};
     SettingsEnv env{*m_store, *m_sections, *m_prompter, nullptr, m_dir->path(), {}, {}, {}};
     env.saveProgramSettings = [this] { return m_programSettingsOk; };
     m_windows = new SettingsWindows(std::move(env));
@@ -114,7 +117,8 @@ void TstGeneralWindow::closeRules()
     m_programSettingsOk = false;
     window()->close();
     QVERIFY(window()->isVisible());
-    QCOMPARE(m_prompter->texts(), QStringList{"Invalid profile , create a new profile or load one!"});
+    QCOMPARE(m_prompter->texts(),
+             QStringList{"Invalid profile , create a new profile or load one!"});
 
     m_programSettingsOk = true;
     m_store->setText(u"frmSettings.CboMainMap", QString());
@@ -165,7 +169,8 @@ void TstGeneralWindow::timedKeysAndEventsReachTheirSections()
     QCOMPARE(m_sections->body(u"TIMED_KEYS"), QStringLiteral("\r\nPress:1 Every:5 Seconds*\r\n"));
 
     m_store->setText(u"frmSettings.ComboEventType", QStringLiteral("Press"));
-    QCOMPARE(m_store->items(u"frmSettings.ComboCondition1").value(1), QStringLiteral("HP lower than"));
+    QCOMPARE(m_store->items(u"frmSettings.ComboCondition1").value(1),
+             QStringLiteral("HP lower than"));
     m_store->setText(u"frmSettings.ComboCondition1", QStringLiteral("HP lower than"));
     m_prompter->inputs << QStringLiteral("f5") << QStringLiteral("40");
     QTest::keyClick(w->findChild<QComboBox*>("ComboCondition1"), Qt::Key_Return);

@@ -1,5 +1,7 @@
 // The NPC list editor and the galaxy gate windows over a real store, a temporary
 // profiles folder and a scripted prompter.
+#include "l10n/translations.h"
+#include "l10n/ui/translationapplier.h"
 #include "profile/profile.h"
 #include "profile/profilebox.h"
 #include "profile/sections.h"
@@ -8,12 +10,10 @@
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
 #include "text/files.h"
-#include "l10n/translations.h"
-#include "l10n/ui/translationapplier.h"
 #include "windows/formbinder.h"
-#include "windows/rowtable.h"
 #include "windows/gatewindows.h"
 #include "windows/npceditorwindow.h"
+#include "windows/rowtable.h"
 #include "windows/settingswindows.h"
 #include "windows/smalldialogs.h"
 
@@ -356,8 +356,9 @@ void TstNpcGateWindows::rowsInColumnsSortOnlyTheView()
     // A click on a header sorts by its numbers, then the other way, then as stored.
     QHeaderView* header = table->horizontalHeader();
     const auto clickHeader = [header](int section) {
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(section) + 4, header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(section) + 4, header->height() / 2));
     };
     const auto column = [shown](int c) {
         QStringList out;
@@ -373,13 +374,13 @@ void TstNpcGateWindows::rowsInColumnsSortOnlyTheView()
 
     // What the user selects in the sorted view is the stored row it shows, and
     // the actions work on it.
-    table->selectionModel()->select(shown->index(1, 0),
-                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->selectionModel()->select(shown->index(1, 0), QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
     QVERIFY(m_store->rowSelected(kNpcList, 0));
     QVERIFY(!m_store->rowSelected(kNpcList, 1) && !m_store->rowSelected(kNpcList, 2));
     QCOMPARE(m_store->text(u"frmSettings_Npc.txtDistance"), u"600"_s);
-    table->selectionModel()->select(shown->index(0, 0),
-                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    table->selectionModel()->select(shown->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
     QVERIFY(m_store->rowSelected(kNpcList, 2));
     QTest::keyClick(table, Qt::Key_Delete);
     QCOMPARE(m_store->list(kNpcList).rows(), (QStringList{rows[0], rows[1]}));
@@ -403,30 +404,34 @@ void TstNpcGateWindows::everyRowTableActsOnTheRowsItShows_data()
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QString>("firstCell"); // of the last stored row
     QTest::addColumn<bool>("deleteKey");
-    QTest::newRow("gate") << "frmGG_Kappa_Settings.list_npc_details"
-                          << QStringList{"[npc:Beta] [Ammo:x-4] [Distance:450] [RSB:0] [Formation:Standard]",
-                                         "[npc:Alpha] [Ammo:x-2] [Distance:600] [RSB:1] [Formation:Drill]"}
-                          << "Alpha" << false;
+    QTest::newRow("gate")
+        << "frmGG_Kappa_Settings.list_npc_details"
+        << QStringList{"[npc:Beta] [Ammo:x-4] [Distance:450] [RSB:0] [Formation:Standard]",
+                       "[npc:Alpha] [Ammo:x-2] [Distance:600] [RSB:1] [Formation:Drill]"}
+        << "Alpha" << false;
     QTest::newRow("LoW gate") << "frmGG_LoW_Settings.list_npc_details"
-                              << QStringList{"[npc:Beta][Ammo:x-2][RSB:0]", "[npc:Alpha][Ammo:x-3][RSB:1]"}
+                              << QStringList{"[npc:Beta][Ammo:x-2][RSB:0]",
+                                             "[npc:Alpha][Ammo:x-3][RSB:1]"}
                               << "Alpha" << false;
     QTest::newRow("lock list") << "frmWarToolSettings.list_npc_details"
-                               << QStringList{"[npc:Beta] [Ammo:x-2]", "[npc:Alpha] [Ammo:x-1]"} << "Alpha"
-                               << true;
+                               << QStringList{"[npc:Beta] [Ammo:x-2]", "[npc:Alpha] [Ammo:x-1]"}
+                               << "Alpha" << true;
     QTest::newRow("war tool events") << "frmWarToolSettings.ListEvents"
                                      << QStringList{"[event:Shootback on attacks] [to:Enemys]*",
                                                     "[event:Press][key:5][when:Attacked][IR:0]*"}
                                      << "Press" << true;
-    QTest::newRow("events") << "frmSettings.ListEvents"
-                            << QStringList{"[event:Switch map] [when:every 2 deaths][destination:x-7]*",
-                                           "[event:Logout][when:every 3 deaths][for:60]*"}
-                            << "Logout" << true;
+    QTest::newRow("events")
+        << "frmSettings.ListEvents"
+        << QStringList{"[event:Switch map] [when:every 2 deaths][destination:x-7]*",
+                       "[event:Logout][when:every 3 deaths][for:60]*"}
+        << "Logout" << true;
     QTest::newRow("tasks") << "frmSettings.ListMaps_loop"
                            << QStringList{"[Profile:b.json][Duration:60][Map:1-1]",
                                           "[Profile:a.json][Duration:120][Map:PROFILE MAP]"}
                            << "a.json" << true;
     QTest::newRow("timed keys") << "frmSettings.ListTimedKeys"
-                                << QStringList{"Press:F Every:120 Seconds*", "Press:1 Every:5 Seconds*"}
+                                << QStringList{"Press:F Every:120 Seconds*",
+                                               "Press:1 Every:5 Seconds*"}
                                 << "1" << false;
     QTest::newRow("craft") << "frmAssembly.ListCraftItemList"
                            << QStringList{"[item:mcb-50][amount:5][category:ammo]",
@@ -451,7 +456,8 @@ void TstNpcGateWindows::everyRowTableActsOnTheRowsItShows()
     table->sortBy(0, Qt::AscendingOrder);
     QCOMPARE(table->model()->index(0, 0).data().toString(), firstCell);
     table->selectionModel()->select(table->model()->index(0, 0),
-                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                    QItemSelectionModel::ClearAndSelect |
+                                        QItemSelectionModel::Rows);
     QVERIFY(m_store->rowSelected(field, 1));
     QVERIFY(!m_store->rowSelected(field, 0));
     if (deleteKey) {

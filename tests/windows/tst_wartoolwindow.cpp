@@ -4,13 +4,13 @@
 #include "profile/profilebox.h"
 #include "profile/sections.h"
 #include "settings/settingsstore.h"
-#include "windows/formbinder.h"
-#include "windows/smalldialogs.h"
-#include "windows/settingswindows.h"
-#include "windows/wartoolwindow.h"
 #include "shell/ui/buttonlooks.h"
 #include "support/fakes.h"
 #include "text/files.h"
+#include "windows/formbinder.h"
+#include "windows/settingswindows.h"
+#include "windows/smalldialogs.h"
+#include "windows/wartoolwindow.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -18,11 +18,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace velto;
@@ -44,8 +44,7 @@ class ListWindow final : public SettingsWindow {
 public:
     ListWindow(SettingsWindows& w, const QString& form, QStringList& log)
         : SettingsWindow(w, form), m_log(log)
-    {
-    }
+    {}
     void modifyAmmo(const QString& ammo) override { m_log << form() + u" ammo "_s + ammo; }
     void modifyFormation(const QString& f) override { m_log << form() + u" formation "_s + f; }
 
@@ -74,10 +73,10 @@ private Q_SLOTS:
 private:
     WarToolSettingsWindow* window() const
     {
-        return static_cast<WarToolSettingsWindow*>(m_windows->window(QStringLiteral("frmWarToolSettings")));
+        return static_cast<WarToolSettingsWindow*>(
+            m_windows->window(QStringLiteral("frmWarToolSettings")));
     }
-    template <typename T>
-    T* child(const char* name) const
+    template <typename T> T* child(const char* name) const
     {
         return window()->findChild<T*>(QString::fromLatin1(name));
     }
@@ -101,8 +100,9 @@ void TstWarToolWindow::init()
     m_sections = new SectionBodies;
     m_prompter = new test::FakePrompter;
     m_engine = new RecordingEngine;
-    m_context = new ProfileContext{*m_store, *m_sections, m_dir->path(), m_dir->filePath("Profiles"),
-                                   m_prompter, m_engine, nullptr, {}};
+    m_context =
+        new ProfileContext{*m_store,   *m_sections, m_dir->path(), m_dir->filePath("Profiles"),
+                           m_prompter, m_engine,    nullptr,       {}};
     SettingsEnv env{*m_store, *m_sections, *m_prompter, nullptr, m_dir->path(), {}, {}, {}};
     env.saveProgramSettings = [] { return true; };
     m_windows = new SettingsWindows(std::move(env));
@@ -127,8 +127,8 @@ void TstWarToolWindow::cleanup()
 void TstWarToolWindow::everyFieldBound_data()
 {
     QTest::addColumn<QString>("form");
-    for (const char* form : {"frmWarToolSettings", "frm_shootbackSettings", "frmSetAmmo", "frmSetFormation",
-                             "frmSetTargetCustomEvents"})
+    for (const char* form : {"frmWarToolSettings", "frm_shootbackSettings", "frmSetAmmo",
+                             "frmSetFormation", "frmSetTargetCustomEvents"})
         QTest::newRow(form) << QString::fromLatin1(form);
 }
 
@@ -178,14 +178,17 @@ void TstWarToolWindow::lockKeysFromTheMouseMenus()
         QCOMPARE(child<QLineEdit>(c.box)->text(), QString::fromLatin1(c.key));
         QCOMPARE(child<ImageButton>(c.image)->picture(), QString::fromLatin1(c.picture));
     }
-    QCOMPARE(child<QMenu>("autolock_NpcMenu")->actions().value(1)->text(), QStringLiteral("Mouse 5# Button"));
+    QCOMPARE(child<QMenu>("autolock_NpcMenu")->actions().value(1)->text(),
+             QStringLiteral("Mouse 5# Button"));
     // A key typed by hand is written as typed (the loader reads it in capitals).
     child<QLineEdit>("txtAL_NPC")->selectAll();
     QTest::keyClicks(child<QLineEdit>("txtAL_NPC"), QStringLiteral("f4"));
-    QCOMPARE(child<ImageButton>("lockNpc_sideMouse")->picture(), QStringLiteral("KeyIcon")); // a key, no mouse
+    QCOMPARE(child<ImageButton>("lockNpc_sideMouse")->picture(),
+             QStringLiteral("KeyIcon")); // a key, no mouse
     QString text, error;
     QVERIFY(buildProfileText(*m_store, *m_sections, text, error));
-    QVERIFY2(text.contains(u"\r\nKeyAutoLockNPC=f4\r\n"_s), qPrintable(text.mid(text.indexOf(u"KeyAutoLockNPC"_s), 40)));
+    QVERIFY2(text.contains(u"\r\nKeyAutoLockNPC=f4\r\n"_s),
+             qPrintable(text.mid(text.indexOf(u"KeyAutoLockNPC"_s), 40)));
 }
 
 void TstWarToolWindow::lockPanelAndScrolling()
@@ -252,7 +255,8 @@ void TstWarToolWindow::closeStoresTheLockListAndWritesTheProfile()
     QTest::keyClick(window(), Qt::Key_Escape);
     QVERIFY(!window()->isVisible());
     const QString saved = readTextFile(m_dir->filePath("Profiles/autolock.json"));
-    QVERIFY(saved.contains(u"<AUTOLOCKNPC_SETTINGS>\r\n[npc:Kristallon] [Ammo:x-3]\r\n</AUTOLOCKNPC_SETTINGS>"_s));
+    QVERIFY(saved.contains(
+        u"<AUTOLOCKNPC_SETTINGS>\r\n[npc:Kristallon] [Ammo:x-3]\r\n</AUTOLOCKNPC_SETTINGS>"_s));
     QVERIFY(saved.contains(u"\r\nGGList=KAPPA,"_s));
     QCOMPARE(m_engine->sent, QStringList{"[command:UPDATE_SETTINGS][parameters:false]"});
     // The window stays for the run: it shows the same values when opened again.
@@ -275,14 +279,17 @@ void TstWarToolWindow::eventsThroughTheBuilderAndTheTargetDialog()
     m_prompter->inputs << QStringLiteral("f5") << QStringLiteral("40");
     QTest::keyClick(condition, Qt::Key_Return);
     const QString events = QStringLiteral("frmWarToolSettings.ListEvents");
-    QCOMPARE(m_store->list(events).rows(), QStringList{"[event:Press][key:F5][when:HP lower than 40%][IR:0]*"});
-    QCOMPARE(m_sections->body(u"EVENTS"), u"\r\n[event:Press][key:F5][when:HP lower than 40%][IR:0]*\r\n"_s);
+    QCOMPARE(m_store->list(events).rows(),
+             QStringList{"[event:Press][key:F5][when:HP lower than 40%][IR:0]*"});
+    QCOMPARE(m_sections->body(u"EVENTS"),
+             u"\r\n[event:Press][key:F5][when:HP lower than 40%][IR:0]*\r\n"_s);
 
     // "When npc is attacking me" goes through the target dialog, back to this list.
     condition->setCurrentIndex(condition->findText(QStringLiteral("When npc is attacking me")));
     Q_EMIT condition->activated(condition->currentIndex());
     QTest::keyClick(condition, Qt::Key_Return);
-    auto* dialog = static_cast<TargetDialog*>(m_windows->existing(QStringLiteral("frmSetTargetCustomEvents")));
+    auto* dialog =
+        static_cast<TargetDialog*>(m_windows->existing(QStringLiteral("frmSetTargetCustomEvents")));
     QVERIFY(dialog && dialog->isVisible());
     QVERIFY(dialog->isModal());
     QCOMPARE(m_store->text(u"frmSetTargetCustomEvents.mode"), QStringLiteral("ATTACKING ME"));
@@ -306,7 +313,8 @@ void TstWarToolWindow::eventsThroughTheBuilderAndTheTargetDialog()
     QVERIFY(search->text().isEmpty());
     QTest::keyClicks(search, QStringLiteral("Zorgon"));
     m_prompter->inputs << QStringLiteral("2");
-    QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("cmd_addNpcEvent")), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("cmd_addNpcEvent")),
+                      Qt::LeftButton);
     QCOMPARE(m_store->list(events).rows().value(2),
              QStringLiteral("[event:Press][key:2][when npc attacking me:Zorgon]*"));
     QTest::keyClick(condition, Qt::Key_Return);
@@ -325,7 +333,8 @@ void TstWarToolWindow::eventsThroughTheBuilderAndTheTargetDialog()
 
 void TstWarToolWindow::pickersDeliverInTheirOrder()
 {
-    for (const char* form : {"frmSettings_Npc", "frmGG_ABG_Settings", "frmGG_GoP_Settings", "frmGG_Z_Settings"}) {
+    for (const char* form :
+         {"frmSettings_Npc", "frmGG_ABG_Settings", "frmGG_GoP_Settings", "frmGG_Z_Settings"}) {
         const QString name = QString::fromLatin1(form);
         m_windows->add(name, [this, name](SettingsWindows& w) -> SettingsWindow* {
             return new ListWindow(w, name, m_delivered);
@@ -347,16 +356,19 @@ void TstWarToolWindow::pickersDeliverInTheirOrder()
                                        "frmSettings_Npc ammo x-3"}));
 
     m_delivered.clear();
-    auto* formation = static_cast<PickerWindow*>(m_windows->show(QStringLiteral("frmSetFormation")));
+    auto* formation =
+        static_cast<PickerWindow*>(m_windows->show(QStringLiteral("frmSetFormation")));
     QCOMPARE(formation->combo()->currentText(), QStringLiteral("Standard"));
     QTRY_VERIFY(formation->combo()->view()->isVisible());
     // Enter in the open list takes the highlighted item and confirms at once.
     QAbstractItemView* popup = formation->combo()->view();
-    popup->setCurrentIndex(popup->model()->index(formation->combo()->findText(QStringLiteral("Turtle")), 0));
+    popup->setCurrentIndex(
+        popup->model()->index(formation->combo()->findText(QStringLiteral("Turtle")), 0));
     QTest::keyClick(popup, Qt::Key_Return);
     QVERIFY(!formation->isVisible());
-    QCOMPARE(m_delivered, QStringList({"frmGG_ABG_Settings formation Turtle", "frmSettings_Npc formation Turtle",
-                                       "frmGG_GoP_Settings formation Turtle"}));
+    QCOMPARE(m_delivered,
+             QStringList({"frmGG_ABG_Settings formation Turtle", "frmSettings_Npc formation Turtle",
+                          "frmGG_GoP_Settings formation Turtle"}));
 
     // Escape cancels; the next opening starts from the default again.
     m_delivered.clear();

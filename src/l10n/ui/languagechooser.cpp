@@ -52,8 +52,10 @@ LanguageChooser::LanguageChooser(QWidget* owner)
     m_apply->setFixedSize(26, 26);
     m_apply->setCursor(Qt::PointingHandCursor);
     m_apply->setToolTip(u"Apply"_s);
-    connect(m_apply, &ImageButton::pressed, m_apply, [this](Qt::MouseButton) { m_apply->setBorder(0); });
-    connect(m_apply, &ImageButton::released, m_apply, [this](Qt::MouseButton) { m_apply->setBorder(1); });
+    connect(m_apply, &ImageButton::pressed, m_apply,
+            [this](Qt::MouseButton) { m_apply->setBorder(0); });
+    connect(m_apply, &ImageButton::released, m_apply,
+            [this](Qt::MouseButton) { m_apply->setBorder(1); });
     connect(m_apply, &ImageButton::clicked, this, [this] {
         const QString text = m_combo->currentText().trimmed();
         const int picked = m_combo->findText(text);

@@ -5,8 +5,8 @@
 #include "l10n/translations.h"
 #include "shell/ui/captions.h"
 
-#include <QAbstractItemView>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QGroupBox>
 #include <QLabel>
@@ -107,7 +107,8 @@ void applyTranslationTo(QWidget* window, QStringView form, const Translation& tr
         if (t.form != form)
             continue;
         for (QObject* o : named(window, t.control.toString())) {
-            const QString text = translation.has(t.key) ? translation.value(t.key) : designed(o, t.toolTip);
+            const QString text =
+                translation.has(t.key) ? translation.value(t.key) : designed(o, t.toolTip);
             designed(o, t.toolTip);
             if (t.toolTip) {
                 setToolTip(o, text);

@@ -5,12 +5,12 @@
 #include "text/color.h"
 
 #include <QCloseEvent>
-#include <cmath>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShortcut>
 #include <QTimer>
+#include <cmath>
 
 namespace velto {
 
@@ -49,7 +49,8 @@ protected:
         QPainter p(&canvas);
         if (!m_snapshot.isNull())
             p.drawImage(QRectF(rect()), m_snapshot);
-        const MinimapTransform t(QSizeF(size()), m_editor.m_env.mapWidth(), m_editor.m_env.mapHeight());
+        const MinimapTransform t(QSizeF(size()), m_editor.m_env.mapWidth(),
+                                 m_editor.m_env.mapHeight());
         const auto shape = [&p](const QRectF& r, unsigned border, unsigned fill) {
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             p.fillRect(r, QBrush(vbColor(fill), Qt::CrossPattern));
@@ -239,7 +240,8 @@ void ZonesEditor::refuseDrag()
 
 void ZonesEditor::dragged(bool preferred, QRectF pixels)
 {
-    m_state.addDrag(preferred, pixels, QSizeF(m_picture->size()), m_env.mapWidth(), m_env.mapHeight());
+    m_state.addDrag(preferred, pixels, QSizeF(m_picture->size()), m_env.mapWidth(),
+                    m_env.mapHeight());
     m_picture->update();
 }
 

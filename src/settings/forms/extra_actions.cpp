@@ -1,16 +1,16 @@
 #include "extra_actions.h"
 
-#include "platform/prompter.h"
 #include "extra_rows.h"
-#include "general_rows.h"
 #include "general_group.h"
+#include "general_rows.h"
+#include "platform/prompter.h"
 #include "text/cp1252.h"
 #include "text/files.h"
 #include "text/text.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 
 #include <QCoreApplication>
 
@@ -259,7 +259,8 @@ void acceptGroupCategory(SettingsStore& store, const QString& groupFolder)
             // Replaced in one step, so a full disk leaves the old copy whole.
             QByteArray bytes;
             if (isFileInFolder(folder, file) &&
-                readFileBytes(groupFolder + u'/' + file, kMaxSmallFileSize, bytes) == ReadResult::Ok)
+                readFileBytes(groupFolder + u'/' + file, kMaxSmallFileSize, bytes) ==
+                    ReadResult::Ok)
                 writeFileBytes(folder + u'/' + file, bytes);
         }
     }
@@ -270,9 +271,8 @@ void acceptGroupCategory(SettingsStore& store, const QString& groupFolder)
 
 void refreshHangarLists(SettingsStore& store, const QString& dataFolder)
 {
-    const std::optional<QStringList> names =
-        hangarNames(readTextFile(dataFolder + QStringLiteral("/account_statistics.json"),
-                                 kMaxStatisticsFileSize));
+    const std::optional<QStringList> names = hangarNames(readTextFile(
+        dataFolder + QStringLiteral("/account_statistics.json"), kMaxStatisticsFileSize));
     if (!names)
         return;
     // The chosen hangars stay chosen: only the lists are renewed.

@@ -1,7 +1,7 @@
-#include "forms.h"
-#include "settings/settingsstore.h"
 #include "extra_actions.h"
 #include "extra_rows.h"
+#include "forms.h"
+#include "settings/settingsstore.h"
 #include "text/lists.h"
 
 namespace velto {

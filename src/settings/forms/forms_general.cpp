@@ -265,10 +265,10 @@ FormDef settingsForm()
           onPage("fPET", petSection()), onPage("fGroup", groupSection()),
           onPage("fWorkMap", taskSection()), onPage("fKeys", keySection()), profileBox()})
         form.fields += part;
-    form.sections = {{"fGeneral", "btn_general"}, {"fShip", "btn_repariHP"},
-                     {"fCollection", "btn_Collector"}, {"fGG", "btn_Galaxy"},
-                     {"fPET", "btn_pet"},         {"fGroup", "btn_GroupSystem"},
-                     {"fWorkMap", "btn_WorkMaps"}, {"fKeys", "btn_keys"}};
+    form.sections = {
+        {"fGeneral", "btn_general"},  {"fShip", "btn_repariHP"}, {"fCollection", "btn_Collector"},
+        {"fGG", "btn_Galaxy"},        {"fPET", "btn_pet"},       {"fGroup", "btn_GroupSystem"},
+        {"fWorkMap", "btn_WorkMaps"}, {"fKeys", "btn_keys"}};
     return form;
 }
 
@@ -276,106 +276,108 @@ FormDef npcForm()
 {
     const QStringList formations = formationNames();
     FormDef form{"frmSettings_Npc",
-            "NPC Settings",
-            {
-                combo("ComboNpcByMap", "All", npcMapChoices()),
-                label("LabelSortNpcByMap", "Map:"),
-                combo("Combo_npc_name", "", {}, "Npc"),
-                list("list_npc_details"),
-                check("Check_NPCKiller", "Activate Task"),
-                label("LabelGeneralTab", "General"),
-                label("LabelAmmoTab", "Ammo"),
-                label("LabelFormationsTab", "Formations"),
-                label("LabelAttackTab", "Attack"),
-                label("Label_events", ""),
-                // General
-                text("txtDistance", "600"),
-                label("LabelDistance", "Distance:"),
-                label("labelPrioritySelect", "1"),
-                label("LabelPriority", "Priority:", "Click to select"),
-                check("checkCircles", "Circles"),
-                check("checkAgressiveMode", "Agressive Mode"),
-                label("Label_AgressiveConf", "1"),
-                label("LabelAggresiveConf", "Agressive Conf:"),
-                check("checkDragPortal", "Drag to Portal"),
-                check("checkShoottilldeath", "Shoot till npc is death"),
-                check("CheckCollectCargoNpc", "Collect its cargo box"),
-                check("CheckEnergyLeech", "Energy Leech only"),
-                check("checkKilloutsideGrid", "Kill outside grid"),
-                // Ammo
-                combo("ComboAmmo", "", ammoNames()),
-                label("LabelAmmo", "Type:"),
-                check("CheckSab", "SAB when shield:"),
-                percent("NpcSabControl", "LabelSabValue", "45%"),
-                check("checkRSB", "RSB"),
-                text("txtDefensiveAbilityKey", "-1"),
-                label("LabelDefensiveAbility", "Defensive ability key:"),
-                // Formations
-                combo("ComboAttackingFormation", "", formations),
-                label("labelAttackingFormation", "Attacking"),
-                combo("ComboAgressiveFormation", "", formations),
-                label("LabelAggresiveFormation", "Aggresive"),
-                // Attack
-                option("option_AF_Normal", "Normal", "AttackFlags"),
-                option("option_AF_onlyIfTaken", "Attack only if taken", "AttackFlags"),
-                option("option_AF_IgnoreAttackers", "Ignore attackers", "AttackFlags"),
-                option("option_AF_NpcAttacksFirst", "When NPC attacks me", "AttackFlags"),
-                // Right-click menu
-                label("AmmoMunitionMenu", "Ammunition"),
-                label("Priority_Menu", "Set Priority"),
-                label("DisMenu", "Distance"),
-                label("SABTrue_option", "Enable"),
-                label("SABFalse_Option", "Disable"),
-                label("shd_condition_menu", "Condition"),
-                label("RSBTrue_option", "Enable"),
-                label("RSBFalse_option", "Disable"),
-                label("Circles_npc", "Circle npc"),
-                label("CirclesTrue_option", "Enable"),
-                label("CirclesFalseOption", "Disable"),
-                label("chase_npc_menu", "Aggresive mode"),
-                label("optionChaseTrue_Menu", "Enable"),
-                label("optionChaseFalse_Menu", "Disable"),
-                label("aggresiveConf_menu", "Aggresive Conf"),
-                label("drone_formationsMenu", "Formations"),
-                label("normal_formationNpcMenu", "Killing Formation"),
-                label("AggresiveFormationSet", "Aggresive Formation"),
-                label("drag_npc_portal", "Drag to portal"),
-                label("dragNpcTrue_option", "Enable"),
-                label("dragNpcFalse_option", "Disable"),
-                label("energy_leech_only_menu", "Energy leech only"),
-                label("energyleechTrue_option", "Enable"),
-                label("energyleechFalse_option", "Disable"),
-                label("attack_flagsMenu", "Attack flags"),
-                label("npc_menu_flag_normal", "Normal"),
-                label("npc_menu_flag_ignoreAttackers", "Ignore attackers"),
-                label("npc_menu_flag_onlyiftaken", "Attack only if taken"),
-                label("npc_menu_flag_shotback", "When npc attacks me"),
-                label("targetOutsideGrid_Menu", "Target outside grid"),
-                label("Enabled_targetOutsideGrid", "Enabled"),
-                label("disabled_targetOutsideGrid", "Disabled"),
-                label("shootUntilNpcIsDeath_menu", "Shoot till npc is death"),
-                label("SelectAll_Items", "Select all npc"),
-                label("SAB_menu", "SAB"),
-                label("RSB_menu", "RSB-75"),
-                label("aggresiveConf0_option", "0 (Normal)"),
-                label("aggresiveConf1_option", "1"),
-                label("aggresiveConf2_option", "2"),
-                label("cargoBox_menu", "Collect Cargo box"),
-                label("cargoBoxTrue_option", "Enabled"),
-                label("cargoBoxFalse_option", "Disabled"),
-                // Priority menu
-                label("NoReallyImportant_PriorityMenu", "Not important"),
-                label("Important_PriorityMenu", "Important"),
-                label("ReallyImportant_PriorityMenu", "Really important"),
-                label("MostImportant_PriorityMenu", "Most important"),
-                label("CustomPriorityCheck_Menu", "Custom"),
-            },
+                 "NPC Settings",
+                 {
+                     combo("ComboNpcByMap", "All", npcMapChoices()),
+                     label("LabelSortNpcByMap", "Map:"),
+                     combo("Combo_npc_name", "", {}, "Npc"),
+                     list("list_npc_details"),
+                     check("Check_NPCKiller", "Activate Task"),
+                     label("LabelGeneralTab", "General"),
+                     label("LabelAmmoTab", "Ammo"),
+                     label("LabelFormationsTab", "Formations"),
+                     label("LabelAttackTab", "Attack"),
+                     label("Label_events", ""),
+                     // General
+                     text("txtDistance", "600"),
+                     label("LabelDistance", "Distance:"),
+                     label("labelPrioritySelect", "1"),
+                     label("LabelPriority", "Priority:", "Click to select"),
+                     check("checkCircles", "Circles"),
+                     check("checkAgressiveMode", "Agressive Mode"),
+                     label("Label_AgressiveConf", "1"),
+                     label("LabelAggresiveConf", "Agressive Conf:"),
+                     check("checkDragPortal", "Drag to Portal"),
+                     check("checkShoottilldeath", "Shoot till npc is death"),
+                     check("CheckCollectCargoNpc", "Collect its cargo box"),
+                     check("CheckEnergyLeech", "Energy Leech only"),
+                     check("checkKilloutsideGrid", "Kill outside grid"),
+                     // Ammo
+                     combo("ComboAmmo", "", ammoNames()),
+                     label("LabelAmmo", "Type:"),
+                     check("CheckSab", "SAB when shield:"),
+                     percent("NpcSabControl", "LabelSabValue", "45%"),
+                     check("checkRSB", "RSB"),
+                     text("txtDefensiveAbilityKey", "-1"),
+                     label("LabelDefensiveAbility", "Defensive ability key:"),
+                     // Formations
+                     combo("ComboAttackingFormation", "", formations),
+                     label("labelAttackingFormation", "Attacking"),
+                     combo("ComboAgressiveFormation", "", formations),
+                     label("LabelAggresiveFormation", "Aggresive"),
+                     // Attack
+                     option("option_AF_Normal", "Normal", "AttackFlags"),
+                     option("option_AF_onlyIfTaken", "Attack only if taken", "AttackFlags"),
+                     option("option_AF_IgnoreAttackers", "Ignore attackers", "AttackFlags"),
+                     option("option_AF_NpcAttacksFirst", "When NPC attacks me", "AttackFlags"),
+                     // Right-click menu
+                     label("AmmoMunitionMenu", "Ammunition"),
+                     label("Priority_Menu", "Set Priority"),
+                     label("DisMenu", "Distance"),
+                     label("SABTrue_option", "Enable"),
+                     label("SABFalse_Option", "Disable"),
+                     label("shd_condition_menu", "Condition"),
+                     label("RSBTrue_option", "Enable"),
+                     label("RSBFalse_option", "Disable"),
+                     label("Circles_npc", "Circle npc"),
+                     label("CirclesTrue_option", "Enable"),
+                     label("CirclesFalseOption", "Disable"),
+                     label("chase_npc_menu", "Aggresive mode"),
+                     label("optionChaseTrue_Menu", "Enable"),
+                     label("optionChaseFalse_Menu", "Disable"),
+                     label("aggresiveConf_menu", "Aggresive Conf"),
+                     label("drone_formationsMenu", "Formations"),
+                     label("normal_formationNpcMenu", "Killing Formation"),
+                     label("AggresiveFormationSet", "Aggresive Formation"),
+                     label("drag_npc_portal", "Drag to portal"),
+                     label("dragNpcTrue_option", "Enable"),
+                     label("dragNpcFalse_option", "Disable"),
+                     label("energy_leech_only_menu", "Energy leech only"),
+                     label("energyleechTrue_option", "Enable"),
+                     label("energyleechFalse_option", "Disable"),
+                     label("attack_flagsMenu", "Attack flags"),
+                     label("npc_menu_flag_normal", "Normal"),
+                     label("npc_menu_flag_ignoreAttackers", "Ignore attackers"),
+                     label("npc_menu_flag_onlyiftaken", "Attack only if taken"),
+                     label("npc_menu_flag_shotback", "When npc attacks me"),
+                     label("targetOutsideGrid_Menu", "Target outside grid"),
+                     label("Enabled_targetOutsideGrid", "Enabled"),
+                     label("disabled_targetOutsideGrid", "Disabled"),
+                     label("shootUntilNpcIsDeath_menu", "Shoot till npc is death"),
+                     label("SelectAll_Items", "Select all npc"),
+                     label("SAB_menu", "SAB"),
+                     label("RSB_menu", "RSB-75"),
+                     label("aggresiveConf0_option", "0 (Normal)"),
+                     label("aggresiveConf1_option", "1"),
+                     label("aggresiveConf2_option", "2"),
+                     label("cargoBox_menu", "Collect Cargo box"),
+                     label("cargoBoxTrue_option", "Enabled"),
+                     label("cargoBoxFalse_option", "Disabled"),
+                     // Priority menu
+                     label("NoReallyImportant_PriorityMenu", "Not important"),
+                     label("Important_PriorityMenu", "Important"),
+                     label("ReallyImportant_PriorityMenu", "Really important"),
+                     label("MostImportant_PriorityMenu", "Most important"),
+                     label("CustomPriorityCheck_Menu", "Custom"),
+                 },
                  {}};
     // The tab each control sits on, from the first control of each tab on (the
     // menus after them are on none).
     const std::pair<const char*, const char*> tabs[] = {
-        {"txtDistance", "frameDetails1"},       {"ComboAmmo", "frameDetails2"},
-        {"ComboAttackingFormation", "frameDetails3"}, {"option_AF_Normal", "frameDetails4"},
+        {"txtDistance", "frameDetails1"},
+        {"ComboAmmo", "frameDetails2"},
+        {"ComboAttackingFormation", "frameDetails3"},
+        {"option_AF_Normal", "frameDetails4"},
         {"AmmoMunitionMenu", ""}};
     QString page;
     for (FieldDef& f : form.fields) {
@@ -384,11 +386,12 @@ FormDef npcForm()
                 page = QLatin1String(tab);
         f.section = page;
     }
-    form.sections = {{"frameDetails1", "LabelGeneralTab"}, {"frameDetails2", "LabelAmmoTab"},
-                     {"frameDetails3", "LabelFormationsTab"}, {"frameDetails4", "LabelAttackTab"}};
+    form.sections = {{"frameDetails1", "LabelGeneralTab"},
+                     {"frameDetails2", "LabelAmmoTab"},
+                     {"frameDetails3", "LabelFormationsTab"},
+                     {"frameDetails4", "LabelAttackTab"}};
     return form;
 }
-
 
 QList<FieldDef> pickerHints()
 {
@@ -446,8 +449,8 @@ void installGeneralRules(SettingsStore& s)
 
     // Picking an action offers its conditions.
     for (const bool warTool : {false, true}) {
-        const QString form = warTool ? QStringLiteral("frmWarToolSettings.")
-                                     : QStringLiteral("frmSettings.");
+        const QString form =
+            warTool ? QStringLiteral("frmWarToolSettings.") : QStringLiteral("frmSettings.");
         s.addRule(form + QStringLiteral("ComboEventType"), [form, warTool](SettingsStore& st) {
             st.setItems(form + QStringLiteral("ComboCondition1"),
                         eventConditions(st.text(form + QStringLiteral("ComboEventType")), warTool));

@@ -31,17 +31,17 @@ struct GateWindow {
 
 // The right-click menu of a gate list: which items it has and which of them act.
 struct GateMenu {
-    bool ammoActs = true;        // QZ: the item is there but does nothing
-    QString rsbCaption;          // "RSB", or "RSB-75" in LoW
-    bool formation = true;       // not in LoW
-    bool distance = true;        // not in LoW
+    bool ammoActs = true;         // QZ: the item is there but does nothing
+    QString rsbCaption;           // "RSB", or "RSB-75" in LoW
+    bool formation = true;        // not in LoW
+    bool distance = true;         // not in LoW
     bool distanceSubmenu = false; // QZ and Eternal: "Distance" -> "<Edit>"
-    bool chase = true;           // not in LoW and QZ
-    QString chaseCaption;        // "Aggressive chase", or "Chase Agressively" (Eternal)
-    QString chaseOn;             // "Enable", or "Activate" (Eternal)
-    bool kamikaze = false;       // ABG, and QZ where it does nothing
-    bool kamikazeActs = false;   // ABG only
-    bool sab = false;            // LoW, doing nothing
+    bool chase = true;            // not in LoW and QZ
+    QString chaseCaption;         // "Aggressive chase", or "Chase Agressively" (Eternal)
+    QString chaseOn;              // "Enable", or "Activate" (Eternal)
+    bool kamikaze = false;        // ABG, and QZ where it does nothing
+    bool kamikazeActs = false;    // ABG only
+    bool sab = false;             // LoW, doing nothing
 };
 GateMenu gateMenu(QStringView form);
 

@@ -30,8 +30,7 @@ QString replaceField(QStringView row, QStringView tag, QStringView value)
     return replaceAll(row, bracketField(tag, gateRowField(row, tag)), bracketField(tag, value));
 }
 
-template <typename EditRow>
-void editSelected(ListModel& list, EditRow edit)
+template <typename EditRow> void editSelected(ListModel& list, EditRow edit)
 {
     for (qsizetype i = 0; i < list.size(); ++i) {
         if (list.isSelected(i))
@@ -72,8 +71,12 @@ QString buildGateRow(const GateNpc& npc, GateRowShape shape)
 
 GateNpc readGateRow(QStringView row)
 {
-    return {gateRowField(row, kNpc),      gateRowField(row, kAmmo),     gateRowField(row, kDistance),
-            gateRowField(row, kRsb),      gateRowField(row, kFormation), gateRowField(row, kKamikaze),
+    return {gateRowField(row, kNpc),
+            gateRowField(row, kAmmo),
+            gateRowField(row, kDistance),
+            gateRowField(row, kRsb),
+            gateRowField(row, kFormation),
+            gateRowField(row, kKamikaze),
             gateRowField(row, kAggressiveChase)};
 }
 

@@ -90,8 +90,8 @@ bool askPress(EventInput& in, Prompter& prompter)
     for (const NumberPrompt& p : kPressNumbers) {
         if (in.condition != QStringView(p.condition))
             continue;
-        in.number = wholeNumber(ask(prompter, QString::fromUtf16(p.prompt), QString::fromUtf16(p.title)),
-                                1, p.high);
+        in.number = wholeNumber(
+            ask(prompter, QString::fromUtf16(p.prompt), QString::fromUtf16(p.title)), 1, p.high);
         if (in.number.isEmpty()) {
             refuse(prompter, QString::fromUtf16(p.refusal));
             return false;
@@ -105,7 +105,7 @@ bool askLogout(EventInput& in, Prompter& prompter, const SettingsStore& store)
     // An empty answer where a default stands takes it; any other answer must be
     // a number in range.
     const auto number = [&prompter](const QString& prompt, const QString& title, int high,
-                                     const QString& fallback = {}) {
+                                    const QString& fallback = {}) {
         const QString answer = ask(prompter, prompt, title);
         return answer.isEmpty() ? fallback : wholeNumber(answer, 1, high);
     };

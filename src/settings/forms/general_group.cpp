@@ -18,7 +18,8 @@ void getSavedPlayersList(SettingsStore& store, const QString& groupFolder)
         // Saved players are files of the group folder, not links out of it.
         if (!isFileInFolder(groupFolder, file))
             continue;
-        const QString name = tagValue(readTextFile(groupFolder + u'/' + file, kMaxSmallFileSize), u"NAME");
+        const QString name =
+            tagValue(readTextFile(groupFolder + u'/' + file, kMaxSmallFileSize), u"NAME");
         // A name becomes a profile value and a list row: a line break or a
         // bracket in it would add keys or fields of its own.
         const bool plain = std::none_of(name.cbegin(), name.cend(), [](QChar c) {
@@ -40,9 +41,10 @@ void listGroupCategories(SettingsStore& store, const QString& groupFolder)
     // Listing anew starts from an empty box: a category just deleted must not
     // stay there as text.
     store.setText(u"frmSettings.cboCategories", QString());
-    store.setItems(u"frmSettings.cboCategories",
-                   QDir(groupFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks,
-                                               QDir::Name));
+    store.setItems(
+        u"frmSettings.cboCategories",
+        QDir(groupFolder)
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name));
 }
 
 } // namespace velto

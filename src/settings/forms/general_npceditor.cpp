@@ -185,9 +185,7 @@ void dragSabBar(SettingsStore& store, double x)
     setNpcFieldOnSelection(store, u"SabHeroShd", QString::number(percent));
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 namespace {
 bool validDistance(QStringView value)
@@ -198,7 +196,8 @@ bool validDistance(QStringView value)
 
 NpcPromptResult askNpcPriority(SettingsStore& store, Prompter& prompter)
 {
-    const auto answer = prompter.input(QStringLiteral("Set Priority"), QStringLiteral("Number"), {});
+    const auto answer =
+        prompter.input(QStringLiteral("Set Priority"), QStringLiteral("Number"), {});
     if (!answer)
         return {};
     const QString value = answer->trimmed();
@@ -214,8 +213,8 @@ NpcPromptResult askNpcDistance(SettingsStore& store, Prompter& prompter)
     const qsizetype last = rows.lastSelected();
     if (last < 0)
         return {};
-    const auto answer =
-        prompter.input(QStringLiteral("New distance"), {}, readNpcField(rows.row(last), u"Distance"));
+    const auto answer = prompter.input(QStringLiteral("New distance"), {},
+                                       readNpcField(rows.row(last), u"Distance"));
     if (!answer)
         return {};
     const QString value = answer->trimmed();

@@ -8,14 +8,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QTreeWidget>
-#include <QPointer>
-#include <QKeyEvent>
 
 #include <utility>
 
@@ -153,13 +153,15 @@ namespace {
 // its press action clicks.
 class PressLabelAccessible : public QAccessibleWidget {
 public:
-    explicit PressLabelAccessible(PressLabel* label) : QAccessibleWidget(label, QAccessible::Button) {}
+    explicit PressLabelAccessible(PressLabel* label) : QAccessibleWidget(label, QAccessible::Button)
+    {}
 
     QString text(QAccessible::Text t) const override
     {
         const auto* label = static_cast<const PressLabel*>(widget());
         if (t == QAccessible::Name)
-            return label->accessibleName().isEmpty() ? label->buttonName() : label->accessibleName();
+            return label->accessibleName().isEmpty() ? label->buttonName()
+                                                     : label->accessibleName();
         if (t == QAccessible::Description)
             return label->toolTip();
         return QAccessibleWidget::text(t);
@@ -436,7 +438,8 @@ void applyDarkMenus()
     pal.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
     pal.setColor(QPalette::Mid, QColor(0x40, 0x40, 0x40));
     pal.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
-    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         pal.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
     QApplication::setPalette(pal, "QMenu");
 }

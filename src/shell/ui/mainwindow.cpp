@@ -15,9 +15,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QtMath>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QtMath>
 
 namespace velto {
 
@@ -70,8 +70,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
         b->setGeometry(px(x), px(y), size, size);
         return b;
     };
-    m_play = image("btn_play", QStringLiteral("img_play_normal"), QStringLiteral("img_play_pressed"),
-                   105, 105, 20);
+    m_play = image("btn_play", QStringLiteral("img_play_normal"),
+                   QStringLiteral("img_play_pressed"), 105, 105, 20);
     m_play->setEnabled(false); // the splash enables it
     m_langs = image("ButtonLangs", QStringLiteral("img_lang_normal"),
                     QStringLiteral("img_lang_pressed"), 555, 105, 20);
@@ -135,9 +135,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     // Events.
     connect(m_play, &ImageButton::clicked, this, &MainWindow::playClicked);
     connect(m_langs, &ImageButton::clicked, this, &MainWindow::languagesClicked);
-    connect(m_discord, &ImageButton::clicked, this, [this] {
-        m_helpMenu->popup(m_discord->mapToGlobal(QPoint(0, m_discord->height())));
-    });
+    connect(m_discord, &ImageButton::clicked, this,
+            [this] { m_helpMenu->popup(m_discord->mapToGlobal(QPoint(0, m_discord->height()))); });
     connect(m_topMost, &ImageButton::clicked, this,
             [this] { setAlwaysOnTop(m_topMost->border() == 0); });
     connect(m_updateGameInfo, &ImageButton::pressed, this,
@@ -204,8 +203,8 @@ void MainWindow::buildSlidePanel()
                            "LabelBooster_dmg", "LabelBooster_shd", "LabelBooster_HP",
                            "LabelBooster_CD",  "LabelBooster_HON", "LabelBooster_XP"};
     const char* captions[] = {"FPS:", "RAM:", "MS:", "", "", "", "", "", ""};
-    const char* tips[] = {"", "", "", "Damage", "Shield", "Hit points", "Ability cooldown",
-                          "Honour", "Experience"};
+    const char* tips[] = {
+        "", "", "", "Damage", "Shield", "Hit points", "Ability cooldown", "Honour", "Experience"};
     QFont f(QStringLiteral("Tahoma"));
     f.setPointSizeF(8);
     for (int i = 0; i < 9; ++i) {
@@ -361,7 +360,8 @@ void MainWindow::changeEvent(QEvent* event)
     // Maximised or back: the state the window manager has just set decides the
     // docking, not one read at the resize before it.
     if (event->type() == QEvent::WindowStateChange && !isMinimized() &&
-        ((static_cast<QWindowStateChangeEvent*>(event)->oldState() ^ windowState()) & Qt::WindowMaximized))
+        ((static_cast<QWindowStateChangeEvent*>(event)->oldState() ^ windowState()) &
+         Qt::WindowMaximized))
         Q_EMIT geometryChanged();
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         resetTabColours();

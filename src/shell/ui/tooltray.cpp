@@ -28,10 +28,11 @@ ToolTray::ToolTray(QObject* parent) : QObject(parent)
     connect(quit, &QAction::triggered, this, &ToolTray::quitRequested);
     m_icon = new QSystemTrayIcon(this);
     m_icon->setContextMenu(m_menu);
-    connect(m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason why) {
-        if (why == QSystemTrayIcon::Trigger)
-            Q_EMIT showHideRequested();
-    });
+    connect(m_icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason why) {
+                if (why == QSystemTrayIcon::Trigger)
+                    Q_EMIT showHideRequested();
+            });
     update();
 }
 

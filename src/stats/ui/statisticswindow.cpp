@@ -10,17 +10,17 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QHash>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <cmath>
 
 namespace velto {
@@ -130,7 +130,7 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     static const QColor colours[] = {QColor(0x4C, 0xC9, 0x6B), QColor(0x4D, 0xA3, 0xFF),
                                      QColor(0xFF, 0xA8, 0x3E), QColor(0xE0, 0xE0, 0xE0),
                                      QColor(0xFF, 0x5C, 0x5C), QColor(0xC0, 0x7C, 0xFF)};
-    static const Qt::PenStyle dashes[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+    static const Qt::PenStyle dashes[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
                                           Qt::DashDotLine, Qt::DashDotDotLine, Qt::SolidLine};
     int line = 0;
     for (const QString& key : std::as_const(m_charted)) {
@@ -308,14 +308,16 @@ void StatisticsWindow::fillChart()
         if (!series->isVisible())
             continue;
         const qsizetype k = m_samples.keys().indexOf(it.key());
-        series->setName(statisticCaption(it.key()) + u": "_s + shown(m_locale, m_samples.total(it.key())));
+        series->setName(statisticCaption(it.key()) + u": "_s +
+                        shown(m_locale, m_samples.total(it.key())));
         const double first = samples.isEmpty() ? 0 : samples.first().values[k];
         const double most = samples.isEmpty() ? 0 : samples.last().values[k] - first;
         QList<QPointF> points;
         points.reserve(samples.size() / step + 2);
         for (qsizetype i = 0; i < samples.size(); i += step) {
             const Sample& s = samples[i];
-            points << QPointF(double(s.seconds) / 60.0, most > 0 ? (s.values[k] - first) * 100.0 / most : 0);
+            points << QPointF(double(s.seconds) / 60.0,
+                              most > 0 ? (s.values[k] - first) * 100.0 / most : 0);
         }
         if (!samples.isEmpty() && (samples.size() - 1) % step != 0) // the newest always shows
             points << QPointF(double(samples.last().seconds) / 60.0, most > 0 ? 100.0 : 0);
@@ -344,9 +346,11 @@ void StatisticsWindow::showNoticeSwitches()
 void StatisticsWindow::setLanguage(QStringView code)
 {
     // The user's language for numbers and dates; the files keep their formats.
-    static const QHash<QString, QLocale::Language> languages{
-        {u"EN"_s, QLocale::English}, {u"ES"_s, QLocale::Spanish}, {u"TR"_s, QLocale::Turkish},
-        {u"FR"_s, QLocale::French},  {u"DE"_s, QLocale::German}};
+    static const QHash<QString, QLocale::Language> languages{{u"EN"_s, QLocale::English},
+                                                             {u"ES"_s, QLocale::Spanish},
+                                                             {u"TR"_s, QLocale::Turkish},
+                                                             {u"FR"_s, QLocale::French},
+                                                             {u"DE"_s, QLocale::German}};
     const QLocale locale(languages.value(code.toString(), QLocale::English));
     if (locale == m_locale)
         return;
@@ -371,7 +375,9 @@ void StatisticsWindow::fillHistory()
             return k >= 0 && k < s.rates.size() ? shown(m_locale, std::round(s.rates[k])) : u"-"_s;
         };
         const QStringList cells{m_locale.toString(s.start.toLocalTime(), QLocale::ShortFormat),
-                                QStringLiteral("%1:%2").arg(s.seconds / 3600).arg(s.seconds / 60 % 60, 2, 10, QChar(u'0')),
+                                QStringLiteral("%1:%2")
+                                    .arg(s.seconds / 3600)
+                                    .arg(s.seconds / 60 % 60, 2, 10, QChar(u'0')),
                                 rate(u"xp"_s), rate(u"uridium"_s), QString::number(s.deaths)};
         for (int c = 0; c < 5; ++c)
             m_history->setItem(row, c, new QTableWidgetItem(cells[c]));

@@ -7,8 +7,8 @@
 #include "stats/notices.h"
 #include "stats/samples.h"
 
-#include <QMap>
 #include <QLocale>
+#include <QMap>
 #include <QWidget>
 #include <functional>
 
@@ -79,6 +79,5 @@ private:
     QMap<int, QCheckBox*> m_webhookBoxes;
     class QTabWidget* m_tabs = nullptr;
 };
-
 
 } // namespace velto
