@@ -398,9 +398,11 @@ void Application::wireRun()
         return m_platform.windowFrame(m_main->winId()).value_or(m_main->frameGeometry());
     };
     run.mainWindowInnerWidth = [this] {
-        const bool native = m_platform.windowFrame(m_main->winId()).has_value();
-        return native ? int(std::lround(m_main->width() * m_main->devicePixelRatioF()))
-                      : m_main->width();
+        // As the X server has it: Qt's width times the scale is a pixel off at
+        // fractional scales.
+        if (const std::optional<int> native = m_platform.windowWidth(m_main->winId()))
+            return *native;
+        return m_main->width();
     };
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
     run.statisticsTick = [this] {
@@ -711,7 +713,7 @@ void Application::showStatistics()
     m_statisticsWindow->setLanguage(m_language);
     const bool opening = !m_statisticsWindow->isVisible();
     m_statisticsWindow->show();
-    if (opening)
+    if (opening && m_main->isVisible()) // not to a window hidden in the tray
         setWindowOwner(m_statisticsWindow->winId(), m_main->winId());
     m_statisticsWindow->raise();
     m_statisticsWindow->activateWindow();

@@ -150,6 +150,7 @@ int main(int argc, char** argv)
     if (!display.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", display.platform.toLatin1());
     QApplication app(argc, argv);
+    velto::installPressLabelAccessibility();
     QApplication::setApplicationName(QStringLiteral("Velto-tool"));
     // Task bars group the tool's windows under its launcher's icon; every window
     // carries the icon.

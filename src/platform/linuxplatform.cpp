@@ -463,7 +463,8 @@ void LinuxPlatform::watchNotifier()
 {
     if (m_notifier)
         return;
-    m_notifier = std::make_shared<bool>(false);
+    // Unknown until the bus answers: sent meanwhile, as a desktop mostly has one.
+    m_notifier = std::make_shared<bool>(true);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
@@ -473,21 +474,48 @@ void LinuxPlatform::watchNotifier()
     std::weak_ptr<bool> present = m_notifier;
     QObject::connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, watcher,
                      [present](const QString&, const QString&, const QString& owner) {
-                         if (const auto p = present.lock())
-                             *p = !owner.isEmpty();
+                         if (const auto p = present.lock(); p && !owner.isEmpty())
+                             *p = true;
                      });
-    // The first answer comes when it comes; until then the tray is asked.
-    QDBusMessage ask = QDBusMessage::createMethodCall(
+    // There when it runs, or when the bus starts it on the first notice (a
+    // daemon started on demand). A service that leaves while it is not one the
+    // bus starts is gone.
+    const auto ask = [&bus, watcher, present, service](const char* method) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QString::fromLatin1(method));
+        return new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), watcher);
+    };
+    auto running = std::make_shared<std::optional<bool>>();
+    auto startable = std::make_shared<std::optional<bool>>();
+    const auto decide = [present, running, startable] {
+        if (const auto p = present.lock(); p && running->has_value() && startable->has_value())
+            *p = **running || **startable;
+    };
+    QDBusMessage has = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
         QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    ask << service;
-    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(ask, 5000), watcher);
-    QObject::connect(pending, &QDBusPendingCallWatcher::finished, watcher,
-                     [present](QDBusPendingCallWatcher* call) {
+    has << service;
+    auto* owner = new QDBusPendingCallWatcher(bus.asyncCall(has, 5000), watcher);
+    QObject::connect(owner, &QDBusPendingCallWatcher::finished, watcher,
+                     [running, decide](QDBusPendingCallWatcher* call) {
                          const QDBusPendingReply<bool> reply = *call;
-                         if (const auto p = present.lock(); p && !reply.isError())
-                             *p = reply.value();
+                         *running = !reply.isError() && reply.value();
+                         decide();
                          call->deleteLater();
+                     });
+    auto* names = ask("ListActivatableNames");
+    QObject::connect(names, &QDBusPendingCallWatcher::finished, watcher,
+                     [startable, decide, service](QDBusPendingCallWatcher* call) {
+                         const QDBusPendingReply<QStringList> reply = *call;
+                         *startable = !reply.isError() && reply.value().contains(service);
+                         decide();
+                         call->deleteLater();
+                     });
+    QObject::connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, watcher,
+                     [present, startable](const QString&, const QString&, const QString& now) {
+                         if (const auto p = present.lock(); p && now.isEmpty())
+                             *p = startable->value_or(false);
                      });
 }
 

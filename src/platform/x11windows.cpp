@@ -305,6 +305,20 @@ std::optional<QRect> X11Windows::frameOf(quintptr window)
     return QRect(*topLeft, size);
 }
 
+std::optional<int> X11Windows::widthOf(quintptr window)
+{
+    xcb_connection_t* c = connection();
+    if (!c || window == 0)
+        return std::nullopt;
+    xcb_get_geometry_reply_t* g =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window)), nullptr);
+    if (!g)
+        return std::nullopt;
+    const int width = g->width;
+    free(g);
+    return width;
+}
+
 std::optional<QRect> X11Windows::find(const QString& title)
 {
     xcb_connection_t* c = connection();

@@ -29,6 +29,8 @@ public:
     std::optional<QRect> find(const QString& title);
     // The frame of a window of ours on the screen, in the X server's pixels.
     std::optional<QRect> frameOf(quintptr window);
+    // The width of a window of ours itself, without its frame, in the same pixels.
+    std::optional<int> widthOf(quintptr window);
     bool move(const QString& title, const QPoint& topLeft);
     // Asks the window manager to minimise the window, or maps it again.
     bool setMinimised(const QString& title, bool minimised);

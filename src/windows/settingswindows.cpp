@@ -159,8 +159,10 @@ SettingsWindow* SettingsWindows::show(const QString& form, std::optional<QPoint>
         QWidget* opener = w->isVisible() ? nullptr : openerOf(w);
         w->show();
         // Set once shown: Qt clears the hint of a plain window when it maps it.
-        if (opener)
+        if (opener) {
             setWindowOwner(w->winId(), opener->winId());
+            m_owners.insert(w, opener);
+        }
         m_lastShown = w;
         w->raise();
         w->activateWindow();
@@ -171,11 +173,22 @@ SettingsWindow* SettingsWindows::show(const QString& form, std::optional<QPoint>
 QWidget* SettingsWindows::openerOf(const QWidget* window) const
 {
     // The window the user works in; else the settings window shown last, while
-    // it is in sight; else the main window.
-    QWidget* active = QApplication::activeWindow();
-    if (active && active != window)
+    // it is in sight; else the main window. Never one the window itself owns
+    // (the NPC editor closing shows the general settings again): no circle.
+    const auto ownedBy = [this](const QWidget* w, const QWidget* owner) {
+        for (int depth = 0; w && depth < 16; ++depth) {
+            if (w == owner)
+                return true;
+            w = m_owners.value(w).data();
+        }
+        return false;
+    };
+    const auto usable = [&](QWidget* w) {
+        return w && w != window && w->isVisible() && !ownedBy(w, window);
+    };
+    if (QWidget* active = QApplication::activeWindow(); usable(active))
         return active;
-    if (m_lastShown && m_lastShown != window && m_lastShown->isVisible())
+    if (usable(m_lastShown.data()))
         return m_lastShown.data();
     const auto tops = QApplication::topLevelWidgets();
     for (QWidget* top : tops)

@@ -118,6 +118,7 @@ private:
     QHash<QString, Factory> m_factories;
     QHash<QString, QPointer<SettingsWindow>> m_windows;
     QPointer<QWidget> m_lastShown;
+    QHash<const QWidget*, QPointer<QWidget>> m_owners; // the owner each window was given
     QWidget* openerOf(const QWidget* window) const;
     QHash<QString, QStringList> m_closeBlockers;
     QHash<QString, QStringList> m_frontOrder;

@@ -143,12 +143,20 @@ void TstMainWindow::commandsFromTheKeyboard()
     }
     QCOMPARE(order.mid(0, 8), (QStringList{"btn_play", "ButtonLangs", "ButtonDiscord",
                                            "cmd_topMost", "cmd_updateGameInfo", "cmd_gameInfo",
-                                           "cmd_mapView", "cmd_settingsSection"}));
+                                           "cmd_settingsSection", "cmd_statistics"}));
     // Enter and Space act as a click; a held key does not click again.
     QSignalSpy play(&w, &MainWindow::playClicked);
     QSignalSpy settings(&w, &MainWindow::settingsSectionClicked);
     QSignalSpy statistics(&w, &MainWindow::statisticsClicked);
     auto* playButton = w.findChild<PressLabel*>("btn_play");
+    // Focus that did not come from the keyboard (the window coming to the front)
+    // takes no key: a stray Space does not start the bot.
+    playButton->clearFocus();
+    playButton->setFocus(Qt::ActiveWindowFocusReason);
+    QTest::keyClick(playButton, Qt::Key_Space);
+    QCOMPARE(play.count(), 0);
+    playButton->clearFocus();
+    playButton->setFocus(Qt::TabFocusReason);
     QTest::keyClick(playButton, Qt::Key_Return);
     QTest::keyClick(playButton, Qt::Key_Space);
     QTest::keyClick(playButton, Qt::Key_Enter, Qt::KeypadModifier);
@@ -179,7 +187,7 @@ void TstMainWindow::buttonsForScreenReaders()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     for (const char* name :
          {"btn_play", "ButtonLangs", "ButtonDiscord", "cmd_topMost", "cmd_updateGameInfo",
-          "cmd_gameInfo", "cmd_mapView", "cmd_settingsSection", "cmd_statistics"}) {
+          "cmd_gameInfo", "cmd_settingsSection", "cmd_statistics"}) {
         auto* button = w.findChild<PressLabel*>(name);
         QVERIFY2(button, name);
         QVERIFY2(button->focusPolicy() & Qt::TabFocus, name);

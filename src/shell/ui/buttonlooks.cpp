@@ -190,14 +190,23 @@ bool activatingKey(const QKeyEvent* event)
 
 } // namespace
 
-PressLabel::PressLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+void installPressLabelAccessibility()
 {
-    static const bool accessible = [] {
+    static const bool installed = [] {
         QAccessible::installFactory(pressLabelAccessible);
         return true;
     }();
-    Q_UNUSED(accessible)
-    setFocusPolicy(Qt::StrongFocus);
+    Q_UNUSED(installed)
+}
+
+PressLabel::PressLabel(const QString& text, QWidget* parent) : QLabel(parent)
+{
+    installPressLabelAccessibility();
+    // Set once this is a press label: a screen reader asked during QLabel's own
+    // construction would keep a plain label's description.
+    setText(text);
+    // Tab reaches it; a click does not take the focus from where the user types.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QString PressLabel::buttonName() const
@@ -240,7 +249,9 @@ void PressLabel::paintFocusFrame(QPainter& painter) const
 
 void PressLabel::keyPressEvent(QKeyEvent* event)
 {
-    if (activatingKey(event)) {
+    // Only where the keyboard brought the focus: a window that just came to the
+    // front does not start the bot on a stray Space.
+    if (activatingKey(event) && m_keyboardFocus) {
         activate();
         event->accept();
         return;
@@ -251,7 +262,9 @@ void PressLabel::keyPressEvent(QKeyEvent* event)
 void PressLabel::focusInEvent(QFocusEvent* event)
 {
     // The frame shows where the keyboard is; a click needs none.
-    m_keyboardFocus = event->reason() != Qt::MouseFocusReason;
+    const Qt::FocusReason reason = event->reason();
+    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                      reason == Qt::ShortcutFocusReason;
     QLabel::focusInEvent(event);
     update();
 }

@@ -55,6 +55,9 @@ void setComboDropHeight(QComboBox* combo, int itemCount);
 // The tree's background and the background of every node, in every column.
 void setTreeBackColor(QTreeWidget* tree, const QColor& colour);
 
+// Screen readers see press labels as buttons; installed before the first window.
+void installPressLabelAccessibility();
+
 // A label that acts as a button, by the mouse and by the keyboard: it takes the
 // focus by Tab, shows a focus frame, Enter and Space click it, and a screen
 // reader sees a button named by its caption, or else its tool tip.

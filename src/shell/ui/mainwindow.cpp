@@ -92,6 +92,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 
     m_mapView = new LabelButton(QStringLiteral("Map View"), this);
     m_mapView->setObjectName(QStringLiteral("cmd_mapView"));
+    m_mapView->setFocusPolicy(Qt::NoFocus); // the tab in sight; a click on it does nothing
     m_mapView->setGeometry(px(15), px(510), px(1620), px(285));
     styleTab(m_mapView);
     m_settingsSection = new LabelButton(QStringLiteral("Settings"), this);
