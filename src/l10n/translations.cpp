@@ -160,6 +160,13 @@ const TranslationTarget kTable[] = {
     {u"mainForm", u"menuNpcType", u"NpcName_MM", false},
     {u"mainForm", u"menuShipType", u"Menu_ShowShipType", false},
     {u"mainForm", u"menuSlowMinimap", u"SlowModeMapView_Menu", false},
+    // The tool's own keys beyond those above: the main window's tips.
+    {u"mainForm", u"tipPlayPause", u"btn_play", true},
+    {u"mainForm", u"tipLanguage", u"ButtonLangs", true},
+    {u"mainForm", u"tipKeepOnTop", u"cmd_topMost", true},
+    {u"mainForm", u"tipGameDetails", u"cmd_gameInfo", true},
+    {u"mainForm", u"tipSettingsTab", u"cmd_settingsSection", true},
+    {u"mainForm", u"tipStatisticsTab", u"cmd_statistics", true},
     {u"frmQuests", u"activateQuestMode", u"CheckActivateQuestMode", false},
     {u"frmQuests", u"SearchQuest", u"LabelSearchQuest", false},
     {u"frmQuests", u"toDoQuestCaption", u"LabelToDoCaption", false},

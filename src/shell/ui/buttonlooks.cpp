@@ -233,6 +233,32 @@ void PressLabel::activate()
         Q_EMIT clicked();
 }
 
+void PressLabel::mousePressEvent(QMouseEvent* event)
+{
+    m_down = true;
+    showHeld(true);
+    Q_EMIT pressed(event->button());
+    event->accept();
+}
+
+void PressLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool wasDown = std::exchange(m_down, false);
+    showHeld(false);
+    Q_EMIT released(event->button());
+    if (wasDown && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+    event->accept();
+}
+
+void PressLabel::mouseMoveEvent(QMouseEvent* event)
+{
+    setHandCursor(this);
+    Q_EMIT mouseMoved(event->position().toPoint(), event->buttons());
+    event->accept();
+}
+
 void PressLabel::paintFocusFrame(QPainter& painter) const
 {
     if (!hasFocus() || !m_keyboardFocus)
@@ -314,34 +340,6 @@ void LabelButton::paintEvent(QPaintEvent* event)
     paintFocusFrame(painter);
 }
 
-void LabelButton::mousePressEvent(QMouseEvent* event)
-{
-    m_down = true;
-    if (m_pressLooks)
-        pressButtonLook(this);
-    Q_EMIT pressed(event->button());
-    event->accept();
-}
-
-void LabelButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool wasDown = std::exchange(m_down, false);
-    if (m_pressLooks)
-        releaseButtonLook(this);
-    Q_EMIT released(event->button());
-    if (wasDown && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
-    event->accept();
-}
-
-void LabelButton::mouseMoveEvent(QMouseEvent* event)
-{
-    setHandCursor(this);
-    Q_EMIT mouseMoved(event->position().toPoint(), event->buttons());
-    event->accept();
-}
-
 // ImageButton
 
 ImageButton::ImageButton(QWidget* parent) : PressLabel(QString(), parent)
@@ -395,34 +393,6 @@ QSize ImageButton::sizeHint() const
     const QSize natural = Graphics::naturalSize(m_normal);
     const int f = 2 * frameWidth();
     return natural.isValid() ? natural + QSize(f, f) : QLabel::sizeHint();
-}
-
-void ImageButton::mousePressEvent(QMouseEvent* event)
-{
-    m_down = true;
-    if (!m_pressed.isEmpty())
-        setPicture(m_pressed);
-    Q_EMIT pressed(event->button());
-    event->accept();
-}
-
-void ImageButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool wasDown = std::exchange(m_down, false);
-    if (!m_pressed.isEmpty())
-        setPicture(m_normal);
-    Q_EMIT released(event->button());
-    if (wasDown && event->button() == Qt::LeftButton &&
-        rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
-    event->accept();
-}
-
-void ImageButton::mouseMoveEvent(QMouseEvent* event)
-{
-    setHandCursor(this);
-    Q_EMIT mouseMoved(event->position().toPoint(), event->buttons());
-    event->accept();
 }
 
 void ImageButton::paintEvent(QPaintEvent*)

@@ -83,6 +83,9 @@ protected:
     // The focus frame, in the tool's colours, when the keyboard brought the focus.
     void paintFocusFrame(QPainter& painter) const;
 
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -90,6 +93,7 @@ protected:
 
 private:
     bool m_keyboardFocus = false;
+    bool m_down = false;
 };
 
 // A label button: pressed look on press, released look on release, clicked
@@ -104,15 +108,11 @@ public:
     void setPressLooks(bool on) { m_pressLooks = on; }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showHeld(bool held) override;
 
 private:
     bool m_pressLooks = true;
-    bool m_down = false;
 };
 
 // A picture from the store that swaps to its pressed picture while the left
@@ -137,16 +137,12 @@ public:
 
 protected:
     void showHeld(bool held) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QString m_normal;
     QString m_pressed;
     QString m_current;
-    bool m_down = false;
 };
 
 } // namespace velto
