@@ -141,9 +141,10 @@ void TstMainWindow::commandsFromTheKeyboard()
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(order.mid(0, 8), (QStringList{"btn_play", "ButtonLangs", "ButtonDiscord",
-                                           "cmd_topMost", "cmd_updateGameInfo", "cmd_gameInfo",
-                                           "cmd_settingsSection", "cmd_statistics"}));
+    QCOMPARE(order.mid(0, 8),
+             (QStringList{"btn_play", "ButtonLangs", "ButtonDiscord", "cmd_topMost",
+                          "cmd_updateGameInfo", "cmd_settingsSection", "cmd_statistics",
+                          "cmd_gameInfo"}));
     // Enter and Space act as a click; a held key does not click again.
     QSignalSpy play(&w, &MainWindow::playClicked);
     QSignalSpy settings(&w, &MainWindow::settingsSectionClicked);

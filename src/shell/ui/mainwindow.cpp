@@ -161,6 +161,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
         shortcut->setObjectName(QString::fromLatin1(name));
         connect(shortcut, &QShortcut::activated, button, &PressLabel::activate);
     };
+    // Reading order: the game details button stands at the right end of the tabs' row.
+    QWidget::setTabOrder(m_statistics, m_gameInfo);
     key(QKeySequence(Qt::Key_F5), m_play, "key_play");
     key(QKeySequence(Qt::CTRL | Qt::Key_Comma), m_settingsSection, "key_settings");
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), m_statistics, "key_statistics");
