@@ -397,13 +397,6 @@ void Application::wireRun()
     run.mainWindowFrame = [this] {
         return m_platform.windowFrame(m_main->winId()).value_or(m_main->frameGeometry());
     };
-    run.mainWindowInnerWidth = [this] {
-        // As the X server has it: Qt's width times the scale is a pixel off at
-        // fractional scales.
-        if (const std::optional<int> native = m_platform.windowWidth(m_main->winId()))
-            return *native;
-        return m_main->width();
-    };
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
     run.statisticsTick = [this] {
         m_stats->tick();
@@ -426,6 +419,8 @@ void Application::wireMainWindow()
     connect(&w, &MainWindow::cancelRestartClicked, this,
             [this] { m_unattended->supervisor().cancel(QStringLiteral("the cancel button")); });
     connect(&w, &MainWindow::geometryChanged, m_run.get(), &RunController::dockBrowser);
+    connect(&w, &MainWindow::resized, m_run.get(), &RunController::mainWindowResized);
+    connect(&w, &MainWindow::maximisedChanged, m_run.get(), &RunController::mainWindowStateSettled);
     m_statusPass->minimised = [this] { return m_main->isMinimized(); };
     connect(&shell, &ShellController::captionChanged, &w, &QWidget::setWindowTitle);
     connect(&shell.botLog(), &BotLog::textChanged, m_logWindow.get(), &LogWindow::showText);

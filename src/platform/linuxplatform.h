@@ -31,7 +31,6 @@ public:
     std::optional<QRect> findWindow(const QString& title) override;
     bool moveWindow(const QString& title, const QPoint& topLeft) override;
     std::optional<QRect> windowFrame(quintptr window) override { return m_windows.frameOf(window); }
-    std::optional<int> windowWidth(quintptr window) override { return m_windows.widthOf(window); }
     QString windowManagerName() override { return velto::windowManagerName(); }
     bool minimiseWindow(const QString& title, bool minimised) override
     {

@@ -48,7 +48,6 @@ public:
     // The frame of one of our windows in the window system's own pixels (the
     // ones findWindow and moveWindow speak), by its native id.
     virtual std::optional<QRect> windowFrame(quintptr /*window*/) { return std::nullopt; }
-    virtual std::optional<int> windowWidth(quintptr /*window*/) { return std::nullopt; }
     // What the window manager calls itself; empty when none is known.
     virtual QString windowManagerName() { return {}; }
     // Minimises the window with this title, or shows it again; false where the

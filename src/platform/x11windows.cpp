@@ -2,12 +2,14 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QMargins>
 #include <QPointer>
 #include <QTimer>
 #include <qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -126,6 +128,49 @@ std::optional<QPoint> onScreen(xcb_connection_t* c, xcb_window_t w)
     const QPoint p(t->dst_x, t->dst_y);
     free(t);
     return p;
+}
+
+// Four cardinals a window manager or a program sets on a window: left, right,
+// top, bottom.
+std::optional<QMargins> margins(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop)
+{
+    xcb_get_property_reply_t* r = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, w, prop, XCB_ATOM_CARDINAL, 0, 4), nullptr);
+    std::optional<QMargins> m;
+    if (r && r->format == 32 && xcb_get_property_value_length(r) == 16) {
+        const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(r));
+        m = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+    }
+    free(r);
+    return m;
+}
+
+// What the user sees of a window on the screen: the window with the borders
+// the window manager says it drew around it, less the shadows a program that
+// draws its own frame paints inside its window. Without those figures, the
+// window manager's frame window (or the window itself, unmanaged).
+std::optional<QRect> visibleFrame(xcb_connection_t* c, xcb_window_t client)
+{
+    static const xcb_atom_t drawnAtom = atom(c, "_NET_FRAME_EXTENTS");
+    static const xcb_atom_t shadowAtom = atom(c, "_GTK_FRAME_EXTENTS");
+    const std::optional<QMargins> drawn = margins(c, client, drawnAtom);
+    const xcb_window_t w = drawn ? client : topLevelOf(c, client);
+    if (w == XCB_WINDOW_NONE)
+        return std::nullopt;
+    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    if (!g)
+        return std::nullopt;
+    const QSize size(g->width, g->height);
+    free(g);
+    const std::optional<QPoint> topLeft = onScreen(c, w);
+    if (!topLeft)
+        return std::nullopt;
+    QRect r(*topLeft, size);
+    if (drawn)
+        r = r.marginsAdded(*drawn);
+    if (const std::optional<QMargins> shadow = margins(c, client, shadowAtom))
+        r = r.marginsRemoved(*shadow);
+    return r;
 }
 
 } // namespace
@@ -291,32 +336,7 @@ std::optional<QRect> X11Windows::frameOf(quintptr window)
     xcb_connection_t* c = connection();
     if (!c || window == 0)
         return std::nullopt;
-    const xcb_window_t w = topLevelOf(c, xcb_window_t(window));
-    if (w == XCB_WINDOW_NONE)
-        return std::nullopt;
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
-    if (!g)
-        return std::nullopt;
-    const QSize size(g->width, g->height);
-    free(g);
-    const std::optional<QPoint> topLeft = onScreen(c, w);
-    if (!topLeft)
-        return std::nullopt;
-    return QRect(*topLeft, size);
-}
-
-std::optional<int> X11Windows::widthOf(quintptr window)
-{
-    xcb_connection_t* c = connection();
-    if (!c || window == 0)
-        return std::nullopt;
-    xcb_get_geometry_reply_t* g =
-        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_window_t(window)), nullptr);
-    if (!g)
-        return std::nullopt;
-    const int width = g->width;
-    free(g);
-    return width;
+    return visibleFrame(c, xcb_window_t(window));
 }
 
 std::optional<QRect> X11Windows::find(const QString& title)
@@ -325,19 +345,7 @@ std::optional<QRect> X11Windows::find(const QString& title)
     const xcb_window_t found = lookUp(title);
     if (!c || found == XCB_WINDOW_NONE)
         return std::nullopt;
-    // Where the window is on screen is where its frame is.
-    const xcb_window_t w = topLevelOf(c, found);
-    if (!c || w == XCB_WINDOW_NONE)
-        return std::nullopt;
-    xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
-    if (!g)
-        return std::nullopt;
-    const QSize size(g->width, g->height);
-    free(g);
-    const std::optional<QPoint> topLeft = onScreen(c, w);
-    if (!topLeft)
-        return std::nullopt;
-    return QRect(*topLeft, size);
+    return visibleFrame(c, found);
 }
 
 bool X11Windows::move(const QString& title, const QPoint& topLeft)
@@ -351,14 +359,27 @@ bool X11Windows::move(const QString& title, const QPoint& topLeft)
     const xcb_window_t w = m_cache.value(title);
     // A window manager reads the place asked for by the window's gravity: with
     // static gravity it is the window's own corner, inside the frame; otherwise
-    // (ICCCM, NorthWest) the frame's. The frame is what is placed.
-    QPoint asked = topLeft;
-    if (gravityOf(c, w) == XCB_GRAVITY_STATIC) {
-        const std::optional<QPoint> client = onScreen(c, w);
-        if (!client)
-            return false;
-        asked += *client - now->topLeft();
+    // (ICCCM, NorthWest) the frame window's, which may hold borders nobody sees.
+    const std::optional<QPoint> reference =
+        onScreen(c, gravityOf(c, w) == XCB_GRAVITY_STATIC ? w : topLevelOf(c, w));
+    if (!reference)
+        return false;
+    QPoint asked = topLeft + (*reference - now->topLeft());
+    // Not every window manager reads it so: what it did with the last request
+    // for the same place corrects the next, within a few pixels.
+    if (m_placing.window != w) {
+        m_placing = Placing{w, {}, {}, {}};
+    } else if (m_placing.target == topLeft && now->topLeft() != m_placing.before) {
+        const QPoint off = topLeft - now->topLeft();
+        if (std::abs(off.x()) <= kMostCorrection && std::abs(off.y()) <= kMostCorrection) {
+            const QPoint sum = m_placing.correction + off;
+            m_placing.correction = QPoint(std::clamp(sum.x(), -kMostCorrection, kMostCorrection),
+                                          std::clamp(sum.y(), -kMostCorrection, kMostCorrection));
+        }
     }
+    asked += m_placing.correction;
+    m_placing.target = topLeft;
+    m_placing.before = now->topLeft();
     const uint32_t values[] = {uint32_t(int32_t(asked.x())), uint32_t(int32_t(asked.y()))};
     xcb_configure_window(c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, values);
     xcb_flush(c);

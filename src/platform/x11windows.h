@@ -27,10 +27,9 @@ public:
     ~X11Windows();
 
     std::optional<QRect> find(const QString& title);
-    // The frame of a window of ours on the screen, in the X server's pixels.
+    // The visible frame of a window of ours on the screen, in the X server's
+    // pixels (find and move speak of visible frames too).
     std::optional<QRect> frameOf(quintptr window);
-    // The width of a window of ours itself, without its frame, in the same pixels.
-    std::optional<int> widthOf(quintptr window);
     bool move(const QString& title, const QPoint& topLeft);
     // Asks the window manager to minimise the window, or maps it again.
     bool setMinimised(const QString& title, bool minimised);
@@ -45,6 +44,14 @@ public:
 private:
     class Watch;
     quint32 lookUp(const QString& title);
+    struct Placing {
+        quint32 window = 0;
+        QPoint target;     // the visible frame's place last asked for
+        QPoint before;     // where it was then
+        QPoint correction; // learnt from what the window manager did
+    };
+    static constexpr int kMostCorrection = 32;
+    Placing m_placing;
     std::unique_ptr<Watch> m_watch;
     QHash<QString, quint32> m_cache; // title -> window id
     QHash<QString, QElapsedTimer> m_misses;

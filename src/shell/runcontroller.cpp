@@ -60,6 +60,9 @@ RunController::RunController(AppState& state, EngineLinks& links, Platform& plat
     m_pidWait.setInterval(50);
     m_dockRetry.setSingleShot(true);
     connect(&m_dockRetry, &QTimer::timeout, this, &RunController::dockBrowser);
+    m_settling.setSingleShot(true);
+    m_settling.setInterval(kSettleMs);
+    connect(&m_settling, &QTimer::timeout, this, &RunController::dockBrowser);
     connect(&m_pidWait, &QTimer::timeout, this, &RunController::pidWaitTick);
     m_endingTimer.setInterval(10);
     // Until we start them, no peer speaks for the engine or the browser.
@@ -472,15 +475,15 @@ void RunController::mainWindowMinimised(bool minimised)
 
 std::optional<QPoint> RunController::dockTarget() const
 {
-    if (m_browserPid <= 0 || !m_canDock || !m_hooks.mainWindowFrame ||
-        !m_hooks.mainWindowInnerWidth)
+    if (m_browserPid <= 0 || !m_canDock || !m_hooks.mainWindowFrame)
         return std::nullopt;
     // In the window system's pixels, as the browser's window is placed: at any
-    // scale of the tool's own windows.
+    // scale of the tool's own windows. The two visible frames touch, whatever
+    // borders the window manager draws (a fixed gap fits one desktop only).
     const QRect frame = m_hooks.mainWindowFrame();
     if (!frame.isValid())
         return std::nullopt;
-    return QPoint(frame.left() + m_hooks.mainWindowInnerWidth() + 7, frame.top());
+    return QPoint(frame.left() + frame.width(), frame.top());
 }
 
 bool RunController::browserDocked()
@@ -493,8 +496,23 @@ bool RunController::browserDocked()
     return now && now->topLeft() == *target;
 }
 
+void RunController::mainWindowResized()
+{
+    // A window manager may give the maximised size first and say it is
+    // maximised after: dock once either is known, not in between.
+    m_settling.start();
+}
+
+void RunController::mainWindowStateSettled()
+{
+    m_settling.stop();
+    dockBrowser();
+}
+
 void RunController::dockBrowser()
 {
+    if (m_settling.isActive())
+        return;
     if (m_hooks.mainWindowMaximised && m_hooks.mainWindowMaximised())
         return;
     const std::optional<QPoint> docking = dockTarget();

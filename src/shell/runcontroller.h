@@ -26,10 +26,9 @@ struct MessageTexts;
 struct RunHooks {
     std::function<void(bool paused)> showPlayImage;
     std::function<void()> clearMinimap;
-    // The main window's frame on screen and its inner width, in the window
+    // The main window's frame as the user sees it on screen, in the window
     // system's pixels.
     std::function<QRect()> mainWindowFrame;
-    std::function<int()> mainWindowInnerWidth;
     std::function<bool()> mainWindowMaximised;
     std::function<void()> statisticsTick;           // TimerFiles
     std::function<void(const QString&)> cannotPlay; // why a Play started nothing, and what to do
@@ -47,6 +46,7 @@ public:
     // Moves to one place within a second; a window manager that keeps the
     // window elsewhere is not argued with without end.
     static constexpr int kMostDockMoves = 10;
+    static constexpr int kSettleMs = 200;
     // How long a told engine has to act on "PAUSEBOT" before it is ended by force.
     static constexpr int kPauseGraceMs = 500;
     // A lost client link is judged this long after: an engine on its way out
@@ -107,6 +107,9 @@ public:
     // Puts the browser window beside the main window (not while maximised). Run
     // when either window moves or changes size.
     void dockBrowser();
+    // The main window got a new size; its maximised state changed.
+    void mainWindowResized();
+    void mainWindowStateSettled();
     // Where the browser's frame stands when docked, and whether it stands there.
     std::optional<QPoint> dockTarget() const;
     bool browserDocked();
@@ -175,6 +178,7 @@ private:
     QTimer m_timerFiles;
     QTimer m_pidWait;
     QTimer m_dockRetry;
+    QTimer m_settling; // after a resize, until the window manager's state is known
     QTimer m_linkLossCheck;
     struct Ending {
         qint64 pid = 0;

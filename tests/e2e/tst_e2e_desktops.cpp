@@ -113,14 +113,34 @@ QList<quint32> stacking(const QString& display)
     return ids;
 }
 
-// An X display of its own under openbox, managing once it names itself on the
-// root window; empty when it did not start.
-QString startOpenbox(Server& server, QProcessEnvironment& env)
+// The window managers the docking is tried under, with how each is started.
+struct WindowManager {
+    const char* program;
+    QStringList arguments;
+    const char* launcher = nullptr; // what starts it, when not itself
+};
+
+WindowManager windowManager(const QString& name)
 {
-    QProcess* xvfb = server.start(
-        u"Xvfb"_s,
-        {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s, u"1600x900x24"_s},
-        QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels);
+    if (name == u"xfwm4") // its settings come over a session bus
+        return {"xfwm4",
+                {u"--"_s, u"xfwm4"_s, u"--compositor=off"_s, u"--sm-client-disable"_s},
+                "dbus-run-session"};
+    if (name == u"kwin_x11")
+        return {"kwin_x11", {u"--replace"_s}};
+    return {"openbox", {u"--sm-disable"_s}};
+}
+
+// An X display of its own under a window manager, managing once it names
+// itself on the root window; empty when it did not start.
+QString startWindowManager(Server& server, QProcessEnvironment& env,
+                           const QString& name = u"openbox"_s, const QSize& size = {1600, 900})
+{
+    QProcess* xvfb =
+        server.start(u"Xvfb"_s,
+                     {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s,
+                      u"%1x%2x24"_s.arg(size.width()).arg(size.height())},
+                     QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels);
     QString display;
     for (int i = 0; i < 100 && display.isEmpty(); ++i) {
         xvfb->waitForReadyRead(100);
@@ -132,12 +152,14 @@ QString startOpenbox(Server& server, QProcessEnvironment& env)
         return {};
     env = QProcessEnvironment::systemEnvironment();
     env.insert(u"DISPLAY"_s, display);
-    server.start(u"openbox"_s, {u"--sm-disable"_s}, env);
+    env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
+    const WindowManager wm = windowManager(name);
+    server.start(QString::fromLatin1(wm.launcher ? wm.launcher : wm.program), wm.arguments, env);
     QElapsedTimer t;
     t.start();
     while (!xTool(display, u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
                 .contains(u"window id")) {
-        if (t.hasExpired(15000))
+        if (t.hasExpired(30000))
             return {};
         QTest::qWait(100);
     }
@@ -158,6 +180,7 @@ private Q_SLOTS:
     void cleanup() { toolEnvironment() = nullptr; }
     void waylandWithXWayland();
     void waylandAlone();
+    void xUnderAWindowManager_data();
     void xUnderAWindowManager();
     void dockedAtEveryScale_data();
     void dockedAtEveryScale();
@@ -259,14 +282,24 @@ void TstE2eDesktops::waylandAlone()
     QCOMPARE(logs.count(u"cannot be docked on this desktop"_s), 1);
 }
 
+void TstE2eDesktops::xUnderAWindowManager_data()
+{
+    QTest::addColumn<QString>("manager");
+    for (const char* name : {"openbox", "xfwm4", "kwin_x11"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
 void TstE2eDesktops::xUnderAWindowManager()
 {
-    if (!has("Xvfb") || !has("openbox") || !has("xwininfo") || !has("xprop") || !has("wmctrl"))
-        QSKIP("Xvfb, openbox, the X utilities (xwininfo, xprop) or wmctrl are not installed");
+    QFETCH(QString, manager);
+    if (!has(windowManager(manager).program))
+        QSKIP(qPrintable(manager + u" is not installed"_s));
+    if (!has("Xvfb") || !has("xwininfo") || !has("xprop") || !has("wmctrl"))
+        QSKIP("Xvfb, the X utilities (xwininfo, xprop) or wmctrl are not installed");
     Server server;
     QProcessEnvironment env;
-    const QString display = startOpenbox(server, env);
-    QVERIFY2(!display.isEmpty(), "Xvfb or openbox did not start");
+    const QString display = startWindowManager(server, env, manager);
+    QVERIFY2(!display.isEmpty(), qPrintable(u"Xvfb or "_s + manager + u" did not start"_s));
 
     toolEnvironment() = [&](QProcessEnvironment& e) {
         e.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
@@ -291,7 +324,7 @@ void TstE2eDesktops::xUnderAWindowManager()
     // Docked: its frame at the main window's right edge, tops level.
     const auto beside = [&] {
         const XWindow m = main();
-        return QPoint(m.frame.left() + m.client.width() + 7, m.frame.top());
+        return QPoint(m.frame.left() + m.frame.width(), m.frame.top());
     };
     QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 30000);
     QVERIFY(browser().frame.left() > main().frame.right());
@@ -313,6 +346,7 @@ void TstE2eDesktops::xUnderAWindowManager()
     movedTo(QPoint(150, 120));
     if (QTest::currentTestFailed())
         return;
+    QTRY_COMPARE_WITH_TIMEOUT(tool.state(u"docked"_s), u"1"_s, 10000);
 
     // Maximised, the main window leaves the browser where it is.
     const QPoint docked = browser().frame.topLeft();
@@ -321,6 +355,8 @@ void TstE2eDesktops::xUnderAWindowManager()
     QTRY_VERIFY_WITH_TIMEOUT(main().frame.width() >= 1500, 10000);
     QTest::qWait(1000);
     QCOMPARE(browser().frame.topLeft(), docked);
+    // The browser is not beside it now, and state says so.
+    QCOMPARE(tool.state(u"docked"_s), u"0"_s);
     // Back to its size, and docked again: the next move takes the browser along.
     QVERIFY(wm({u"-b"_s, u"remove,"_s + both}));
     QTRY_VERIFY_WITH_TIMEOUT(main().frame.width() < 1500, 10000);
@@ -390,7 +426,7 @@ void TstE2eDesktops::dockedAtEveryScale()
         QSKIP("Xvfb, openbox or the X utilities (xwininfo, xprop) are not installed");
     Server server;
     QProcessEnvironment env;
-    const QString display = startOpenbox(server, env);
+    const QString display = startWindowManager(server, env);
     QVERIFY2(!display.isEmpty(), "Xvfb or openbox did not start");
     toolEnvironment() = [&](QProcessEnvironment& e) {
         e.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
@@ -413,7 +449,7 @@ void TstE2eDesktops::dockedAtEveryScale()
     const auto browser = [&] { return xWindow(display, {u"-name"_s, title}); };
     const auto beside = [&] {
         const XWindow m = main();
-        return QPoint(m.frame.left() + m.client.width() + 7, m.frame.top());
+        return QPoint(m.frame.left() + m.frame.width(), m.frame.top());
     };
     QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 30000);
     QVERIFY(browser().frame.left() > main().frame.right()); // not over the main window

@@ -540,7 +540,6 @@ void TstRunController::dockingFollowsEvents()
     QRect mainFrame(100, 50, 800, 600);
     bool maximised = false;
     rig.run->setHooks({.mainWindowFrame = [&] { return mainFrame; },
-                       .mainWindowInnerWidth = [&] { return mainFrame.width() - 10; },
                        .mainWindowMaximised = [&] { return maximised; }});
     const QString title = QStringLiteral("900Zarnik");
     rig.run->launchBotBrowser();
@@ -554,16 +553,16 @@ void TstRunController::dockingFollowsEvents()
     rig.run->lookForBrowserWindow();
     QVERIFY(rig.platform.windowWatched());
     QVERIFY(!rig.run->timer4().isActive()); // no more looking once it is found
-    QCOMPARE(rig.platform.windows.value(title).topLeft(), QPoint(100 + 790 + 7, 50));
+    QCOMPARE(rig.platform.windows.value(title).topLeft(), QPoint(100 + 800, 50));
 
     // The main window moves: the browser follows.
     mainFrame.moveTopLeft(QPoint(20, 30));
     rig.run->dockBrowser();
-    QCOMPARE(rig.platform.windows.value(title).topLeft(), QPoint(20 + 790 + 7, 30));
+    QCOMPARE(rig.platform.windows.value(title).topLeft(), QPoint(20 + 800, 30));
     // The user drags the browser away: its own event brings it back.
     rig.platform.windows[title].moveTopLeft(QPoint(500, 500));
     rig.platform.windowChanged();
-    QCOMPARE(rig.platform.windows.value(title).topLeft(), QPoint(20 + 790 + 7, 30));
+    QCOMPARE(rig.platform.windows.value(title).topLeft(), QPoint(20 + 800, 30));
     // Nothing while the main window is maximised.
     maximised = true;
     rig.platform.windows[title].moveTopLeft(QPoint(500, 500));
@@ -580,12 +579,12 @@ void TstRunController::dockingFollowsEvents()
     QVERIFY(rig.platform.moves.size() <= RunController::kMostDockMoves);
     QVERIFY(!rig.platform.moves.isEmpty());
     // It tries once more when the second is over.
-    QTRY_COMPARE_WITH_TIMEOUT(rig.platform.windows.value(title).topLeft(), QPoint(20 + 790 + 7, 30),
+    QTRY_COMPARE_WITH_TIMEOUT(rig.platform.windows.value(title).topLeft(), QPoint(20 + 800, 30),
                               3000);
     // It follows the main window again once that moves.
     mainFrame.moveTopLeft(QPoint(40, 30));
     rig.run->dockBrowser();
-    QCOMPARE(rig.platform.windows.value(title).topLeft(), QPoint(40 + 790 + 7, 30));
+    QCOMPARE(rig.platform.windows.value(title).topLeft(), QPoint(40 + 800, 30));
 
     // The window ends: the slow look-up starts again.
     rig.platform.windows.remove(title);

@@ -126,12 +126,12 @@ void TstX11Docking::browserDockedBesideTheMainWindow()
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     bool maximised = false;
     run.setHooks({.mainWindowFrame = [&] { return main.frameGeometry(); },
-                  .mainWindowInnerWidth = [&] { return main.width(); },
                   .mainWindowMaximised = [&] { return maximised; }});
     MainWindowMoves moves(run);
     main.installEventFilter(&moves);
     const auto beside = [&] {
-        return QPoint(main.frameGeometry().left() + main.width() + 7, main.frameGeometry().top());
+        return QPoint(main.frameGeometry().left() + main.frameGeometry().width(),
+                      main.frameGeometry().top());
     };
 
     run.launchBotBrowser();

@@ -340,7 +340,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
     if (isMinimized())
         return;
     layoutControls();
-    Q_EMIT geometryChanged();
+    Q_EMIT resized();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event)
@@ -365,7 +365,7 @@ void MainWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange && !isMinimized() &&
         ((static_cast<QWindowStateChangeEvent*>(event)->oldState() ^ windowState()) &
          Qt::WindowMaximized))
-        Q_EMIT geometryChanged();
+        Q_EMIT maximisedChanged();
     if (event->type() == QEvent::ActivationChange && !isActiveWindow())
         resetTabColours();
 }

@@ -51,7 +51,10 @@ public:
 
 Q_SIGNALS:
     // The window moved or changed size (the browser window follows it).
-    void geometryChanged();
+    void geometryChanged(); // moved
+    // A new size: some window managers set the maximised state only after it.
+    void resized();
+    void maximisedChanged();
     void playClicked();
     void languagesClicked();
     void settingsSectionClicked();
