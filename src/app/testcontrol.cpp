@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -285,6 +286,7 @@ void TestControl::run(const QString& line)
         {QStringLiteral("focus"), &TestControl::tellFocus},
         {QStringLiteral("shot"), &TestControl::shot},
         {QStringLiteral("texts"), &TestControl::tellTexts},
+        {QStringLiteral("unnamed"), &TestControl::tellUnnamed},
         {QStringLiteral("close"), &TestControl::closeTool},
     };
     const Command command = commands.value(words.value(0));
@@ -539,6 +541,32 @@ void TestControl::tellFocus(const QString&, const QStringList& words)
     }
     say(w ? QStringLiteral("ok %1 in %2").arg(w->objectName(), w->window()->objectName())
           : QStringLiteral("ok none"));
+}
+
+void TestControl::tellUnnamed(const QString&, const QStringList& words)
+{
+    // The controls on screen a screen reader would find without a name.
+    QWidget* found = widgetNamed(words.value(1));
+    QWidget* window = found ? found->window() : nullptr;
+    if (!window) {
+        say(QStringLiteral("error no window ") + words.value(1));
+        return;
+    }
+    const auto widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(window) || w->window() != window || w->focusPolicy() == Qt::NoFocus ||
+            qobject_cast<QComboBox*>(w->parentWidget())) // a combo box's own line
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (a && a->text(QAccessible::Name).trimmed().isEmpty())
+            say(QStringLiteral("unnamed ") + w->objectName() + u'\t' +
+                QString::fromLatin1(w->metaObject()->className()) + u'\t' +
+                (w->parentWidget()
+                     ? w->parentWidget()->objectName() + u'/' +
+                           QString::fromLatin1(w->parentWidget()->metaObject()->className())
+                     : QString()));
+    }
+    say(QStringLiteral("ok unnamed"));
 }
 
 void TestControl::tellTexts(const QString&, const QStringList& words)

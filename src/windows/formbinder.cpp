@@ -112,6 +112,8 @@ void FormBinder::bind()
         if (QWidget* control = m_root->findChild<QWidget*>(of))
             label->setBuddy(control);
     }
+    tieCaptions(m_root);
+    nameControlsByCaptions(m_root);
     for (QWidget* w : widgets) {
         const QString name = w->objectName();
         // A widget marked "unbound" shows what no field holds (a progress tree).

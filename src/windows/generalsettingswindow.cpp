@@ -378,7 +378,9 @@ QWidget* GeneralSettingsWindow::buildTasks()
     connect(remove, &ImageButton::clicked, this,
             [this] { removeSelectedRows(store(), u"frmSettings.ListMaps_loop"); });
     g->addWidget(widgetRow(p, {add, remove}), 4, 1);
-    g->addWidget(f.list(u"ListMaps_loop"_s, true), 5, 0, 1, 3);
+    QAbstractItemView* tasks = f.list(u"ListMaps_loop"_s, true);
+    tasks->setAccessibleName(u"Tasks"_s);
+    g->addWidget(tasks, 5, 0, 1, 3);
     g->setRowStretch(5, 1);
     g->setColumnStretch(2, 1);
     return p;

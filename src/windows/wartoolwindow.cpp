@@ -312,6 +312,7 @@ QWidget* WarToolSettingsWindow::buildEvents(QWidget* panel)
     g->addWidget(addEvent, 1, 4);
     QAbstractItemView* events = f.list(u"ListEvents"_s, true);
     events->setMinimumHeight(140);
+    events->setAccessibleName(u"Custom events"_s);
     g->addWidget(events, 2, 0, 1, 5);
     g->addWidget(f.label(u"LabelAddEventHint"_s), 3, 0, 1, 5, Qt::AlignRight);
     g->setColumnStretch(3, 1);

@@ -127,6 +127,8 @@ public:
         return false;
     }
 
+    qint64 pid() const { return m_process.processId(); }
+
 private:
     QProcess m_process;
 };
@@ -218,6 +220,17 @@ inline bool closeTool(Tool& tool)
             tool.send(i % 20 == 9 ? "answer discard" : "answer yes");
     }
     return tool.process().state() == QProcess::NotRunning;
+}
+
+// True once the window (or control) is on screen.
+inline bool shown(Tool& tool, const QString& window)
+{
+    for (int i = 0; i < 50; ++i) {
+        if (ask(tool, "query " + window.toUtf8()).startsWith(u"ok visible=1"))
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
 }
 
 } // namespace

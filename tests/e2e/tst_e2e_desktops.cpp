@@ -184,6 +184,7 @@ private Q_SLOTS:
     void xUnderAWindowManager();
     void dockedAtEveryScale_data();
     void dockedAtEveryScale();
+    void everyControlNamedForScreenReaders();
 
 private:
     // A headless Wayland compositor, with XWayland when asked; its socket name
@@ -454,6 +455,101 @@ void TstE2eDesktops::dockedAtEveryScale()
     QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 30000);
     QVERIFY(browser().frame.left() > main().frame.right()); // not over the main window
     QTRY_COMPARE_WITH_TIMEOUT(tool.state(u"docked"_s), u"1"_s, 10000);
+    QVERIFY(closeTool(tool));
+}
+
+void TstE2eDesktops::everyControlNamedForScreenReaders()
+{
+    // What a screen reader finds (the accessibility bus, read as a screen
+    // reader reads it): every control on screen has a name.
+    const QString reader = QFINDTESTDATA("a11ytree.py");
+    const QString launcher = u"/usr/libexec/at-spi-bus-launcher"_s;
+    const bool pyatspi = [] {
+        QProcess p;
+        p.start(u"/usr/bin/python3"_s, {u"-c"_s, u"import pyatspi"_s});
+        return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit &&
+               p.exitCode() == 0;
+    }();
+    if (!has("Xvfb") || !has("openbox") || !has("xprop") || !has("dbus-daemon") ||
+        !QFile::exists(launcher) || !pyatspi || reader.isEmpty())
+        QSKIP("Xvfb, openbox, dbus-daemon, the accessibility bus or python3-pyatspi is not "
+              "installed");
+    Server server;
+    QProcessEnvironment env;
+    const QString display = startWindowManager(server, env);
+    QVERIFY2(!display.isEmpty(), "Xvfb or openbox did not start");
+    // A session bus of the test's own, and the accessibility bus beside it.
+    QProcess* bus =
+        server.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s}, env,
+                     QProcess::SeparateChannels);
+    const QString address = Server::waitFor(bus, QRegularExpression(u"(unix:\\S+)"_s));
+    QVERIFY2(!address.isEmpty(), "no session bus");
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+    server.start(launcher, {u"--launch-immediately"_s}, env);
+
+    toolEnvironment() = [&](QProcessEnvironment& e) {
+        e.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        e.insert(u"DISPLAY"_s, display);
+        e.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+        e.insert(u"QT_LINUX_ACCESSIBILITY_ALWAYS_ON"_s, u"1"_s);
+        e.remove(u"WAYLAND_DISPLAY"_s);
+        e.remove(u"XDG_SESSION_TYPE"_s);
+    };
+    QTemporaryDir dir;
+    demoFolder(dir);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
+
+    // The controls on screen, as WINDOW<TAB>ROLE<TAB>NAME lines.
+    const auto read = [&] {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(u"/usr/bin/python3"_s, {reader, QString::number(tool.pid())});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    };
+    QStringList unnamed;
+    const auto check = [&](const QString& where, const QString& role) {
+        QStringList lines;
+        // Windows just opened reach the bus a moment later.
+        for (int i = 0; i < 50; ++i) {
+            lines = read();
+            if (std::any_of(lines.cbegin(), lines.cend(),
+                            [&](const QString& l) { return l.section(u'\t', 1, 1) == role; }) &&
+                lines.contains(u"end"_s))
+                break;
+            QTest::qWait(200);
+        }
+        int controls = 0;
+        for (const QString& line : std::as_const(lines)) {
+            const QStringList f = line.split(u'\t');
+            if (f.size() < 3)
+                continue;
+            ++controls;
+            if (f[2].trimmed().isEmpty() && f[1] != u"scroll bar")
+                unnamed << where + u": "_s + line;
+        }
+        return controls > 0;
+    };
+    QVERIFY(check(u"main window"_s, u"push button"_s));
+    QVERIFY(say(tool, "click cmd_settingsSection"));
+    QVERIFY(shown(tool, u"frmWarToolSettings"_s));
+    QVERIFY(check(u"war tool window"_s, u"push button"_s));
+    QVERIFY(say(tool, "key frmWarToolSettings Escape"));
+    QVERIFY(say(tool, "menu GeneralSettingsMM"));
+    QVERIFY(shown(tool, u"frmSettings"_s));
+    const char* sections[] = {"btn_general",     "btn_repariHP",  "btn_WorkMaps",
+                              "btn_keys",        "btn_Collector", "btn_Galaxy",
+                              "btn_GroupSystem", "btn_pet",       "btn_modules"};
+    for (const char* section : sections) {
+        QVERIFY(say(tool, QByteArray("click ") + section));
+        QVERIFY(check(QString::fromLatin1(section), u"push button"_s));
+    }
+    QVERIFY(say(tool, "key frmSettings Escape"));
+    QVERIFY(say(tool, "click cmd_statistics"));
+    QVERIFY(shown(tool, u"frmStatistics"_s));
+    QVERIFY(check(u"statistics"_s, u"page tab"_s));
+    QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
     QVERIFY(closeTool(tool));
 }
 

@@ -11,16 +11,6 @@
 
 namespace {
 
-bool shown(Tool& tool, const QString& window)
-{
-    for (int i = 0; i < 50; ++i) {
-        if (ask(tool, "query " + window.toUtf8()).startsWith(u"ok visible=1"))
-            return true;
-        QTest::qWait(100);
-    }
-    return false;
-}
-
 // The width and height "size" tells.
 QSize sizeOf(Tool& tool, const QByteArray& name)
 {

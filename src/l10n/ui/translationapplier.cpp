@@ -118,6 +118,7 @@ void applyTranslationTo(QWidget* window, QStringView form, const Translation& tr
             }
         }
     }
+    nameControlsByCaptions(window);
 }
 
 } // namespace velto

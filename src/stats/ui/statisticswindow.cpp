@@ -64,6 +64,7 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     sl->addWidget(m_runtimeLabel);
     m_totals = new QTableWidget(0, 3, session);
     m_totals->setObjectName(u"TableTotals"_s);
+    m_totals->setAccessibleName(u"Totals"_s);
     m_totals->setHorizontalHeaderLabels({u"Value"_s, u"This session"_s, u"Per hour"_s});
     m_totals->verticalHeader()->hide();
     m_totals->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
@@ -147,6 +148,7 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     }
     m_chartView = new QChartView(m_chart, session);
     m_chartView->setObjectName(u"ChartSession"_s);
+    m_chartView->setAccessibleName(u"Session chart"_s);
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setMinimumHeight(240);
     chartSide->addWidget(m_chartView, 1);
