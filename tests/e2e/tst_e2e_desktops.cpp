@@ -5,6 +5,7 @@
 // stays put while it is maximised; settings windows open in front of their opener).
 #include "e2etool.h"
 
+#include <QDBusConnection>
 #include <QStandardPaths>
 
 namespace {
@@ -166,6 +167,42 @@ QString startWindowManager(Server& server, QProcessEnvironment& env,
     return display;
 }
 
+// A desktop's notification service that records what it is told.
+class NotificationService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QStringList told;
+public Q_SLOTS:
+    uint Notify(const QString&, uint, const QString& icon, const QString& summary,
+                const QString& body, const QStringList&, const QVariantMap&, int)
+    {
+        told << icon + u'|' + summary + u'|' + body;
+        return uint(told.size());
+    }
+    QStringList GetCapabilities() { return {u"body"_s}; }
+};
+
+// Whether a window of the program's class stands inside the XEmbed tray's panel
+// (trayer's), by the window tree of the X server.
+bool inTray(const QString& display, const QString& trayClass, const QString& program)
+{
+    const QStringList lines = xTool(display, u"xwininfo"_s, {u"-root"_s, u"-tree"_s}).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!lines[i].contains(trayClass))
+            continue;
+        const qsizetype depth = lines[i].indexOf(u"0x");
+        for (qsizetype j = i + 1; j < lines.size(); ++j) {
+            const qsizetype d = lines[j].indexOf(u"0x");
+            if (d >= 0 && d <= depth)
+                break;
+            if (lines[j].contains(u"(\""_s + program + u"\""_s))
+                return true;
+        }
+    }
+    return false;
+}
+
 bool qtHasWayland()
 {
     return QFile::exists(
@@ -185,6 +222,7 @@ private Q_SLOTS:
     void dockedAtEveryScale_data();
     void dockedAtEveryScale();
     void everyControlNamedForScreenReaders();
+    void oldTrayAndNoticeService();
 
 private:
     // A headless Wayland compositor, with XWayland when asked; its socket name
@@ -550,6 +588,60 @@ void TstE2eDesktops::everyControlNamedForScreenReaders()
     QVERIFY(shown(tool, u"frmStatistics"_s));
     QVERIFY(check(u"statistics"_s, u"page tab"_s));
     QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(u'\n')));
+    QVERIFY(closeTool(tool));
+}
+
+void TstE2eDesktops::oldTrayAndNoticeService()
+{
+    // An old desktop: an XEmbed tray (trayer) that starts after the tool, and a
+    // notification service on a session bus of the test's own.
+    if (!has("Xvfb") || !has("openbox") || !has("xwininfo") || !has("dbus-daemon") ||
+        !has("trayer"))
+        QSKIP("Xvfb, openbox, xwininfo, dbus-daemon or trayer is not installed");
+    Server server;
+    QProcessEnvironment env;
+    const QString display = startWindowManager(server, env);
+    QVERIFY2(!display.isEmpty(), "Xvfb or openbox did not start");
+    QProcess* bus =
+        server.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s}, env,
+                     QProcess::SeparateChannels);
+    const QString address = Server::waitFor(bus, QRegularExpression(u"(unix:\\S+)"_s));
+    QVERIFY2(!address.isEmpty(), "no session bus");
+    QDBusConnection connection = QDBusConnection::connectToBus(address, u"notices"_s);
+    QVERIFY(connection.isConnected());
+    NotificationService service;
+    QVERIFY(connection.registerObject(u"/org/freedesktop/Notifications"_s, &service,
+                                      QDBusConnection::ExportAllSlots));
+    QVERIFY(connection.registerService(u"org.freedesktop.Notifications"_s));
+
+    toolEnvironment() = [&](QProcessEnvironment& e) {
+        e.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        e.insert(u"DISPLAY"_s, display);
+        e.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
+        e.remove(u"WAYLAND_DISPLAY"_s);
+        e.remove(u"XDG_SESSION_TYPE"_s);
+    };
+    QTemporaryDir dir;
+    demoFolder(dir);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
+    QVERIFY(!inTray(display, u"(\"panel\" \"trayer\")"_s, u"velto-tool"_s));
+    // The tray comes later, and the icon appears in it.
+    server.start(u"trayer"_s, {u"--SetDockType"_s, u"true"_s, u"--widthtype"_s, u"request"_s}, env);
+    QTRY_VERIFY_WITH_TIMEOUT(inTray(display, u"(\"panel\" \"trayer\")"_s, u"velto-tool"_s), 20000);
+
+    // The engine ends on its own: the notice goes to the service, with the
+    // tool's icon, though a tray could show a balloon.
+    QVERIFY(say(tool, "click btn_play"));
+    QVERIFY(tool.waitState(u"runState"_s, [](const QString& v) { return v == u"ACTIVE"; }));
+    const qint64 engine = tool.state(u"enginePid"_s).toLongLong();
+    QVERIFY(engine > 0);
+    QVERIFY(::kill(pid_t(engine), SIGKILL) == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(service.told.size(), 1, 20000);
+    QVERIFY2(service.told.first().contains(u"|The bot stopped"_s),
+             qPrintable(service.told.first()));
+    QVERIFY2(service.told.first().startsWith(u"net.velto.VeltoTool|"_s),
+             qPrintable(service.told.first()));
     QVERIFY(closeTool(tool));
 }
 
