@@ -6,7 +6,8 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-s
           libqt6svg6 qt6-charts-dev libqt6opengl6-dev libgl-dev libxcb1-dev xvfb xauth openbox x11-utils wmctrl
           dbus-daemon ccache lld clang-format
           weston xwayland qt6-wayland lintian desktop-file-utils appstream libglib2.0-bin openssl
-          xfwm4 trayer at-spi2-core python3-pyatspi)
+          xfwm4 trayer at-spi2-core python3-pyatspi x11-xserver-utils xserver-xorg-core
+          xserver-xorg-video-dummy)
 if [[ "${VELTO_BENCH:-0}" == 1 ]]; then packages+=(libbenchmark-dev); fi
 if [[ "${VELTO_FUZZ:-0}" == 1 ]]; then packages+=(clang libclang-rt-14-dev); fi
 

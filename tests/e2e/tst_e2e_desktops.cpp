@@ -132,25 +132,25 @@ WindowManager windowManager(const QString& name)
     return {"openbox", {u"--sm-disable"_s}};
 }
 
-// An X display of its own under a window manager, managing once it names
-// itself on the root window; empty when it did not start.
-QString startWindowManager(Server& server, QProcessEnvironment& env,
-                           const QString& name = u"openbox"_s, const QSize& size = {1600, 900})
+// The display an X server started with -displayfd names, or empty.
+QString displayOf(QProcess* x, int ms = 10000)
 {
-    QProcess* xvfb =
-        server.start(u"Xvfb"_s,
-                     {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s,
-                      u"%1x%2x24"_s.arg(size.width()).arg(size.height())},
-                     QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels);
-    QString display;
-    for (int i = 0; i < 100 && display.isEmpty(); ++i) {
-        xvfb->waitForReadyRead(100);
-        const QByteArray out = xvfb->readAllStandardOutput().trimmed();
-        if (!out.isEmpty())
-            display = u':' + QString::fromLatin1(out);
+    QElapsedTimer t;
+    t.start();
+    QByteArray out;
+    while (!t.hasExpired(ms) && x->state() != QProcess::NotRunning) {
+        x->waitForReadyRead(100);
+        out += x->readAllStandardOutput();
+        if (out.endsWith('\n'))
+            return u':' + QString::fromLatin1(out.trimmed());
     }
-    if (display.isEmpty())
-        return {};
+    return {};
+}
+
+// A window manager on the display, managing once it names itself on the root
+// window.
+bool manage(Server& server, QProcessEnvironment& env, const QString& display, const QString& name)
+{
     env = QProcessEnvironment::systemEnvironment();
     env.insert(u"DISPLAY"_s, display);
     env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
@@ -161,9 +161,65 @@ QString startWindowManager(Server& server, QProcessEnvironment& env,
     while (!xTool(display, u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
                 .contains(u"window id")) {
         if (t.hasExpired(30000))
-            return {};
+            return false;
         QTest::qWait(100);
     }
+    return true;
+}
+
+// An X display of its own under a window manager; empty when it did not start.
+QString startWindowManager(Server& server, QProcessEnvironment& env,
+                           const QString& name = u"openbox"_s)
+{
+    QProcess* xvfb = server.start(
+        u"Xvfb"_s,
+        {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s, u"1600x900x24"_s},
+        QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels);
+    const QString display = displayOf(xvfb);
+    if (display.isEmpty() || !manage(server, env, display, name))
+        return {};
+    return display;
+}
+
+// Two screens side by side, "VL" and "VR", 1600x900 each, under openbox: an X
+// server with the dummy video driver (Xvfb keeps one screen), split in two by
+// RandR monitors. Empty when it did not start.
+QString startTwoScreens(Server& server, QProcessEnvironment& env, const QString& folder)
+{
+    const QString config = folder + u"/xorg.conf"_s;
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("Section \"Device\"\n Identifier \"d\"\n Driver \"dummy\"\n VideoRam 256000\n"
+            "EndSection\n"
+            "Section \"Monitor\"\n Identifier \"m\"\n HorizSync 5.0-1000.0\n"
+            " VertRefresh 5.0-200.0\nEndSection\n"
+            "Section \"Screen\"\n Identifier \"s\"\n Device \"d\"\n Monitor \"m\"\n"
+            " DefaultDepth 24\n SubSection \"Display\"\n  Depth 24\n  Virtual 3200 900\n"
+            " EndSubSection\nEndSection\n");
+    f.close();
+    QProcess* xorg =
+        server.start(u"Xorg"_s,
+                     {u"-displayfd"_s, u"1"_s, u"-config"_s, config, u"-noreset"_s, u"-nolisten"_s,
+                      u"tcp"_s, u"-logfile"_s, folder + u"/xorg.log"_s},
+                     QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels);
+    const QString display = displayOf(xorg);
+    if (display.isEmpty())
+        return {};
+    const auto xrandr = [&](const QStringList& arguments) {
+        QProcess p;
+        p.start(u"xrandr"_s, QStringList{u"-display"_s, display} + arguments);
+        return p.waitForFinished(10000) && p.exitCode() == 0;
+    };
+    const QString output =
+        xTool(display, u"xrandr"_s, {}).section(u" connected"_s, 0, 0).section(u'\n', -1).trimmed();
+    if (output.isEmpty() || !xrandr({u"--fb"_s, u"3200x900"_s}) ||
+        !xrandr({u"--setmonitor"_s, u"VL"_s, u"1600/423x900/238+0+0"_s, output}) ||
+        !xrandr({u"--setmonitor"_s, u"VR"_s, u"1600/423x900/238+1600+0"_s, u"none"_s}) ||
+        !xTool(display, u"xrandr"_s, {u"--listmonitors"_s}).contains(u"Monitors: 2"))
+        return {};
+    if (!manage(server, env, display, u"openbox"_s))
+        return {};
     return display;
 }
 
@@ -221,6 +277,7 @@ private Q_SLOTS:
     void xUnderAWindowManager();
     void dockedAtEveryScale_data();
     void dockedAtEveryScale();
+    void dockedOnTwoScreensOfDifferentScales();
     void everyControlNamedForScreenReaders();
     void oldTrayAndNoticeService();
 
@@ -450,10 +507,13 @@ void TstE2eDesktops::xUnderAWindowManager()
 
 void TstE2eDesktops::dockedAtEveryScale_data()
 {
+    // Qt's own setting, or none with the desktop's font resolution at 200 %.
     QTest::addColumn<QString>("scale");
-    QTest::newRow("1.25") << u"1.25"_s;
-    QTest::newRow("1.5") << u"1.5"_s;
-    QTest::newRow("2") << u"2"_s;
+    QTest::addColumn<int>("xftDpi");
+    QTest::newRow("1.25") << u"1.25"_s << 0;
+    QTest::newRow("1.5") << u"1.5"_s << 0;
+    QTest::newRow("2") << u"2"_s << 0;
+    QTest::newRow("Xft.dpi 192") << QString() << 192;
 }
 
 void TstE2eDesktops::dockedAtEveryScale()
@@ -461,16 +521,28 @@ void TstE2eDesktops::dockedAtEveryScale()
     // The browser is placed in the X server's pixels, whatever scale the tool's
     // own windows are drawn at, and state says docked only when it stands there.
     QFETCH(QString, scale);
-    if (!has("Xvfb") || !has("openbox") || !has("xwininfo") || !has("xprop"))
-        QSKIP("Xvfb, openbox or the X utilities (xwininfo, xprop) are not installed");
+    QFETCH(int, xftDpi);
+    if (!has("Xvfb") || !has("openbox") || !has("xwininfo") || !has("xprop") ||
+        (xftDpi && !has("xrdb")))
+        QSKIP("Xvfb, openbox or the X utilities (xwininfo, xprop, xrdb) are not installed");
     Server server;
     QProcessEnvironment env;
     const QString display = startWindowManager(server, env);
     QVERIFY2(!display.isEmpty(), "Xvfb or openbox did not start");
+    if (xftDpi) {
+        QProcess xrdb;
+        xrdb.start(u"xrdb"_s, {u"-display"_s, display, u"-merge"_s});
+        xrdb.write(QByteArray("Xft.dpi: ") + QByteArray::number(xftDpi) + '\n');
+        xrdb.closeWriteChannel();
+        QVERIFY(xrdb.waitForFinished(5000) && xrdb.exitCode() == 0);
+    }
     toolEnvironment() = [&](QProcessEnvironment& e) {
         e.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         e.insert(u"DISPLAY"_s, display);
-        e.insert(u"QT_SCALE_FACTOR"_s, scale);
+        if (scale.isEmpty())
+            e.remove(u"QT_SCALE_FACTOR"_s);
+        else
+            e.insert(u"QT_SCALE_FACTOR"_s, scale);
         e.remove(u"WAYLAND_DISPLAY"_s);
         e.remove(u"XDG_SESSION_TYPE"_s);
     };
@@ -493,6 +565,63 @@ void TstE2eDesktops::dockedAtEveryScale()
     QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 30000);
     QVERIFY(browser().frame.left() > main().frame.right()); // not over the main window
     QTRY_COMPARE_WITH_TIMEOUT(tool.state(u"docked"_s), u"1"_s, 10000);
+    if (xftDpi) // the desktop's setting took effect
+        QVERIFY(ask(tool, "window mainForm id").endsWith(u"dpr=2"));
+    QVERIFY(closeTool(tool));
+}
+
+void TstE2eDesktops::dockedOnTwoScreensOfDifferentScales()
+{
+    if (!has("Xorg") || !has("xrandr") || !has("openbox") || !has("xwininfo") || !has("xprop") ||
+        !has("wmctrl") || !QFile::exists(u"/usr/lib/xorg/modules/drivers/dummy_drv.so"_s))
+        QSKIP("Xorg with its dummy video driver, xrandr, openbox, wmctrl or the X utilities are "
+              "not installed");
+    QTemporaryDir folder;
+    Server server;
+    QProcessEnvironment env;
+    const QString display = startTwoScreens(server, env, folder.path());
+    QVERIFY2(!display.isEmpty(), "Xorg with two screens or openbox did not start");
+    toolEnvironment() = [&](QProcessEnvironment& e) {
+        e.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        e.insert(u"DISPLAY"_s, display);
+        e.insert(u"QT_SCREEN_SCALE_FACTORS"_s, u"VL=1;VR=2"_s);
+        e.remove(u"WAYLAND_DISPLAY"_s);
+        e.remove(u"XDG_SESSION_TYPE"_s);
+    };
+    QTemporaryDir dir;
+    demoFolder(dir);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
+    const QString mainId = ask(tool, "window mainForm id").section(u' ', 1, 1);
+    QVERIFY(mainId.startsWith(u"0x"));
+    QVERIFY(say(tool, "click btn_play"));
+    QVERIFY(tool.waitState(
+        u"browserPid"_s, [](const QString& v) { return v.toLongLong() > 0; }, 30000));
+    const QString title = tool.state(u"browserPid"_s) + u"Zarnik"_s;
+    const auto main = [&] { return xWindow(display, {u"-id"_s, mainId}); };
+    const auto browser = [&] { return xWindow(display, {u"-name"_s, title}); };
+    const auto beside = [&] {
+        const XWindow m = main();
+        return QPoint(m.frame.left() + m.frame.width(), m.frame.top());
+    };
+    // On each screen, the browser's frame touches the main window's, and state
+    // says docked.
+    const struct {
+        QPoint at;
+        const char* scale;
+    } places[] = {{QPoint(1650, 60), "dpr=2"}, {QPoint(80, 100), "dpr=1"}};
+    for (const auto& [at, scale] : places) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(u"wmctrl"_s,
+                {u"-i"_s, u"-r"_s, mainId, u"-e"_s, u"1,%1,%2,-1,-1"_s.arg(at.x()).arg(at.y())});
+        QVERIFY(p.waitForFinished(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(main().frame.topLeft(), at, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(tool.state(u"docked"_s), u"1"_s, 10000);
+        // The tool draws at the scale of the screen it stands on.
+        QVERIFY(ask(tool, "window mainForm id").endsWith(QLatin1String(scale)));
+    }
     QVERIFY(closeTool(tool));
 }
 
