@@ -497,7 +497,8 @@ void TestControl::answerBox(const QString&, const QStringList& words)
 void TestControl::pressKey(const QString& line, const QStringList& words)
 {
     // A key pressed in a widget as the keyboard sends it, shortcuts included:
-    // "key frmWarToolSettings Escape", "key ListEvents Delete".
+    // "key frmWarToolSettings Escape", "key ListEvents Delete". Sent to a
+    // window, it goes where the focus is ("key mainForm Tab" walks on).
     QWidget* w = widgetNamed(words.value(1));
     const QKeySequence sequence = QKeySequence::fromString(words.value(2));
     QWindow* window = w ? w->window()->windowHandle() : nullptr;
@@ -512,12 +513,14 @@ void TestControl::pressKey(const QString& line, const QStringList& words)
     waited.start();
     while (!w->window()->isActiveWindow() && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    w->setFocus(Qt::OtherFocusReason);
+    if (w != w->window() || !w->window()->focusWidget())
+        w->setFocus(Qt::OtherFocusReason);
     const QKeyCombination combination = sequence[0];
     const int key = combination.key();
     const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
     const QString text = key == Qt::Key_Return   ? QStringLiteral("\r")
                          : key == Qt::Key_Escape ? QString(QChar(27))
+                         : key == Qt::Key_Space  ? QStringLiteral(" ")
                                                  : QString();
     qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text);
     qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, text);

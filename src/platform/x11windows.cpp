@@ -443,7 +443,7 @@ QString windowManagerName()
         QByteArray value;
         if (r && r->format == (type == XCB_ATOM_WINDOW ? 32 : 8))
             value = QByteArray(static_cast<const char*>(xcb_get_property_value(r)),
-                               xcb_get_property_value_length(r) * (r->format / 8));
+                               xcb_get_property_value_length(r)); // in bytes
         free(r);
         return value;
     };

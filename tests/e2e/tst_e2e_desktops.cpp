@@ -127,6 +127,8 @@ WindowManager windowManager(const QString& name)
         return {"xfwm4",
                 {u"--"_s, u"xfwm4"_s, u"--compositor=off"_s, u"--sm-client-disable"_s},
                 "dbus-run-session"};
+    if (name == u"i3")
+        return {"i3", {}};
     if (name == u"kwin_x11")
         return {"kwin_x11", {u"--replace"_s}};
     return {"openbox", {u"--sm-disable"_s}};
@@ -149,13 +151,15 @@ QString displayOf(QProcess* x, int ms = 10000)
 
 // A window manager on the display, managing once it names itself on the root
 // window.
-bool manage(Server& server, QProcessEnvironment& env, const QString& display, const QString& name)
+bool manage(Server& server, QProcessEnvironment& env, const QString& display, const QString& name,
+            const QStringList& more = {})
 {
     env = QProcessEnvironment::systemEnvironment();
     env.insert(u"DISPLAY"_s, display);
     env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
     const WindowManager wm = windowManager(name);
-    server.start(QString::fromLatin1(wm.launcher ? wm.launcher : wm.program), wm.arguments, env);
+    server.start(QString::fromLatin1(wm.launcher ? wm.launcher : wm.program), wm.arguments + more,
+                 env);
     QElapsedTimer t;
     t.start();
     while (!xTool(display, u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
@@ -169,14 +173,14 @@ bool manage(Server& server, QProcessEnvironment& env, const QString& display, co
 
 // An X display of its own under a window manager; empty when it did not start.
 QString startWindowManager(Server& server, QProcessEnvironment& env,
-                           const QString& name = u"openbox"_s)
+                           const QString& name = u"openbox"_s, const QStringList& more = {})
 {
     QProcess* xvfb = server.start(
         u"Xvfb"_s,
         {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s, u"1600x900x24"_s},
         QProcessEnvironment::systemEnvironment(), QProcess::SeparateChannels);
     const QString display = displayOf(xvfb);
-    if (display.isEmpty() || !manage(server, env, display, name))
+    if (display.isEmpty() || !manage(server, env, display, name, more))
         return {};
     return display;
 }
@@ -279,6 +283,7 @@ private Q_SLOTS:
     void dockedAtEveryScale();
     void dockedOnTwoScreensOfDifferentScales();
     void everyControlNamedForScreenReaders();
+    void tilingWindowManager();
     void oldTrayAndNoticeService();
 
 private:
@@ -625,6 +630,53 @@ void TstE2eDesktops::dockedOnTwoScreensOfDifferentScales()
     QVERIFY(closeTool(tool));
 }
 
+void TstE2eDesktops::tilingWindowManager()
+{
+    // i3 tiles every window: the browser is left where it puts it (said once),
+    // and settings windows float, as windows owned by another do.
+    if (!has("Xvfb") || !has("i3") || !has("xwininfo") || !has("xprop"))
+        QSKIP("Xvfb, i3 or the X utilities (xwininfo, xprop) are not installed");
+    QTemporaryDir folder;
+    const QString config = folder.filePath(u"i3.config"_s);
+    QVERIFY(writeTextFile(config, u"font pango:monospace 8\n"_s));
+    Server server;
+    QProcessEnvironment env;
+    const QString display = startWindowManager(server, env, u"i3"_s, {u"-c"_s, config});
+    QVERIFY2(!display.isEmpty(), "Xvfb or i3 did not start");
+    toolEnvironment() = [&](QProcessEnvironment& e) {
+        e.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        e.insert(u"DISPLAY"_s, display);
+        e.remove(u"WAYLAND_DISPLAY"_s);
+        e.remove(u"XDG_SESSION_TYPE"_s);
+    };
+    QTemporaryDir dir;
+    demoFolder(dir);
+    Tool tool(dir.path());
+    QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(ask(tool, "query LabelDesktopNote")
+                                 .contains(u"visible=1 text=The window manager (i3) tiles"),
+                             10000);
+    QVERIFY(say(tool, "click btn_play"));
+    QVERIFY(tool.waitState(
+        u"browserPid"_s, [](const QString& v) { return v.toLongLong() > 0; }, 30000));
+    QTest::qWait(1000);
+    QCOMPARE(tool.state(u"docked"_s), u"0"_s);
+
+    // The general settings keep their own size, not a column of the tiling.
+    QVERIFY(say(tool, "menu GeneralSettingsMM"));
+    QVERIFY(shown(tool, u"frmSettings"_s));
+    const QString id = ask(tool, "window frmSettings id").section(u' ', 1, 1);
+    const QString size = ask(tool, "size frmSettings").mid(3);
+    const QSize wanted(size.section(u'x', 0, 0).toInt(), size.section(u'x', 1, 1).toInt());
+    QVERIFY(wanted.isValid());
+    QTRY_COMPARE_WITH_TIMEOUT(xWindow(display, {u"-id"_s, id}).client.size(), wanted, 10000);
+    QVERIFY(closeTool(tool));
+    QString logs;
+    for (const QFileInfo& f : QDir(dir.filePath(u"Data/Logs"_s)).entryInfoList(QDir::Files))
+        logs += readTextFile(f.filePath());
+    QCOMPARE(logs.count(u"tiles every window"_s), 1);
+}
+
 void TstE2eDesktops::everyControlNamedForScreenReaders()
 {
     // What a screen reader finds (the accessibility bus, read as a screen
@@ -699,6 +751,18 @@ void TstE2eDesktops::everyControlNamedForScreenReaders()
         return controls > 0;
     };
     QVERIFY(check(u"main window"_s, u"push button"_s));
+    // Tab walks the main window's commands in reading order; Space on one acts.
+    QStringList order{ask(tool, "focus mainForm").section(u' ', 1, 1)};
+    for (int i = 0; i < 8; ++i) {
+        QVERIFY(say(tool, "key mainForm Tab"));
+        order << ask(tool, "focus mainForm").section(u' ', 1, 1);
+    }
+    QCOMPARE(order,
+             (QStringList{u"btn_play"_s, u"ButtonLangs"_s, u"ButtonDiscord"_s, u"cmd_topMost"_s,
+                          u"cmd_updateGameInfo"_s, u"cmd_settingsSection"_s, u"cmd_statistics"_s,
+                          u"cmd_gameInfo"_s, u"btn_play"_s}));
+    QVERIFY(say(tool, "key mainForm Space"));
+    QVERIFY(tool.waitState(u"runState"_s, [](const QString& v) { return v == u"ACTIVE"; }));
     QVERIFY(say(tool, "click cmd_settingsSection"));
     QVERIFY(shown(tool, u"frmWarToolSettings"_s));
     QVERIFY(check(u"war tool window"_s, u"push button"_s));
