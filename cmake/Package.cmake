@@ -91,7 +91,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_TOOL_PACKAGE_NAME velto-tool)
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6svg6")
 # Wanted on a Wayland desktop without X only.
-set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS "qt6-wayland")
+# Qt's own texts (standard buttons, edit menus) in the user's language.
+set(CPACK_DEBIAN_TOOL_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 # Each description's first line is its package's summary (CPack would put one
 # shared summary in front of both otherwise).
 set(CPACK_DEBIAN_TOOL_DESCRIPTION "Control tool of an automated player for a browser space game

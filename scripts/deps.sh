@@ -7,7 +7,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-s
           dbus-daemon ccache lld clang-format
           weston xwayland qt6-wayland lintian desktop-file-utils appstream libglib2.0-bin openssl
           xfwm4 trayer at-spi2-core python3-pyatspi x11-xserver-utils xserver-xorg-core
-          xserver-xorg-video-dummy i3-wm)
+          xserver-xorg-video-dummy i3-wm qt6-translations-l10n)
 if [[ "${VELTO_BENCH:-0}" == 1 ]]; then packages+=(libbenchmark-dev); fi
 if [[ "${VELTO_FUZZ:-0}" == 1 ]]; then packages+=(clang libclang-rt-14-dev); fi
 

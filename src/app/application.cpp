@@ -59,11 +59,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QScreen>
+#include <QSet>
 #include <QSystemTrayIcon>
 #include <QTextDocument>
 #include <QThread>
+#include <QTranslator>
 #include <QUrl>
 
 namespace velto {
@@ -395,7 +399,8 @@ void Application::wireRun()
     // The X server's pixels: at a scale of 2 the main window is twice as wide
     // there as Qt's own coordinates say.
     run.mainWindowFrame = [this] {
-        return m_platform.windowFrame(m_main->winId()).value_or(m_main->frameGeometry());
+        // Not Qt's own frame: at a scale it is in other pixels than the browser's.
+        return m_platform.windowFrame(m_main->winId()).value_or(QRect());
     };
     run.mainWindowMaximised = [this] { return m_main->isMaximized(); };
     run.statisticsTick = [this] {
@@ -802,16 +807,43 @@ void Application::showFirstStartHint()
                                    : m_translation.text(u"HintPressPlay"));
 }
 
+// Qt's own texts (the standard buttons of a question, a box's edit menu) in
+// the language, where the system has them.
+void Application::loadQtTexts(const QString& code)
+{
+    if (m_qtTexts)
+        QCoreApplication::removeTranslator(m_qtTexts.get());
+    m_qtTexts = std::make_unique<QTranslator>();
+    if (code == u"EN")
+        return;
+    if (m_qtTexts->load(QLocale(code.toLower()), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_qtTexts.get());
+}
+
 void Application::applyLanguage(const QString& code)
 {
     // Any code of letters, as typed; one without a file shows the designed captions.
     m_language = isLanguageCode(code) ? code : QStringLiteral("EN");
     m_translation = Translation::load(m_startup.paths.dataFolder, code);
     m_translation.applyMessageTexts(m_texts);
+    setCurrentTranslation(m_translation);
+    loadQtTexts(m_language);
     applyTranslationTo(m_main.get(), u"mainForm", m_translation);
-    // Settings windows not made yet take the language when they are.
-    for (const auto& [form, w] : m_windows->made())
+    // Settings windows not made yet take the language when they are; other
+    // windows as they show.
+    QSet<QWidget*> done{m_main.get()};
+    for (const auto& [form, w] : m_windows->made()) {
         applyTranslationTo(w, form, m_translation);
+        done.insert(w);
+    }
+    applyLanguageToWindowsAsTheyShow();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !done.contains(w) && !qobject_cast<QMenu*>(w) &&
+            !w->objectName().isEmpty()) {
+            w->setProperty("l10nGeneration", currentTranslationGeneration());
+            applyTranslationTo(w, w->objectName(), m_translation);
+        }
     if (m_statisticsWindow)
         m_statisticsWindow->setLanguage(m_language);
     if (!m_shell->state().statusSeen)
@@ -844,7 +876,11 @@ void Application::buildSettingsWindows()
     env.requestQuestsInfo = [this] { m_renderer->requestQuestsInfo(); };
     env.translatedTexts = [this] { return textsByControl(m_translation); };
     env.showZonesEditor = [this] {
+        const bool opening = !m_zones->isVisible();
+        QWidget* opener = QApplication::activeWindow();
         m_zones->open();
+        if (opening && opener && opener != m_zones.get())
+            setWindowOwner(m_zones->winId(), opener->winId());
         m_renderer->requestZonesCopy();
     };
     m_windows = std::make_unique<SettingsWindows>(std::move(env));
@@ -1054,7 +1090,11 @@ QString Application::describeState() const
 
 void Application::showLogWindow()
 {
+    const bool opening = !m_logWindow->isVisible();
     m_logWindow->show();
+    // Owned by the main window it was opened from: tiling window managers float it.
+    if (opening && m_main->isVisible())
+        setWindowOwner(m_logWindow->winId(), m_main->winId());
     m_logWindow->raise();
     m_logWindow->activateWindow();
 }

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <memory>
 
+class QTranslator;
+
 namespace velto {
 
 class Clock;
@@ -131,6 +133,7 @@ private:
     void buildSettingsWindows();
     // Applies a language to the main window and the settings windows, now and as they open.
     void applyLanguage(const QString& code);
+    void loadQtTexts(const QString& code);
     void showFirstStartHint();
     // The orderly end: pause, browser stopped, log archived, choices saved.
     void shutDown();
@@ -189,6 +192,7 @@ private:
     SessionStatus m_status;
     std::unique_ptr<MinimapRenderer> m_renderer;
     std::unique_ptr<StatusProcessor> m_processor;
+    std::unique_ptr<QTranslator> m_qtTexts;
 };
 
 } // namespace velto

@@ -287,6 +287,7 @@ void TestControl::run(const QString& line)
         {QStringLiteral("shot"), &TestControl::shot},
         {QStringLiteral("texts"), &TestControl::tellTexts},
         {QStringLiteral("unnamed"), &TestControl::tellUnnamed},
+        {QStringLiteral("designed"), &TestControl::tellDesigned},
         {QStringLiteral("close"), &TestControl::closeTool},
     };
     const Command command = commands.value(words.value(0));
@@ -416,7 +417,10 @@ void TestControl::choose(const QString& line, const QStringList& words)
         return;
     }
     const QString item = words.mid(2).join(u' ');
-    const int index = combo ? combo->findText(item) : -1;
+    // By what it shows, or by the English a word list keeps.
+    int index = combo ? combo->findText(item) : -1;
+    if (combo && index < 0)
+        index = combo->findData(item);
     if (index < 0) {
         say(QStringLiteral("error no item ") + item);
         return;
@@ -610,7 +614,9 @@ void TestControl::tellTexts(const QString&, const QStringList& words)
             tell(who, group->title());
         else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->text().isEmpty())
             tell(who, edit->placeholderText());
-        if (auto* combo = qobject_cast<QComboBox*>(w))
+        // The items of word lists; other lists hold data.
+        if (auto* combo = qobject_cast<QComboBox*>(w);
+            combo && combo->property("wordItems").toBool())
             for (int i = 0; i < combo->count(); ++i)
                 tell(who, combo->itemText(i));
         if (auto* tabs = qobject_cast<QTabBar*>(w))
@@ -621,11 +627,66 @@ void TestControl::tellTexts(const QString&, const QStringList& words)
                 tell(name(header->parentWidget() ? header->parentWidget() : header),
                      header->model()->headerData(i, header->orientation()).toString());
     }
+    // A pop-up's own title is never shown.
+    auto* popUp = qobject_cast<QMenu*>(window);
     const auto actions = window->findChildren<QAction*>();
     for (QAction* a : actions)
-        if (!a->isSeparator())
+        if (!a->isSeparator() && !(popUp && a == popUp->menuAction()) &&
+            !(a->menu() && a->associatedObjects().isEmpty())) // a pop-up no menu holds
             tell(name(a), a->text());
     say(QStringLiteral("ok texts ") + words.value(1));
+}
+
+void TestControl::tellDesigned(const QString&, const QStringList& words)
+{
+    QWidget* found = widgetNamed(words.value(1));
+    QWidget* window = found ? found->window() : nullptr;
+    if (!window) {
+        say(QStringLiteral("error no window ") + words.value(1));
+        return;
+    }
+    const QString form = window->objectName();
+    const auto tell = [&](const QObject* o, const QString& kind, const QString& text) {
+        if (text.trimmed().isEmpty())
+            return;
+        QString t = text;
+        t.replace(u'\n', QStringLiteral("\\n"));
+        const QObject* parent = o->parent();
+        say(QStringLiteral("designed ") + form + u'\t' + o->objectName() + u'\t' + kind + u'\t' +
+            t + u'\t' + QString::fromLatin1(o->metaObject()->className()) + u'\t' +
+            (parent ? parent->objectName() : QString()));
+    };
+    tell(window, QStringLiteral("title"), window->windowTitle());
+    const auto widgets = window->findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(window) || w->window() != window)
+            continue;
+        tell(w, QStringLiteral("tip"),
+             w->property("designToolTip").isValid() ? w->property("designToolTip").toString()
+                                                    : w->toolTip());
+        const QVariant dc = w->property("designCaption");
+        if (auto* label = qobject_cast<QLabel*>(w))
+            tell(w, QStringLiteral("caption"), dc.isValid() ? dc.toString() : label->text());
+        else if (auto* button = qobject_cast<QAbstractButton*>(w))
+            tell(w, QStringLiteral("caption"), dc.isValid() ? dc.toString() : button->text());
+        else if (auto* group = qobject_cast<QGroupBox*>(w))
+            tell(w, QStringLiteral("caption"), dc.isValid() ? dc.toString() : group->title());
+        else if (auto* edit = qobject_cast<QLineEdit*>(w))
+            tell(w, QStringLiteral("placeholder"), edit->placeholderText());
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            for (int i = 0; i < combo->count(); ++i)
+                tell(w, QStringLiteral("item"), combo->itemText(i));
+        if (auto* tabs = qobject_cast<QTabBar*>(w))
+            for (int i = 0; i < tabs->count(); ++i)
+                tell(w->parent() ? w->parent() : w, QStringLiteral("tab"), tabs->tabText(i));
+    }
+    const auto actions = window->findChildren<QAction*>();
+    for (QAction* a : actions)
+        if (!a->isSeparator()) {
+            const QVariant dc = a->property("designCaption");
+            tell(a, QStringLiteral("caption"), dc.isValid() ? dc.toString() : a->text());
+        }
+    say(QStringLiteral("ok designed"));
 }
 
 void TestControl::tellSize(const QString&, const QStringList& words)

@@ -43,6 +43,7 @@ private:
     void shot(const QString& line, const QStringList& words);
     void tellTexts(const QString& line, const QStringList& words);
     void tellUnnamed(const QString& line, const QStringList& words);
+    void tellDesigned(const QString& line, const QStringList& words);
     void closeTool(const QString& line, const QStringList& words);
     std::function<QString()> m_state;
     QSocketNotifier* m_notifier = nullptr;

@@ -21,6 +21,8 @@ const QList<ToolText>& toolTexts();
 
 // The English text of a key; empty for a key the table does not hold.
 QString toolTextEnglish(QStringView key);
+// The key of a designed English text; empty for a text the table does not hold.
+QString toolTextKeyOf(QStringView english);
 
 // The key of a row list's column header, by the tag of its field
 // ("Column_npc", "Column_ping_limit").

@@ -315,6 +315,47 @@ QString Translation::text(QStringView key) const
     return it != m_values.cend() ? *it : toolTextEnglish(key);
 }
 
+QString Translation::shown(QStringView english) const
+{
+    const QString key = toolTextKeyOf(english);
+    return key.isEmpty() ? english.toString() : text(key);
+}
+
+namespace {
+int& generation()
+{
+    static int g = 0;
+    return g;
+}
+
+Translation& inUse()
+{
+    static Translation t;
+    return t;
+}
+} // namespace
+
+void setCurrentTranslation(const Translation& translation)
+{
+    inUse() = translation;
+    ++generation();
+}
+
+int currentTranslationGeneration()
+{
+    return generation();
+}
+
+const Translation& currentTranslation()
+{
+    return inUse();
+}
+
+QString uiText(QStringView english)
+{
+    return inUse().shown(english);
+}
+
 void Translation::applyMessageTexts(MessageTexts& texts) const
 {
     // A text the file lacks, or holds empty, is the built-in one.

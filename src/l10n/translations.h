@@ -59,6 +59,9 @@ public:
     bool isEmpty() const { return m_values.isEmpty(); }
     // A text of the tool's own table: the file's value, else its English.
     QString text(QStringView key) const;
+    // A designed English text in this language: by its key in the tool's own
+    // table; the text itself where the table does not hold it.
+    QString shown(QStringView english) const;
 
     // The unsupported client dialog's texts, where the file holds them.
     void applyMessageTexts(MessageTexts& texts) const;
@@ -70,6 +73,15 @@ private:
     bool m_hasClientUpdate = false;
     bool m_hasClientUpdateTitle = false;
 };
+
+// The language in use, for texts that code puts on screen; English until one
+// is applied.
+void setCurrentTranslation(const Translation& translation);
+const Translation& currentTranslation();
+// Counts the translations applied: a window knows whether it has the latest.
+int currentTranslationGeneration();
+// A designed English text in the language in use.
+QString uiText(QStringView english);
 
 // What a language gives each control: "form.control" -> its captions, then its
 // tool tips (for finding a setting by its words).

@@ -58,6 +58,12 @@ FieldDef withTip(FieldDef field, const QString& tip)
     return field;
 }
 
+FieldDef words(FieldDef field)
+{
+    field.wordItems = true;
+    return field;
+}
+
 FieldDef unseen(FieldDef field)
 {
     field.hidden = true;

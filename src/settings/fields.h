@@ -34,6 +34,9 @@ struct FieldDef {
     QString tip;         // tool tip
     QString section;     // the page of its window it sits on; empty: always in sight
     bool hidden = false; // kept for the profile, but no window ever shows it
+    // Combo items that are words a user reads: shown in the user's language,
+    // stored in English.
+    bool wordItems = false;
 };
 
 struct FormDef {
@@ -71,6 +74,8 @@ FieldDef percent(const QString& bar, const QString& label, const QString& initia
 FieldDef value(const QString& name, const QString& initial = {});
 FieldDef label(const QString& control, const QString& caption, const QString& tip = {});
 FieldDef withTip(FieldDef field, const QString& tip);
+// A combo whose items are words, not data (maps, names, codes, numbers).
+FieldDef words(FieldDef field);
 // A field no window ever shows (a setting can not be found there).
 FieldDef unseen(FieldDef field);
 // The fields of one page of a window.

@@ -505,8 +505,13 @@ void RunController::mainWindowResized()
 
 void RunController::mainWindowStateSettled()
 {
-    m_settling.stop();
-    dockBrowser();
+    // Maximised: nothing to do. Back from it: the normal size may come after
+    // the state, so the docking waits for it as after any resize.
+    if (m_hooks.mainWindowMaximised && m_hooks.mainWindowMaximised()) {
+        m_settling.stop();
+        return;
+    }
+    m_settling.start();
 }
 
 void RunController::dockBrowser()

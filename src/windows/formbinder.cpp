@@ -1,5 +1,6 @@
 #include "formbinder.h"
 
+#include "l10n/translations.h"
 #include "percentbar.h"
 #include "rowtable.h"
 #include "settings/settingsstore.h"
@@ -135,7 +136,7 @@ void FormBinder::bind()
                 m_shown.insert(m_prefix + name);
                 add(w, m_prefix + name, Target::Caption);
             } else if (def->kind == FieldKind::Check || def->kind == FieldKind::Option) {
-                setCaption(w, def->caption);
+                setCaption(w, uiText(def->caption));
             }
         }
         add(w, field);
@@ -259,7 +260,8 @@ void FormBinder::connectUser(QObject* object, const QString& field)
     } else if (auto* combo = qobject_cast<QComboBox*>(object)) {
         connect(combo, &QComboBox::activated, this, [this, combo, field](int index) {
             m_writing = field;
-            m_store.setText(field, combo->itemText(index));
+            const QVariant english = combo->itemData(index);
+            m_store.setText(field, english.isValid() ? english.toString() : combo->itemText(index));
             userEdited(field);
         });
         if (combo->lineEdit()) {
@@ -334,16 +336,24 @@ void FormBinder::showItems(QObject* object, const QString& field)
     if (!combo)
         return;
     const QStringList items = m_store.items(field);
+    // Words show in the user's language and keep their English as data.
+    const FieldDef* def = m_store.def(field);
+    const bool words = def && def->wordItems;
+    combo->setProperty("wordItems", words);
     bool same = combo->count() == items.size();
     for (int i = 0; same && i < items.size(); ++i)
-        same = combo->itemText(i) == items[i];
+        same = (words ? combo->itemData(i).toString() : combo->itemText(i)) == items[i];
     if (same)
         return;
     const QSignalBlocker block(combo);
     const QSignalBlocker blockLine(combo->lineEdit());
     const QString text = combo->currentText();
     combo->clear();
-    combo->addItems(items);
+    if (words)
+        for (const QString& item : items)
+            combo->addItem(uiText(item), item);
+    else
+        combo->addItems(items);
     if (combo->isEditable())
         combo->setEditText(text);
 }
@@ -446,7 +456,10 @@ void FormBinder::show(const Binding& b, const QString& field)
     case FieldKind::Combo:
         if (auto* combo = qobject_cast<QComboBox*>(o)) {
             const QString text = m_store.text(field);
-            const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            const int index =
+                def->wordItems
+                    ? combo->findData(text, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive)
+                    : combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
             // "0" is what an absent key reads as: where the list lacks it, it shows
             // as nothing, not as a choice, and stays stored until one is picked.
             // Not while the user types in it: a "0" typed stays in sight.
@@ -469,7 +482,7 @@ void FormBinder::show(const Binding& b, const QString& field)
         }
         break;
     case FieldKind::Label:
-        setCaption(o, m_store.text(field));
+        setCaption(o, uiText(m_store.text(field)));
         return;
     default:
         break;

@@ -34,6 +34,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velto {
 
 using namespace Qt::StringLiterals;
@@ -140,8 +142,17 @@ GeneralSettingsWindow::GeneralSettingsWindow(SettingsWindows& windows)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(buildMenu());
+    QWidget* menu = buildMenu();
+    layout->addWidget(menu);
     layout->addWidget(content, 1);
+    // Tab in reading order: the menu column on the left first, then the page.
+    QList<QWidget*> chain;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        chain << w;
+    std::stable_partition(chain.begin(), chain.end(),
+                          [menu](const QWidget* w) { return menu->isAncestorOf(w); });
+    for (qsizetype i = 0; i + 1 < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i], chain[i + 1]);
 
     wireKeys();
     bindForm();

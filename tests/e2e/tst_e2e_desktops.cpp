@@ -461,6 +461,9 @@ void TstE2eDesktops::xUnderAWindowManager()
     // Back to its size, and docked again: the next move takes the browser along.
     QVERIFY(wm({u"-b"_s, u"remove,"_s + both}));
     QTRY_VERIFY_WITH_TIMEOUT(main().frame.width() < 1500, 10000);
+    // Docked again at once, before any move.
+    QTRY_COMPARE_WITH_TIMEOUT(browser().frame.topLeft(), beside(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(tool.state(u"docked"_s), u"1"_s, 10000);
     movedTo(QPoint(60, 200));
     if (QTest::currentTestFailed())
         return;
@@ -515,6 +518,7 @@ void TstE2eDesktops::dockedAtEveryScale_data()
     // Qt's own setting, or none with the desktop's font resolution at 200 %.
     QTest::addColumn<QString>("scale");
     QTest::addColumn<int>("xftDpi");
+    QTest::newRow("1") << u"1"_s << 0;
     QTest::newRow("1.25") << u"1.25"_s << 0;
     QTest::newRow("1.5") << u"1.5"_s << 0;
     QTest::newRow("2") << u"2"_s << 0;
@@ -751,6 +755,14 @@ void TstE2eDesktops::everyControlNamedForScreenReaders()
         return controls > 0;
     };
     QVERIFY(check(u"main window"_s, u"push button"_s));
+    // The commands are buttons, by their names.
+    {
+        const QStringList lines = read();
+        for (const char* command :
+             {"Settings", "Statistics", "Language", "Keep this window on top"})
+            QVERIFY2(!lines.filter(u"\tpush button\t"_s + QLatin1String(command) + u'\t').isEmpty(),
+                     command);
+    }
     // Tab walks the main window's commands in reading order; Space on one acts.
     QStringList order{ask(tool, "focus mainForm").section(u' ', 1, 1)};
     for (int i = 0; i < 8; ++i) {
@@ -763,6 +775,13 @@ void TstE2eDesktops::everyControlNamedForScreenReaders()
                           u"cmd_gameInfo"_s, u"btn_play"_s}));
     QVERIFY(say(tool, "key mainForm Space"));
     QVERIFY(tool.waitState(u"runState"_s, [](const QString& v) { return v == u"ACTIVE"; }));
+    // Play went on to the next command while it started; back to it by
+    // Shift+Tab, and Enter pauses the bot again.
+    for (int i = 0; i < 9 && ask(tool, "focus mainForm") != u"ok btn_play in mainForm"; ++i)
+        QVERIFY(say(tool, "key mainForm Shift+Tab"));
+    QCOMPARE(ask(tool, "focus mainForm"), u"ok btn_play in mainForm"_s);
+    QVERIFY(say(tool, "key mainForm Return"));
+    QVERIFY(tool.waitState(u"runState"_s, [](const QString& v) { return v == u"PAUSED"; }));
     QVERIFY(say(tool, "click cmd_settingsSection"));
     QVERIFY(shown(tool, u"frmWarToolSettings"_s));
     QVERIFY(check(u"war tool window"_s, u"push button"_s));

@@ -19,6 +19,68 @@ QSize sizeOf(Tool& tool, const QByteArray& name)
 }
 
 const QString kArtefacts = QStringLiteral(VELTO_ARTEFACT_DIR);
+const QString kPseudo = QStringLiteral("pseudo");
+
+// A made-up language from the English file: every value marked, its vowels
+// accented, and longer, as translations often are.
+QString pseudoTranslation(const QString& english)
+{
+    static const QRegularExpression item(u"<(\\w+)>([^<]*)</\\1>"_s);
+    QString out;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch& m : item.globalMatch(english)) {
+        out += english.mid(last, m.capturedStart(2) - last);
+        QString text = m.captured(2);
+        text.replace(u"&lt;"_s, u"<"_s).replace(u"&gt;"_s, u">"_s).replace(u"&quot;"_s, u"\""_s);
+        text.replace(u"&apos;"_s, u"'"_s).replace(u"&amp;"_s, u"&"_s);
+        static const QString plain = u"aeiouAEIOU"_s, accented = u"àéîöüÀÉÎÖÜ"_s;
+        for (QChar& c : text)
+            if (const qsizetype i = plain.indexOf(c); i >= 0)
+                c = accented[i];
+        text = u"[!"_s + text + u" ~~!]"_s;
+        out += text.toHtmlEscaped();
+        last = m.capturedEnd(2);
+    }
+    return out + english.mid(last);
+}
+
+// What counts as data on screen, by rule: numbers, times and sizes, file
+// names, and every text the data folder's own files hold (maps, NPC names,
+// profiles, quests, the user's entries), the shipped languages' own names.
+class DataTexts {
+public:
+    explicit DataTexts(const QString& folder)
+    {
+        QDirIterator it(folder + u"/Data"_s, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (file.contains(u"/lang/"_s) || QFileInfo(file).size() > 4'000'000)
+                continue;
+            m_files += readTextFile(file);
+            m_files += u'\n';
+            m_names << QFileInfo(file).fileName() << QFileInfo(file).completeBaseName();
+        }
+    }
+    bool holds(const QString& shown) const
+    {
+        static const QRegularExpression figures(
+            u"^[\\d\\s.,:;%/+\\-\\x{2212}()x×#*\\[\\]|]*(px|ms|s|min|h|KB|MB|GB)?$"_s);
+        static const QStringList ownNames{u"English"_s, u"Español"_s, u"Türkçe"_s, u"Français"_s,
+                                          u"Deutsch"_s};
+        const QString text = shown.trimmed();
+        if (text.isEmpty() || figures.match(text).hasMatch() || m_names.contains(text))
+            return true;
+        for (const QString& name : ownNames)
+            if (text.endsWith(name) && text.size() <= name.size() + 5)
+                return true;
+        // A line of a file, or a value between its separators.
+        return m_files.contains(text);
+    }
+
+private:
+    QString m_files;
+    QStringList m_names;
+};
 
 } // namespace
 
@@ -41,26 +103,59 @@ private Q_SLOTS:
 
 void TstE2eWindows::everyWindowOpens_data()
 {
-    // The screen's scale: plain, and the two a scaled desktop uses most.
+    // The screen's scale: plain, and the two a scaled desktop uses most; then
+    // each shipped language, and the made-up one whose every text is marked.
     QTest::addColumn<QString>("scale");
-    QTest::newRow("1x") << u"1"_s;
-    QTest::newRow("1.5x") << u"1.5"_s;
-    QTest::newRow("2x") << u"2"_s;
+    QTest::addColumn<QString>("language");
+    QTest::newRow("1x") << u"1"_s << u"EN"_s;
+    QTest::newRow("1.5x") << u"1.5"_s << u"EN"_s;
+    QTest::newRow("2x") << u"2"_s << u"EN"_s;
+    for (const char* code : {"ES", "TR", "FR", "DE"})
+        QTest::newRow(code) << u"1"_s << QString::fromLatin1(code);
+    QTest::newRow("pseudo") << u"1"_s << kPseudo;
 }
 
 void TstE2eWindows::everyWindowOpens()
 {
     QFETCH(QString, scale);
+    QFETCH(QString, language);
     toolEnvironment() = [scale](QProcessEnvironment& env) {
         env.insert(u"QT_SCALE_FACTOR"_s, scale);
     };
     QTemporaryDir dir;
     demoFolder(dir);
-    const QString artefacts = scale == u"1" ? kArtefacts : kArtefacts + u"/x"_s + scale;
+    const bool pseudo = language == kPseudo;
+    if (pseudo) // in the place of a shipped file, so the tool takes it
+        QVERIFY(writeTextFile(
+            dir.filePath(u"Data/lang/DE_translation.xml"_s),
+            pseudoTranslation(readTextFile(dir.filePath(u"Data/lang/EN_translation.xml"_s)))));
+    QVERIFY(writeTextFile(dir.filePath(u"Data/lang/lang_global.setting"_s),
+                          u"<1>"_s + (pseudo ? u"DE"_s : language) + u"</1>"_s));
+    const DataTexts data(dir.path());
+    QStringList unmarked;
+    QStringList misfits;
+    const QString artefacts = language != u"EN" ? kArtefacts + u'/' + language
+                              : scale == u"1"   ? kArtefacts
+                                                : kArtefacts + u"/x"_s + scale;
     QDir().mkpath(artefacts);
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
     int pictures = 0;
+    // Whether all of a window can be seen, and in the made-up language whether
+    // every text of it came from the file; told all together at the end.
+    const auto inspect = [&](const QString& window, const QString& where) {
+        tool.send("fits " + window.toUtf8());
+        const QString fit = tool.waitLine(QString(), 5000);
+        if (fit != u"ok")
+            misfits << where + u": "_s + fit;
+        if (!pseudo)
+            return;
+        tool.send("texts " + window.toUtf8());
+        for (QString line = tool.waitLine(QString(), 5000);
+             !line.isEmpty() && !line.startsWith(u"ok texts"); line = tool.waitLine(QString()))
+            if (!line.contains(u"[!"_s) && !data.holds(line.section(u'\t', 1)))
+                unmarked << where + u": "_s + line.mid(5);
+    };
     // Opens a window by the steps given, checks it shows and that all of it
     // can be seen, keeps its picture.
     const auto open = [&](const QString& window, const QList<QByteArray>& steps) {
@@ -74,12 +169,7 @@ void TstE2eWindows::everyWindowOpens()
         }
         if (!shown(tool, window))
             return false;
-        tool.send("fits " + window.toUtf8());
-        const QString fit = tool.waitLine(QString(), 5000);
-        if (fit != u"ok") {
-            qWarning("%s at %s: %s", qPrintable(window), qPrintable(scale), qPrintable(fit));
-            return false;
-        }
+        inspect(window, window);
         const QString file = artefacts + u'/' + window + u".png"_s;
         QFile::remove(file);
         if (!say(tool, "shot " + window.toUtf8() + ' ' + file.toUtf8()))
@@ -96,7 +186,7 @@ void TstE2eWindows::everyWindowOpens()
     QVERIFY(open(u"MainMenu"_s, {"rightclick EmmulationMM"}));
     QVERIFY(open(u"frmSettings"_s, {"menu GeneralSettingsMM"}));
     QVERIFY(say(tool, "choose ComboProfileList autolock.json"));
-    {
+    if (language == u"EN") {
         // Every visible text of a window, one a line, then its end.
         tool.send("texts frmSettings");
         QStringList lines;
@@ -117,8 +207,7 @@ void TstE2eWindows::everyWindowOpens()
         QVERIFY(say(tool, QByteArray("click ") + section));
         const QString file = artefacts + u"/frmSettings_"_s + QLatin1String(section) + u".png"_s;
         QVERIFY(say(tool, "shot frmSettings " + file.toUtf8()));
-        tool.send("fits frmSettings");
-        QCOMPARE(tool.waitLine(QString(), 5000), u"ok"_s);
+        inspect(u"frmSettings"_s, u"frmSettings "_s + QLatin1String(section));
     }
     // Windows the general settings open and that close with Escape.
     const struct {
@@ -213,6 +302,15 @@ void TstE2eWindows::everyWindowOpens()
     QVERIFY(say(tool, "click cmdClose"));
     QVERIFY(closeTool(tool));
     qInfo("%d window pictures in %s", pictures, qPrintable(artefacts));
+    // Every text on screen came from the language's file, but data.
+    unmarked.removeDuplicates();
+    misfits.removeDuplicates();
+    if (pseudo) // the whole list, where a long failure message is cut
+        writeTextFile(artefacts + u"/untranslated.txt"_s, unmarked.join(u'\n'));
+    QVERIFY2(misfits.isEmpty() && unmarked.isEmpty(),
+             qPrintable(u"%1 misfits:\n"_s.arg(misfits.size()) + misfits.join(u'\n') +
+                        u"\n%1 texts no file translates:\n"_s.arg(unmarked.size()) +
+                        unmarked.join(u'\n')));
 }
 
 void TstE2eWindows::eventsAddedAndDeletedByMouse()

@@ -165,17 +165,31 @@ void TstMainWindow::commandsFromTheKeyboard()
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, u" "_s, true);
     QApplication::sendEvent(playButton, &repeat);
     QCOMPARE(play.count(), 4);
+    // The window goes to the back and comes again: the button keeps the keys.
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(playButton, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(playButton, &in);
+    QTest::keyClick(playButton, Qt::Key_Space);
+    QCOMPARE(play.count(), 5);
+    play.clear();
     // The keys of their own, from anywhere in the window.
     QTest::keyClick(&w, Qt::Key_F5);
     QTest::keyClick(&w, Qt::Key_Comma, Qt::ControlModifier);
     QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(play.count(), 5);
+    QCOMPARE(play.count(), 1);
     QCOMPARE(settings.count(), 1);
     QCOMPARE(statistics.count(), 1);
+    // The minimap's menu opens from the keyboard too.
+    auto* menu = w.findChild<QMenu*>("MainMenu");
+    QVERIFY(menu);
+    QTest::keyClick(&w, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY(menu->isVisible());
+    menu->hide();
     // Not while Play cannot be pressed.
     playButton->setEnabled(false);
     QTest::keyClick(&w, Qt::Key_F5);
-    QCOMPARE(play.count(), 5);
+    QCOMPARE(play.count(), 1);
 }
 
 void TstMainWindow::buttonsForScreenReaders()

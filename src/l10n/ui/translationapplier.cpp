@@ -8,9 +8,15 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSet>
+#include <QTabWidget>
 #include <QWidget>
 
 namespace velto {
@@ -96,16 +102,111 @@ void applyColumnHeaders(QWidget* window, const Translation& translation)
     }
 }
 
+// One text of an object in the language: the designed English is the text it
+// showed before the first change, or whatever code put there since.
+template <typename Get, typename Set>
+void relabel(QObject* o, const char* slot, const Translation& translation, Get get, Set set)
+{
+    const QByteArray englishProperty = QByteArray("l10nEnglish_") + slot;
+    const QByteArray shownProperty = QByteArray("l10nShown_") + slot;
+    const QString now = get();
+    const QVariant before = o->property(shownProperty.constData());
+    const QString english = before.isValid() && before.toString() == now
+                                ? o->property(englishProperty.constData()).toString()
+                                : now;
+    if (english.trimmed().isEmpty() || toolTextKeyOf(english).isEmpty())
+        return;
+    const QString text = translation.shown(english);
+    o->setProperty(englishProperty.constData(), english);
+    o->setProperty(shownProperty.constData(), text);
+    if (text != now)
+        set(text);
+}
+
+// The texts no binding names, by their designed English: captions, tips, the
+// title, a box's placeholder, tab names, the items of word lists.
+void applyWindowTexts(QWidget* window, const QSet<QString>& captioned, const QSet<QString>& tipped,
+                      const Translation& translation)
+{
+    relabel(
+        window, "title", translation, [window] { return window->windowTitle(); },
+        [window](const QString& t) { window->setWindowTitle(t); });
+    QList<QObject*> objects;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        objects << w;
+    for (QAction* a : window->findChildren<QAction*>())
+        objects << a;
+    for (QObject* o : std::as_const(objects)) {
+        const QString name = o->objectName();
+        if (name.isEmpty() || !captioned.contains(name))
+            relabel(
+                o, "caption", translation, [o] { return captionOf(o); },
+                [o](const QString& t) { setCaption(o, t); });
+        if (name.isEmpty() || !tipped.contains(name))
+            relabel(
+                o, "tip", translation, [o] { return toolTipOf(o); },
+                [o](const QString& t) { setToolTip(o, t); });
+        if (auto* edit = qobject_cast<QLineEdit*>(o))
+            relabel(
+                o, "placeholder", translation, [edit] { return edit->placeholderText(); },
+                [edit](const QString& t) { edit->setPlaceholderText(t); });
+        if (auto* tabs = qobject_cast<QTabWidget*>(o))
+            for (int i = 0; i < tabs->count(); ++i)
+                relabel(
+                    o, QByteArray("tab" + QByteArray::number(i)).constData(), translation,
+                    [tabs, i] { return tabs->tabText(i); },
+                    [tabs, i](const QString& t) { tabs->setTabText(i, t); });
+        // Word lists keep the English they store as each item's data.
+        if (auto* combo = qobject_cast<QComboBox*>(o);
+            combo && combo->property("wordItems").toBool())
+            for (int i = 0; i < combo->count(); ++i) {
+                const QString english = combo->itemData(i).toString();
+                if (!english.isEmpty())
+                    combo->setItemText(i, translation.shown(english));
+            }
+    }
+}
+
+class LanguageOnShow : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || !w->isWindow() || qobject_cast<QMenu*>(w) || w->objectName().isEmpty())
+            return false;
+        const int generation = currentTranslationGeneration();
+        if (w->property("l10nGeneration").toInt() == generation)
+            return false;
+        w->setProperty("l10nGeneration", generation);
+        applyTranslationTo(w, w->objectName(), currentTranslation());
+        return false;
+    }
+};
+
 } // namespace
+
+void applyLanguageToWindowsAsTheyShow()
+{
+    static LanguageOnShow* filter = nullptr;
+    if (!filter && qApp) {
+        filter = new LanguageOnShow(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
 
 void applyTranslationTo(QWidget* window, QStringView form, const Translation& translation)
 {
     if (!window)
         return;
     applyColumnHeaders(window, translation);
+    QSet<QString> captioned, tipped;
     for (const TranslationTarget& t : translationTable()) {
         if (t.form != form)
             continue;
+        (t.toolTip ? tipped : captioned).insert(t.control.toString());
         for (QObject* o : named(window, t.control.toString())) {
             const QString text =
                 translation.has(t.key) ? translation.value(t.key) : designed(o, t.toolTip);
@@ -118,6 +219,7 @@ void applyTranslationTo(QWidget* window, QStringView form, const Translation& tr
             }
         }
     }
+    applyWindowTexts(window, captioned, tipped, translation);
     nameControlsByCaptions(window);
 }
 

@@ -11,6 +11,12 @@ namespace velto {
 class Translation;
 
 // A target whose key has no value gets back the caption it was designed with.
+// Then the window's other texts, by their designed English in the tool's own
+// table.
 void applyTranslationTo(QWidget* window, QStringView form, const Translation& translation);
+
+// Every window of the tool, as it shows, takes the language in use (once for
+// each language applied): dialogs and windows made after the choice included.
+void applyLanguageToWindowsAsTheyShow();
 
 } // namespace velto

@@ -222,7 +222,7 @@ FormDef assembly()
                 def::label(u"LabelSProfile"_s, u"Assembly system"_s),
                 def::check(u"CheckEnableAssembly"_s, u"Enable assembly"_s),
                 def::label(u"Label_CategorysTitle"_s, u"Categorys"_s),
-                def::combo(u"cbo_categorys"_s, u"ammo"_s, craftCategories()),
+                def::words(def::combo(u"cbo_categorys"_s, u"ammo"_s, craftCategories())),
                 def::list(u"ListAvaliableItems"_s, craftItems(u"ammo")),
                 def::label(u"btn_addItem"_s, {}),
                 def::label(u"Label1"_s, u"Item to craft"_s),

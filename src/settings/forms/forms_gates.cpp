@@ -605,9 +605,10 @@ FormDef warToolForm()
             def::combo(u"cboAmmo"_s, {}, ammoNames(), u"Ammo:"_s),
             def::list(u"list_npc_details"_s),
             // Custom events; the conditions follow the chosen action.
-            def::combo(u"ComboEventType"_s, {}, {u"Press"_s, u"Shootback on attacks"_s},
-                       u"Action:"_s),
-            def::combo(u"ComboCondition1"_s, u"Press ENTER to add event"_s, {}, u"Condition:"_s),
+            def::words(def::combo(u"ComboEventType"_s, {}, {u"Press"_s, u"Shootback on attacks"_s},
+                                  u"Action:"_s)),
+            def::words(def::combo(u"ComboCondition1"_s, u"Press ENTER to add event"_s, {},
+                                  u"Condition:"_s)),
             def::list(u"ListEvents"_s),
             def::label(u"LabelAddEventHint"_s, u"Press ENTER to add event"_s),
             // Shows the general settings window, so every setting is reachable from here.

@@ -50,7 +50,7 @@ QList<FieldDef> generalSection()
         combo("ComboTaskPriority", "", {"COLLECT", "NPC"}),
         label("LabelTPrio", "Task priority:"),
         combo("CboMainMap", "x-1", supportedMapNames()),
-        combo("ComboReviveMode", "Portal", {"Base", "Portal", "Spot"}),
+        words(combo("ComboReviveMode", "Portal", {"Base", "Portal", "Spot"})),
         label("LabelReviveShip", "Revive At:"),
         text("TextWaitDead", "0"),
         label("LabelSecBef", "Revive Delay:"),
@@ -61,7 +61,7 @@ QList<FieldDef> generalSection()
         text("TextReloadGameMins", "120"),
         check("checkReloadGameRAM", "Reload when RAM is higher than:"),
         text("TXT_GAME_RAM_LIMIT", "600"),
-        combo("ComboLoginPortal", "Standard", {"Standard", "Turkey"}),
+        words(combo("ComboLoginPortal", "Standard", {"Standard", "Turkey"})),
         label("LabelLoginPortal", "Login portal:"),
         combo("ComboLoginPortalLang", "en", {"en", "de", "tr", "it", "fr"}, "Portal lang:"),
         check("CheckMinHpKillNpc", "Min HP% to hunt npc:"),
@@ -172,9 +172,9 @@ QList<FieldDef> petSection()
 {
     return {
         check("CheckPETUsage", "Enable PET"),
-        combo("ComboPETGear", "",
-              {"Auto-looter", "Resource collector", "Aggresor mode", "Passive mode", "Kamikaze",
-               "Locator"}),
+        words(combo("ComboPETGear", "",
+                    {"Auto-looter", "Resource collector", "Aggresor mode", "Passive mode",
+                     "Kamikaze", "Locator"})),
         text("TxtCheckPETEvery", "35"),
         label("LabelCheckPETEveryTitle", "Check PET every"),
         label("LabelSeconds1", "seconds"),
@@ -229,9 +229,10 @@ QList<FieldDef> keySection()
 {
     return {
         list("ListTimedKeys", {}, "Timed Keys:"),
-        combo("ComboEventType", "", {"Press", "Logout", "Shootback on attacks", "Switch map"}),
+        words(
+            combo("ComboEventType", "", {"Press", "Logout", "Shootback on attacks", "Switch map"})),
         label("LabelActionTitle", "Action:"),
-        combo("ComboCondition1", "", {}),
+        words(combo("ComboCondition1", "", {})),
         label("LabelConditionTitle", "Condition:"),
         withTip(list("ListEvents", {}, "Custom Events:"), "Press ENTER to add event"),
         label("LabelAddEventHint", "Press ENTER to add event"),

@@ -288,16 +288,20 @@ void PressLabel::keyPressEvent(QKeyEvent* event)
 void PressLabel::focusInEvent(QFocusEvent* event)
 {
     // The frame shows where the keyboard is; a click needs none.
+    // The window coming back (or a menu closing) gives back the focus it had:
+    // a button the keyboard reached before takes keys again.
     const Qt::FocusReason reason = event->reason();
-    m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                      reason == Qt::ShortcutFocusReason;
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        m_keyboardFocus = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                          reason == Qt::ShortcutFocusReason;
     QLabel::focusInEvent(event);
     update();
 }
 
 void PressLabel::focusOutEvent(QFocusEvent* event)
 {
-    m_keyboardFocus = false;
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        m_keyboardFocus = false;
     QLabel::focusOutEvent(event);
     update();
 }

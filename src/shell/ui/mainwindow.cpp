@@ -166,6 +166,17 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     key(QKeySequence(Qt::Key_F5), m_play, "key_play");
     key(QKeySequence(Qt::CTRL | Qt::Key_Comma), m_settingsSection, "key_settings");
     key(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), m_statistics, "key_statistics");
+    // The minimap's menu from the keyboard, as a right click opens it.
+    for (const QKeySequence& sequence :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        auto* shortcut = new QShortcut(sequence, this);
+        shortcut->setObjectName(QStringLiteral("key_mainMenu"));
+        connect(shortcut, &QShortcut::activated, this, [this] {
+            m_mainMenu->popup(m_minimap->mapToGlobal(QPoint(8, 8)));
+            if (!m_mainMenu->actions().isEmpty())
+                m_mainMenu->setActiveAction(m_mainMenu->actions().constFirst());
+        });
+    }
     for (LabelButton* tab : {m_mapView, m_settingsSection, m_statistics}) {
         connect(tab, &LabelButton::mouseMoved, this,
                 [tab](QPoint, Qt::MouseButtons) { setLabelBackground(tab, vbColor(kTabHover)); });
