@@ -596,12 +596,15 @@ void Application::wireNotices()
         // The desktop's notification service whenever it is there (an old tray's
         // balloon would be all a user of it sees otherwise); the tray's balloon
         // only without one.
-        if (m_platform.notify(title, text))
+        // Shown in the user's language; the tool log keeps the English.
+        const QString shownTitle = uiText(title);
+        const QString shownText = uiText(text);
+        if (m_platform.notify(shownTitle, shownText))
             return;
         if (m_tray && QSystemTrayIcon::supportsMessages())
-            m_tray->icon()->showMessage(title,
-                                        Qt::mightBeRichText(text) ? text.toHtmlEscaped() : text,
-                                        QSystemTrayIcon::Warning);
+            m_tray->icon()->showMessage(
+                shownTitle, Qt::mightBeRichText(shownText) ? shownText.toHtmlEscaped() : shownText,
+                QSystemTrayIcon::Warning);
     };
     m_prompter->errorShown = [this](const QString& title, const QString& description) {
         m_notices.errorShown(title, description);
@@ -846,6 +849,8 @@ void Application::applyLanguage(const QString& code)
         }
     if (m_statisticsWindow)
         m_statisticsWindow->setLanguage(m_language);
+    if (m_tray)
+        m_tray->retranslate();
     if (!m_shell->state().statusSeen)
         showFirstStartHint();
     // Settings are found by the words the windows now show.

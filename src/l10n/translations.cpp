@@ -1,5 +1,7 @@
 #include "translations.h"
 
+#include <QRegularExpression>
+
 #include "tooltexts.h"
 
 #include "text/cp1252.h"
@@ -315,10 +317,82 @@ QString Translation::text(QStringView key) const
     return it != m_values.cend() ? *it : toolTextEnglish(key);
 }
 
+namespace {
+
+// The texts of the table with places for values ("Profile: %1 loaded!"), as
+// patterns that find a text put together in code.
+struct Pattern {
+    QRegularExpression match;
+    QList<int> places; // the number of each captured place, in order
+    QString key;
+};
+
+const QList<Pattern>& patterns()
+{
+    static const QList<Pattern> all = [] {
+        QList<Pattern> out;
+        static const QRegularExpression place(QStringLiteral("%([1-9])"));
+        for (const ToolText& t : toolTexts()) {
+            if (!t.english.contains(u'%'))
+                continue;
+            Pattern p;
+            QString expression = QStringLiteral("^");
+            qsizetype last = 0;
+            const QString english = t.english.toString();
+            for (const QRegularExpressionMatch& m : place.globalMatch(english)) {
+                expression +=
+                    QRegularExpression::escape(english.mid(last, m.capturedStart() - last));
+                expression += QStringLiteral("(.*?)");
+                p.places << m.captured(1).toInt();
+                last = m.capturedEnd();
+            }
+            if (p.places.isEmpty())
+                continue;
+            expression += QRegularExpression::escape(english.mid(last)) + u'$';
+            p.match =
+                QRegularExpression(expression, QRegularExpression::DotMatchesEverythingOption);
+            p.key = t.key.toString();
+            out << p;
+        }
+        return out;
+    }();
+    return all;
+}
+
+} // namespace
+
 QString Translation::shown(QStringView english) const
 {
     const QString key = toolTextKeyOf(english);
-    return key.isEmpty() ? english.toString() : text(key);
+    if (!key.isEmpty())
+        return text(key);
+    // A text put together from a pattern and its values: the pattern in this
+    // language, with the same values.
+    if (!english.contains(u' '))
+        return english.toString();
+    const QString whole = english.toString();
+    for (const Pattern& p : patterns()) {
+        const QRegularExpressionMatch m = p.match.match(whole);
+        if (!m.hasMatch())
+            continue;
+        const QString pattern = text(p.key);
+        QString out;
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            const QChar c = pattern[i];
+            if (c == u'%' && i + 1 < pattern.size() && pattern[i + 1].isDigit()) {
+                const int number = pattern[i + 1].digitValue();
+                const qsizetype at = p.places.indexOf(number);
+                if (at >= 0) {
+                    out += m.captured(int(at) + 1);
+                    ++i;
+                    continue;
+                }
+            }
+            out += c;
+        }
+        return out;
+    }
+    return whole;
 }
 
 namespace {

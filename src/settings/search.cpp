@@ -1,5 +1,7 @@
 #include "search.h"
 
+#include "l10n/translations.h"
+
 #include "settings/settingsstore.h"
 
 #include <algorithm>
@@ -104,15 +106,13 @@ QString shownValue(const SettingsStore& store, const QString& form, const QStrin
     switch (def->kind) {
     case FieldKind::Check:
     case FieldKind::Option:
-        return store.state(field) == 1   ? QStringLiteral("on")
-               : store.state(field) == 2 ? QStringLiteral("grey")
-                                         : QStringLiteral("off");
+        return uiText(store.state(field) == 1 ? u"on" : store.state(field) == 2 ? u"grey" : u"off");
     case FieldKind::Combo:
         // An absent key reads as "0": where no item is "0" the box shows nothing,
         // and so does its hit.
         if (store.text(field) == u"0" && !store.items(field).contains(QStringLiteral("0")))
             return {};
-        return store.text(field);
+        return def->wordItems ? uiText(store.text(field)) : store.text(field);
     case FieldKind::Text:
     case FieldKind::Percent:
         return store.text(field);
@@ -123,8 +123,8 @@ QString shownValue(const SettingsStore& store, const QString& form, const QStrin
         for (qsizetype i = 0; i < rows.size(); ++i)
             selected += rows.isSelected(i) ? 1 : 0;
         return def->kind == FieldKind::CheckList
-                   ? QStringLiteral("%1 of %2 on").arg(selected).arg(rows.size())
-                   : QStringLiteral("%1 rows").arg(rows.size());
+                   ? uiText(u"%1 of %2 on").arg(selected).arg(rows.size())
+                   : uiText(u"%1 rows").arg(rows.size());
     }
     default:
         return {};

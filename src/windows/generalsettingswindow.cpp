@@ -195,10 +195,11 @@ QWidget* GeneralSettingsWindow::buildMenu()
     QPalette pal = menu->palette();
     pal.setColor(QPalette::Window, QColor(0x14, 0x14, 0x14));
     menu->setPalette(pal);
-    // As wide as its widest caption, which a translation may lengthen.
-    menu->setMinimumWidth(128);
+    // As wide as its widest caption, which a translation may lengthen (an
+    // explicit minimum would let the window squeeze it below that).
     menu->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* l = new QVBoxLayout(menu);
+    l->addStrut(116); // 128 with the margins
     l->setContentsMargins(6, 8, 6, 8);
     l->setSpacing(4);
     m_search = new SettingsSearchBox(windows(), menu);

@@ -1,5 +1,7 @@
 #include "settingssearch.h"
 
+#include "l10n/translations.h"
+
 #include "settings/settingsstore.h"
 #include "settingswindows.h"
 
@@ -61,13 +63,13 @@ void SettingsSearchBox::refresh()
         item->setFlags(Qt::NoItemFlags);
     };
     if (total > m_hits.size())
-        note(u"\u2026 and %1 more"_s.arg(total - m_hits.size()));
+        note(uiText(u"\u2026 and %1 more").arg(total - m_hits.size()));
     if (m_hits.isEmpty()) {
         if (searchWords(text()).isEmpty()) {
             m_results->hide();
             return;
         }
-        note(u"No setting matches"_s);
+        note(uiText(u"No setting matches"));
         placeResults();
         m_results->show();
         m_results->raise();

@@ -61,6 +61,10 @@ WarToolSettingsWindow::WarToolSettingsWindow(SettingsWindows& windows)
     auto* panel = new QWidget;
     panel->setObjectName(u"controlGroup1"_s);
     panel->setMinimumWidth(9375 / kWarToolTwips);
+    // Never narrower than its columns need: captions in another language are
+    // longer, and the panel does not scroll sideways.
+    panel->installEventFilter(this);
+    m_panel = panel;
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(10, 10, 10, 10);
     grid->setHorizontalSpacing(14);
@@ -111,6 +115,20 @@ WarToolSettingsWindow::WarToolSettingsWindow(SettingsWindows& windows)
     bindForm();
     setEscapeCloses(true);
     resize(panel->minimumWidth() + m_scroll->verticalScrollBar()->sizeHint().width() + 4, 600);
+}
+
+bool WarToolSettingsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panel && event->type() == QEvent::LayoutRequest && m_panel->layout()) {
+        const int need = std::max(9375 / kWarToolTwips, m_panel->layout()->minimumSize().width());
+        if (m_panel->minimumWidth() != need) {
+            m_panel->setMinimumWidth(need);
+            const int window = need + m_scroll->verticalScrollBar()->sizeHint().width() + 4;
+            if (width() < window)
+                resize(window, height());
+        }
+    }
+    return SettingsWindow::eventFilter(watched, event);
 }
 
 QWidget* WarToolSettingsWindow::buildClientAndLocking(QWidget* panel)

@@ -28,6 +28,7 @@ protected:
 protected:
     bool closeAllowed() override;
     void closing() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildClientAndLocking(QWidget* panel);
@@ -44,6 +45,7 @@ private:
     void eventsChanged();
 
     QScrollArea* m_scroll = nullptr;
+    QWidget* m_panel = nullptr;
     QFrame* m_lockPanel = nullptr;
 };
 

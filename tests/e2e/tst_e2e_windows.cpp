@@ -2,6 +2,7 @@
 // it (a picture of each kept for looking at), list rows, check boxes, pickers
 // and menus driven through the real tool, and a save on a full disk.
 #include "e2etool.h"
+#include "l10n/messagetexts.h"
 
 #include <QDirIterator>
 #include <QImage>
@@ -46,7 +47,9 @@ QString pseudoTranslation(const QString& english)
 
 // What counts as data on screen, by rule: numbers, times and sizes, file
 // names, and every text the data folder's own files hold (maps, NPC names,
-// profiles, quests, the user's entries), the shipped languages' own names.
+// profiles, quests, the user's entries), the shipped languages' own names, the
+// tool's and its browser's own names, and the one text the tool never
+// translates (the corrupted-files text).
 class DataTexts {
 public:
     explicit DataTexts(const QString& folder)
@@ -69,6 +72,12 @@ public:
                                           u"Deutsch"_s};
         const QString text = shown.trimmed();
         if (text.isEmpty() || figures.match(text).hasMatch() || m_names.contains(text))
+            return true;
+        if (text.startsWith(u"Velto-"_s) || text == u"Zarnik")
+            return true;
+        static const QString untranslated =
+            MessageTexts().corruptedFiles.replace(u"\r\n"_s, u"\\n"_s);
+        if (text == untranslated)
             return true;
         for (const QString& name : ownNames)
             if (text.endsWith(name) && text.size() <= name.size() + 5)
@@ -125,10 +134,14 @@ void TstE2eWindows::everyWindowOpens()
     QTemporaryDir dir;
     demoFolder(dir);
     const bool pseudo = language == kPseudo;
-    if (pseudo) // in the place of a shipped file, so the tool takes it
-        QVERIFY(writeTextFile(
-            dir.filePath(u"Data/lang/DE_translation.xml"_s),
-            pseudoTranslation(readTextFile(dir.filePath(u"Data/lang/EN_translation.xml"_s)))));
+    if (pseudo) { // in the place of a shipped file, so the tool takes it; UTF-8 with its mark
+        QFile file(dir.filePath(u"Data/lang/DE_translation.xml"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QFile english(dir.filePath(u"Data/lang/EN_translation.xml"_s));
+        QVERIFY(english.open(QIODevice::ReadOnly));
+        file.write("\xEF\xBB\xBF" +
+                   pseudoTranslation(QString::fromUtf8(english.readAll())).toUtf8());
+    }
     QVERIFY(writeTextFile(dir.filePath(u"Data/lang/lang_global.setting"_s),
                           u"<1>"_s + (pseudo ? u"DE"_s : language) + u"</1>"_s));
     const DataTexts data(dir.path());

@@ -1,5 +1,6 @@
 // Translations: the binding table against the real windows, applying a file,
 // the choice file, hostile translation files.
+#include "l10n/tooltexts.h"
 #include "l10n/translations.h"
 #include "l10n/ui/languagechooser.h"
 #include "l10n/ui/translationapplier.h"
@@ -198,6 +199,32 @@ void TstTranslations::shippedFilesHoldEveryKey()
         QVERIFY2(t.has(key), qPrintable(key));
         QVERIFY2(!t.value(key).contains(u'\uFFFD'), qPrintable(key)); // read in the right encoding
     }
+    // The tool's own texts too, each with the places for values its English has.
+    static const QRegularExpression place(u"%[1-9]"_s);
+    for (const ToolText& own : toolTexts()) {
+        const QString key = own.key.toString();
+        QVERIFY2(t.has(key), qPrintable(key));
+        QStringList english, translated;
+        for (const QRegularExpressionMatch& m : place.globalMatch(own.english.toString()))
+            english << m.captured();
+        for (const QRegularExpressionMatch& m : place.globalMatch(t.value(key)))
+            translated << m.captured();
+        english.sort();
+        translated.sort();
+        QVERIFY2(english == translated, qPrintable(code + u": "_s + key));
+    }
+    // And no key that neither table knows.
+    QFile file(dir.filePath(u"lang/"_s + name));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QStringList specKeys = translationKeys();
+    QSet<QString> known(specKeys.cbegin(), specKeys.cend());
+    for (const ToolText& own : toolTexts())
+        known.insert(own.key.toString());
+    known << u"ClientUpdate"_s << u"ClientUpdateTitle"_s << u"translation"_s;
+    static const QRegularExpression element(u"<([A-Za-z_][\\w.-]*)>"_s);
+    for (const QRegularExpressionMatch& m : element.globalMatch(text))
+        QVERIFY2(known.contains(m.captured(1)), qPrintable(code + u": "_s + m.captured(1)));
     MessageTexts texts;
     t.applyMessageTexts(texts);
     QVERIFY(!texts.clientUpdateText.isEmpty());

@@ -13,8 +13,10 @@
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSet>
 #include <QTabWidget>
 #include <QWidget>
@@ -167,6 +169,30 @@ void applyWindowTexts(QWidget* window, const QSet<QString>& captioned, const QSe
     }
 }
 
+// Longer texts than the designed ones: a window laid out by its layouts grows
+// until all of it shows again, within its screen.
+void growToFit(QWidget* window)
+{
+    if (!window->isWindow() || !window->layout() || qobject_cast<QMenu*>(window))
+        return;
+    // A window not shown yet keeps the sizes its layouts worked out before the
+    // new texts: they work them out again.
+    for (QLayout* layout : window->findChildren<QLayout*>())
+        layout->invalidate();
+    window->layout()->activate();
+    const QSize need = window->minimumSizeHint();
+    if (need.width() <= window->width() && need.height() <= window->height())
+        return;
+    QSize size = window->size().expandedTo(need);
+    if (const QScreen* screen = window->screen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    // A dialog of a fixed size keeps one, the size its texts need now.
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(size);
+    else
+        window->resize(size);
+}
+
 class LanguageOnShow : public QObject {
 public:
     using QObject::QObject;
@@ -221,6 +247,7 @@ void applyTranslationTo(QWidget* window, QStringView form, const Translation& tr
     }
     applyWindowTexts(window, captioned, tipped, translation);
     nameControlsByCaptions(window);
+    growToFit(window);
 }
 
 } // namespace velto

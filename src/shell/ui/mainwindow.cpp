@@ -1,5 +1,7 @@
 #include "mainwindow.h"
 
+#include "l10n/translations.h"
+
 #include <QPushButton>
 #include <QShortcut>
 
@@ -325,8 +327,10 @@ void MainWindow::layoutControls()
     m_restartNote->setGeometry(noteLeft, px(90), qMax(1, w - noteLeft - buttonWidth - 12), 22);
 }
 
-void MainWindow::showRestartNote(const QString& text, bool cancellable)
+void MainWindow::showRestartNote(const QString& english, bool cancellable)
 {
+    // In the user's language; the tool log keeps the English.
+    const QString text = uiText(english);
     m_restartNote->setText(text);
     m_restartNote->setToolTip(plainToolTip(text));
     m_restartNote->setVisible(!text.isEmpty());
@@ -335,8 +339,9 @@ void MainWindow::showRestartNote(const QString& text, bool cancellable)
     m_desktopNote->setVisible(text.isEmpty() && !m_desktopNote->text().isEmpty());
 }
 
-void MainWindow::showDesktopNote(const QString& text)
+void MainWindow::showDesktopNote(const QString& english)
 {
+    const QString text = uiText(english);
     m_desktopNote->setText(text);
     m_desktopNote->setToolTip(plainToolTip(text));
     m_desktopNote->setVisible(!text.isEmpty() && !m_restartNote->isVisible());

@@ -1,5 +1,7 @@
 #include "qtprompter.h"
 
+#include "l10n/translations.h"
+
 #include "errordialog.h"
 
 #include <QApplication>
@@ -118,7 +120,9 @@ MsgAnswer QtPrompter::message(const QString& text, MsgIcon icon, const QString& 
         if (buttons == MsgButtons::Ok)
             m_openErrors.remove(kind);
     });
-    QMessageBox box(boxIcon(icon), title, breakable(text), boxButtons(buttons), parentWindow());
+    // In the user's language; what the code keeps (and logs) stays English.
+    QMessageBox box(boxIcon(icon), uiText(title), breakable(uiText(text)), boxButtons(buttons),
+                    parentWindow());
     box.setTextFormat(Qt::PlainText);
     // The first button is the default, as the system's message boxes have it.
     box.setDefaultButton(
@@ -128,7 +132,7 @@ MsgAnswer QtPrompter::message(const QString& text, MsgIcon icon, const QString& 
             : QMessageBox::Yes);
     QPushButton* show = nullptr;
     if (buttons == MsgButtons::SaveDiscardShowCancel) {
-        show = box.addButton(QStringLiteral("Show changes"), QMessageBox::ActionRole);
+        show = box.addButton(uiText(u"Show changes"), QMessageBox::ActionRole);
         show->setObjectName(QStringLiteral("cmd_boxShowChanges"));
     }
     const int button = box.exec();
@@ -141,8 +145,8 @@ std::optional<QString> QtPrompter::input(const QString& prompt, const QString& t
                                          const QString& initial)
 {
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Normal, initial, &ok);
+    const QString text = QInputDialog::getText(parentWindow(), uiText(title), uiText(prompt),
+                                               QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -159,7 +163,7 @@ void QtPrompter::errorDialog(const QString& title, const QString& description)
     if (errorShown)
         errorShown(title, description);
     m_openErrors.insert(kind);
-    ErrorDialog::showModal(parentWindow(), title, description);
+    ErrorDialog::showModal(parentWindow(), uiText(title), uiText(description));
     m_openErrors.remove(kind);
 }
 

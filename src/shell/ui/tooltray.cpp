@@ -1,6 +1,7 @@
 #include "tooltray.h"
 
 #include "graphics.h"
+#include "l10n/translations.h"
 
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -19,13 +20,13 @@ ToolTray::ToolTray(QObject* parent) : QObject(parent)
     m_showHide = m_menu->addAction(u"Hide"_s);
     m_showHide->setObjectName(u"tray_showHide"_s);
     connect(m_showHide, &QAction::triggered, this, &ToolTray::showHideRequested);
-    QAction* statistics = m_menu->addAction(u"Statistics"_s);
-    statistics->setObjectName(u"tray_statistics"_s);
-    connect(statistics, &QAction::triggered, this, &ToolTray::statisticsRequested);
+    m_statistics = m_menu->addAction(u"Statistics"_s);
+    m_statistics->setObjectName(u"tray_statistics"_s);
+    connect(m_statistics, &QAction::triggered, this, &ToolTray::statisticsRequested);
     m_menu->addSeparator();
-    QAction* quit = m_menu->addAction(u"Quit"_s);
-    quit->setObjectName(u"tray_quit"_s);
-    connect(quit, &QAction::triggered, this, &ToolTray::quitRequested);
+    m_quit = m_menu->addAction(u"Quit"_s);
+    m_quit->setObjectName(u"tray_quit"_s);
+    connect(m_quit, &QAction::triggered, this, &ToolTray::quitRequested);
     m_icon = new QSystemTrayIcon(this);
     m_icon->setContextMenu(m_menu);
     connect(m_icon, &QSystemTrayIcon::activated, this,
@@ -60,7 +61,8 @@ void ToolTray::setFigures(const QString& runtime, const QString& rate)
 
 void ToolTray::setMainWindowShown(bool shown)
 {
-    m_showHide->setText(shown ? u"Hide"_s : u"Show"_s);
+    m_shown = shown;
+    m_showHide->setText(uiText(shown ? u"Hide"_s : u"Show"_s));
 }
 
 QString ToolTray::pictureName() const
@@ -81,11 +83,11 @@ QString ToolTray::toolTip() const
     const QString state = m_state == State::Playing  ? u"Playing"_s
                           : m_state == State::Paused ? u"Paused"_s
                                                      : u"Stopped"_s;
-    QString tip = u"Velto-tool: "_s + state;
+    QString tip = u"Velto-tool: "_s + uiText(state);
     if (!m_runtime.isEmpty())
-        tip += u"\n"_s + m_runtime;
+        tip += u"\n"_s + uiText(m_runtime);
     if (!m_rate.isEmpty())
-        tip += u"\n"_s + m_rate;
+        tip += u"\n"_s + uiText(m_rate);
     return tip;
 }
 
@@ -93,7 +95,15 @@ void ToolTray::update()
 {
     m_icon->setIcon(Graphics::icon(pictureName()));
     m_icon->setToolTip(toolTip());
-    m_playPause->setText(m_state == State::Playing ? u"Pause"_s : u"Play"_s);
+    m_playPause->setText(uiText(m_state == State::Playing ? u"Pause"_s : u"Play"_s));
+    m_showHide->setText(uiText(m_shown ? u"Hide"_s : u"Show"_s));
+    m_statistics->setText(uiText(u"Statistics"));
+    m_quit->setText(uiText(u"Quit"));
+}
+
+void ToolTray::retranslate()
+{
+    update();
 }
 
 } // namespace velto

@@ -26,6 +26,8 @@ public:
     void setFigures(const QString& runtime, const QString& rate);
     // Whether the main window shows (the menu entry says the other).
     void setMainWindowShown(bool shown);
+    // Its texts again, in the language now in use.
+    void retranslate();
 
     State state() const { return m_state; }
     QString pictureName() const;
@@ -46,6 +48,9 @@ private:
     QMenu* m_menu = nullptr;
     QAction* m_playPause = nullptr;
     QAction* m_showHide = nullptr;
+    QAction* m_statistics = nullptr;
+    QAction* m_quit = nullptr;
+    bool m_shown = true;
     State m_state = State::Stopped;
     QString m_runtime;
     QString m_rate;

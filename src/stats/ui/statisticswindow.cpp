@@ -1,5 +1,7 @@
 #include "statisticswindow.h"
 
+#include "l10n/translations.h"
+
 #include "stats/statistics.h"
 
 #include "text/files.h"
@@ -65,7 +67,7 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     m_totals = new QTableWidget(0, 3, session);
     m_totals->setObjectName(u"TableTotals"_s);
     m_totals->setAccessibleName(u"Totals"_s);
-    m_totals->setHorizontalHeaderLabels({u"Value"_s, u"This session"_s, u"Per hour"_s});
+    setHeaders();
     m_totals->verticalHeader()->hide();
     m_totals->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_totals->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -89,7 +91,7 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     for (const QString& key : m_samples.keys()) {
         if (!kChartedFirst.contains(key))
             continue;
-        auto* box = new QCheckBox(statisticCaption(key), picks);
+        auto* box = new QCheckBox(uiText(statisticCaption(key)), picks);
         box->setObjectName(u"chart_"_s + key);
         box->setChecked(true);
         m_charted << key;
@@ -112,9 +114,10 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     m_chart->setTheme(QChart::ChartThemeDark);
     m_chart->legend()->setAlignment(Qt::AlignBottom);
     m_axisX = new QValueAxis;
-    m_axisX->setTitleText(u"Minutes"_s);
+    m_axisX->setTitleText(uiText(u"Minutes"));
     auto* axisY = new QValueAxis;
-    axisY->setTitleText(u"% of the session's most"_s);
+    axisY->setTitleText(uiText(u"% of the session's most"));
+    m_axisY = axisY;
     axisY->setRange(0, 100);
     // Ticks on round values: every 20 %, and whole minutes (fillChart).
     axisY->setTickType(QValueAxis::TicksDynamic);
@@ -136,7 +139,7 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     int line = 0;
     for (const QString& key : std::as_const(m_charted)) {
         auto* series = new QLineSeries;
-        series->setName(statisticCaption(key));
+        series->setName(uiText(statisticCaption(key)));
         QPen pen(colours[line % 6], line % 6 == 5 ? 3.0 : 2.0, dashes[line % 6]);
         pen.setCapStyle(Qt::FlatCap);
         series->setPen(pen);
@@ -156,8 +159,8 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
 
     m_history = new QTableWidget(0, 5, tabs);
     m_history->setObjectName(u"TableSessions"_s);
-    m_history->setHorizontalHeaderLabels(
-        {u"Start"_s, u"Runtime"_s, u"Experience/h"_s, u"Uridium/h"_s, u"Deaths"_s});
+    setHeaders();
+
     m_history->verticalHeader()->hide();
     m_history->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_history->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -235,14 +238,31 @@ void StatisticsWindow::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
+void StatisticsWindow::setHeaders()
+{
+    // The headers and axes in the language in use; the other captions follow
+    // it as the window shows.
+    m_totals->setHorizontalHeaderLabels(
+        {uiText(u"Value"), uiText(u"This session"), uiText(u"Per hour")});
+    if (m_history)
+        m_history->setHorizontalHeaderLabels({uiText(u"Start"), uiText(u"Runtime"),
+                                              uiText(u"Experience/h"), uiText(u"Uridium/h"),
+                                              uiText(u"Deaths")});
+    if (m_axisX)
+        m_axisX->setTitleText(uiText(u"Minutes"));
+    if (m_axisY)
+        m_axisY->setTitleText(uiText(u"% of the session's most"));
+}
+
 void StatisticsWindow::refresh()
 {
     // The tool's runtime counts from the first Play; a session from the last.
     const QList<Sample>& samples = m_samples.samples();
     const qint64 span = samples.isEmpty() ? 0 : samples.last().seconds;
     const QDateTime start = m_samples.start();
-    m_runtimeLabel->setText(u"Runtime: "_s + (m_runtime ? m_runtime() : QString()) +
-                            u"    This session: "_s + runtimeText(start, start.addSecs(span)));
+    m_runtimeLabel->setText(
+        uiText(u"Runtime: %1    This session: %2")
+            .arg(m_runtime ? m_runtime() : QString(), runtimeText(start, start.addSecs(span))));
     fillTotals();
     fillChart();
 }
@@ -261,7 +281,8 @@ void StatisticsWindow::fillTotals()
     for (int row = 0; row < keys.size(); ++row) {
         const QString& key = keys[row];
         const std::optional<double> rate = m_samples.perHour(key);
-        const QStringList cells{statisticCaption(key), shown(m_locale, m_samples.total(key)),
+        const QStringList cells{uiText(statisticCaption(key)),
+                                shown(m_locale, m_samples.total(key)),
                                 rate ? shown(m_locale, std::round(*rate)) : u"-"_s};
         for (int c = 0; c < 3; ++c) {
             QTableWidgetItem* item = m_totals->item(row, c);
@@ -310,7 +331,7 @@ void StatisticsWindow::fillChart()
         if (!series->isVisible())
             continue;
         const qsizetype k = m_samples.keys().indexOf(it.key());
-        series->setName(statisticCaption(it.key()) + u": "_s +
+        series->setName(uiText(statisticCaption(it.key())) + u": "_s +
                         shown(m_locale, m_samples.total(it.key())));
         const double first = samples.isEmpty() ? 0 : samples.first().values[k];
         const double most = samples.isEmpty() ? 0 : samples.last().values[k] - first;
@@ -354,8 +375,11 @@ void StatisticsWindow::setLanguage(QStringView code)
                                                              {u"FR"_s, QLocale::French},
                                                              {u"DE"_s, QLocale::German}};
     const QLocale locale(languages.value(code.toString(), QLocale::English));
-    if (locale == m_locale)
+    setHeaders();
+    if (locale == m_locale) {
+        refresh();
         return;
+    }
     m_locale = locale;
     refresh();
     fillHistory();

@@ -44,6 +44,7 @@ public:
 
     // Reads the samples again (once a second while shown).
     void refresh();
+    void setHeaders();
     // Reads the past sessions again (when shown, and when a session was added).
     void refreshHistory() { fillHistory(); }
     // Numbers and dates as the language of this code writes them ("DE": 1.234.567).
@@ -71,6 +72,7 @@ private:
     QTableWidget* m_history = nullptr;
     QChart* m_chart = nullptr;
     QValueAxis* m_axisX = nullptr;
+    QValueAxis* m_axisY = nullptr;
     QMap<QString, QLineSeries*> m_series; // one per value the chart may show
     QChartView* m_chartView = nullptr;
     QStringList m_charted; // the keys the chart shows
