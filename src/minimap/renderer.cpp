@@ -1,5 +1,7 @@
 #include "renderer.h"
 
+#include "l10n/translations.h"
+
 #include "minimap/viewoptions.h"
 
 #include "minimap/transforms.h"
@@ -1587,22 +1589,22 @@ bool MinimapRenderer::FrameDraw::sessionLines()
 {
     c.setFont(font.reference9);
     if (ViewSwitches::on(sw.diminishingReturns))
-        c.drawText(px(W / 2 - 90), px(H / 2 + 75),
-                   QStringLiteral("Diminishing rewards: ") + tags[FrameTag::DREWARDS].toString() +
-                       u'%',
-                   kGrey);
+        c.drawText(
+            px(W / 2 - 90), px(H / 2 + 75),
+            uiText(u"Diminishing rewards: %1").arg(tags[FrameTag::DREWARDS].toString() + u'%'),
+            kGrey);
     if (ViewSwitches::on(sw.runTime))
-        c.drawText(px(W / 2 - 65), px(H / 2 + 25),
-                   QStringLiteral("Runtime: ") + key.figures.runtime, kGrey);
+        c.drawText(px(W / 2 - 65), px(H / 2 + 25), uiText(u"Runtime: %1").arg(key.figures.runtime),
+                   kGrey);
     if (ViewSwitches::on(sw.refreshTime)) {
         const QString reload = tags[FrameTag::RELOAD].toString();
         if (textContains(reload, u"MB"))
             c.drawText(px(W / 2 - 90), px(H / 2 + 50),
-                       QStringLiteral("Refresh: ") + reload + u'/' + tags[FrameTag::RAM].toString(),
+                       uiText(u"Refresh: %1").arg(reload + u'/' + tags[FrameTag::RAM].toString()),
                        kGrey);
         else
             c.drawText(px(W / 2 - 60), px(H / 2 + 50),
-                       QStringLiteral("Refresh: ") + reload + QStringLiteral(" mins"), kGrey);
+                       uiText(u"Refresh: %1").arg(uiText(u"%1 mins").arg(reload)), kGrey);
     }
     return true;
 }
@@ -1613,20 +1615,20 @@ bool MinimapRenderer::FrameDraw::counterBlock()
     QString counters;
     const auto addLine = [&](const QString& line) { counters += line + QStringLiteral("\n\n"); };
     if (ViewSwitches::on(sw.showUridiumPH))
-        addLine(QStringLiteral("Uridium: ") + key.figures.uridiumPerHour + QStringLiteral("/h (") +
-                formatNumberPattern(key.figures.uridium) + u')');
+        addLine(uiText(u"Uridium: %1")
+                    .arg(key.figures.uridiumPerHour + QStringLiteral("/h (") +
+                         formatNumberPattern(key.figures.uridium) + u')'));
     if (ViewSwitches::on(sw.deaths))
-        addLine(QStringLiteral("Deaths: ") + key.figures.reviveCounter);
+        addLine(uiText(u"Deaths: %1").arg(key.figures.reviveCounter));
     if (ViewSwitches::on(sw.showSpeed))
-        addLine(QStringLiteral("Speed: ") + tags[FrameTag::SPEED].toString());
+        addLine(uiText(u"Speed: %1").arg(tags[FrameTag::SPEED].toString()));
     if (ViewSwitches::on(sw.cargo))
-        addLine(QStringLiteral("Cargo:") + tags[FrameTag::CARGO].toString() + u'/' +
+        addLine(uiText(u"Cargo:") + tags[FrameTag::CARGO].toString() + u'/' +
                 tags[FrameTag::MAXCARGO].toString());
     if (ViewSwitches::on(sw.refreshCounter))
-        addLine(QStringLiteral("Refresh counter:") + key.figures.refreshCounter);
+        addLine(uiText(u"Refresh counter:") + key.figures.refreshCounter);
     if (ViewSwitches::on(sw.upgradedLasers))
-        addLine(QStringLiteral("Upgraded Laser:") +
-                formatNumberPattern(tags[FrameTag::UPGRADED_LASERS]));
+        addLine(uiText(u"Upgraded Laser:") + formatNumberPattern(tags[FrameTag::UPGRADED_LASERS]));
     c.setFont(font.reference9);
     c.drawText(65, px(H / 4) + 5, counters, kGrey);
     return true;

@@ -48,9 +48,10 @@ void SettingsSearchBox::refresh()
     m_results->clear();
     const SettingsStore& store = m_windows.env().store;
     for (const SettingHit& hit : std::as_const(m_hits)) {
-        QString where = hit.window;
+        // The window and its section as the user's language names them.
+        QString where = uiText(hit.window);
         if (!hit.section.isEmpty())
-            where += u" \u203A "_s + hit.section;
+            where += u" \u203A "_s + uiText(hit.section);
         const QString value = shownValue(store, hit.form, hit.control);
         QString line = hit.caption + u"   \u2014 "_s + where;
         if (!value.isEmpty())
