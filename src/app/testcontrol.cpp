@@ -397,11 +397,15 @@ void TestControl::triggerMenuEntry(const QString& line, const QStringList& words
 
 void TestControl::choose(const QString& line, const QStringList& words)
 {
-    // A page of a tab widget, by its caption, as a click on its tab.
+    // A page of a tab widget, by its caption (or its number, in any language),
+    // as a click on its tab.
     if (auto* tabs = qobject_cast<QTabWidget*>(widgetNamed(words.value(1)))) {
         const QString caption = words.mid(2).join(u' ');
+        bool numbered = false;
+        const int number = caption.toInt(&numbered);
         for (int i = 0; i < tabs->count(); ++i) {
-            if (tabs->tabText(i) == caption && tabs->isVisible() && tabs->isTabEnabled(i)) {
+            if ((numbered ? i == number : tabs->tabText(i) == caption) && tabs->isVisible() &&
+                tabs->isTabEnabled(i)) {
                 say(QStringLiteral("ok ") + line);
                 tabs->setCurrentIndex(i);
                 return;

@@ -48,8 +48,8 @@ QString pseudoTranslation(const QString& english)
 // What counts as data on screen, by rule: numbers, times and sizes, file
 // names, and every text the data folder's own files hold (maps, NPC names,
 // profiles, quests, the user's entries), the shipped languages' own names, the
-// tool's and its browser's own names, and the one text the tool never
-// translates (the corrupted-files text).
+// tool's and its browser's own names, examples of entries (an address, JSON),
+// and the one text the tool never translates (the corrupted-files text).
 class DataTexts {
 public:
     explicit DataTexts(const QString& folder)
@@ -74,6 +74,9 @@ public:
         if (text.isEmpty() || figures.match(text).hasMatch() || m_names.contains(text))
             return true;
         if (text.startsWith(u"Velto-"_s) || text == u"Zarnik")
+            return true;
+        // Examples of an entry: an address, a template of JSON.
+        if (text.startsWith(u"http"_s) || text.startsWith(u'{'))
             return true;
         static const QString untranslated =
             MessageTexts().corruptedFiles.replace(u"\r\n"_s, u"\\n"_s);
@@ -306,6 +309,12 @@ void TstE2eWindows::everyWindowOpens()
     QVERIFY(open(u"frmZones"_s, {"menu GeneralSettingsMM", "click btn_grid"}));
     QVERIFY(escape(u"frmZones"_s));
     QVERIFY(open(u"frmStatistics"_s, {"click cmd_statistics"}));
+    // Its other pages too.
+    for (int page = 1; page < 4; ++page) {
+        QVERIFY(say(tool, "choose TabsStatistics " + QByteArray::number(page)));
+        inspect(u"frmStatistics"_s, u"frmStatistics page %1"_s.arg(page));
+    }
+    QVERIFY(say(tool, "choose TabsStatistics 0"));
     QVERIFY(escape(u"frmStatistics"_s));
     QVERIFY(say(tool, "click btn_play"));
     QVERIFY(tool.waitState(u"runState"_s, [](const QString& v) { return v == u"PAUSED"; }));
