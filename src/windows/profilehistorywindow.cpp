@@ -1,5 +1,7 @@
 #include "profilehistorywindow.h"
 
+#include "l10n/translations.h"
+
 #include "profile/profilebox.h"
 #include "settingsstyle.h"
 
@@ -25,7 +27,7 @@ QString versionTime(const QDateTime& time)
 
 QString valueOrNone(const QString& value)
 {
-    return value.isEmpty() ? u"(none)"_s : value;
+    return value.isEmpty() ? uiText(u"(none)") : value;
 }
 
 } // namespace
@@ -63,7 +65,8 @@ ProfileHistoryWindow::ProfileHistoryWindow(ProfileBox& box, QWidget* parent)
 void ProfileHistoryWindow::refresh()
 {
     const QString profile = m_box.selectedProfile();
-    m_profile->setText(profile.isEmpty() ? u"No profile selected"_s : u"Profile: "_s + profile);
+    m_profile->setText(profile.isEmpty() ? uiText(u"No profile selected")
+                                         : uiText(u"Profile: %1").arg(profile));
     m_versions->clear();
     m_differences->clear();
     const auto add = [this](const QString& text, const QString& name, const QString& path) {
@@ -75,14 +78,14 @@ void ProfileHistoryWindow::refresh()
         for (const ProfileVersion& v : m_box.versions(profile)) {
             const qsizetype n = m_box.versionDifferences(profile, v.path).size();
             add(versionTime(v.time) + u"   "_s +
-                    (n == 1 ? u"1 setting differs"_s : QString::number(n) + u" settings differ"_s),
+                    (n == 1 ? uiText(u"1 setting differs") : uiText(u"%1 settings differ").arg(n)),
                 profile, v.path);
         }
     }
     // A deleted profile comes back as it was when it was deleted.
     for (const QString& name : m_box.deletedProfiles()) {
         const QList<ProfileVersion> kept = m_box.versions(name);
-        add(u"(deleted) "_s + name + u"   "_s + versionTime(kept.first().time), name,
+        add(uiText(u"(deleted) %1").arg(name) + u"   "_s + versionTime(kept.first().time), name,
             kept.first().path);
     }
 }

@@ -1,5 +1,7 @@
 #include "unattendedpage.h"
 
+#include "l10n/translations.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -57,7 +59,7 @@ UnattendedPage::UnattendedPage(UnattendedPageHooks hooks, QWidget* parent)
     show->setCheckable(true);
     connect(show, &QPushButton::toggled, this, [this, show](bool on) {
         m_url->setEchoMode(on ? QLineEdit::Normal : QLineEdit::Password);
-        show->setText(on ? u"Hide"_s : u"Show"_s);
+        show->setText(uiText(on ? u"Hide"_s : u"Show"_s));
     });
     ul->addWidget(m_url, 1);
     ul->addWidget(show);
@@ -92,11 +94,11 @@ UnattendedPage::UnattendedPage(UnattendedPageHooks hooks, QWidget* parent)
     connect(test, &QPushButton::clicked, this, [this] {
         if (!m_hooks.testWebhook)
             return;
-        m_result->setText(u"Sending..."_s);
+        m_result->setText(uiText(u"Sending..."));
         QPointer<QLabel> result = m_result;
         m_hooks.testWebhook([result](const QString& outcome) {
             if (result)
-                result->setText(outcome);
+                result->setText(uiText(outcome));
         });
     });
     tl->addWidget(test);
@@ -174,8 +176,8 @@ void UnattendedPage::refresh()
     m_autostart->setChecked(v.startWithDesktop);
     m_autostartPlay->setChecked(v.autostartPlay);
     m_autostartPlay->setEnabled(v.startWithDesktop);
-    if (!v.webhookResult.isEmpty() && m_result->text() != u"Sending...")
-        m_result->setText(v.webhookResult);
+    if (!v.webhookResult.isEmpty() && m_result->text() != uiText(u"Sending..."))
+        m_result->setText(uiText(v.webhookResult));
 }
 
 void UnattendedPage::showEvent(QShowEvent* event)
