@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include "tooltexts.h"
 
 #include "text/cp1252.h"
@@ -325,6 +327,7 @@ struct Pattern {
     QRegularExpression match;
     QList<int> places; // the number of each captured place, in order
     QString key;
+    qsizetype fixed = 0; // letters that are not places
 };
 
 const QList<Pattern>& patterns()
@@ -352,8 +355,13 @@ const QList<Pattern>& patterns()
             p.match =
                 QRegularExpression(expression, QRegularExpression::DotMatchesEverythingOption);
             p.key = t.key.toString();
+            p.fixed = english.size() - 2 * p.places.size();
             out << p;
         }
+        // The pattern that fixes the most of a text first: "Profile: %1
+        // loaded!" before "Profile: %1".
+        std::stable_sort(out.begin(), out.end(),
+                         [](const Pattern& a, const Pattern& b) { return a.fixed > b.fixed; });
         return out;
     }();
     return all;

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void shippedFilesHoldEveryKey_data();
     void shippedFilesHoldEveryKey();
     void englishFileHoldsTheDesignedCaptions();
+    void textsPutTogetherInCode_data();
+    void textsPutTogetherInCode();
     void settingsFoundByTheirGermanCaption();
     void hostileFiles_data();
     void hostileFiles();
@@ -228,6 +230,35 @@ void TstTranslations::shippedFilesHoldEveryKey()
     MessageTexts texts;
     t.applyMessageTexts(texts);
     QVERIFY(!texts.clientUpdateText.isEmpty());
+}
+
+void TstTranslations::textsPutTogetherInCode_data()
+{
+    // A text that code puts together from a pattern of the table and values:
+    // the pattern in the language, the same values; the pattern that fixes the
+    // most letters wins; places may change their order; a text the table does
+    // not know stays as it is.
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("more specific first")
+        << u"Profile: x.json loaded!"_s << u"Profil: x.json geladen!"_s;
+    QTest::newRow("general") << u"Profile: x.json"_s << u"Profil: x.json"_s;
+    QTest::newRow("places reordered")
+        << u"3 deaths of the profile's limit of 5"_s << u"Limit 5: 3"_s;
+    QTest::newRow("value with a percent") << u"Profile: 50%1"_s << u"Profil: 50%1"_s;
+    QTest::newRow("exact") << u"Statistics"_s << u"Statistik"_s;
+    QTest::newRow("unknown") << u"Something else: 4"_s << u"Something else: 4"_s;
+}
+
+void TstTranslations::textsPutTogetherInCode()
+{
+    QFETCH(QString, english);
+    QFETCH(QString, shown);
+    const Translation t = Translation::fromText(
+        u"<Profile1Loaded>Profil: %1 geladen!</Profile1Loaded><Profile1>Profil: %1</Profile1>"
+        "<N1DeathsOfTheProfileSLimitOf2>Limit %2: %1</N1DeathsOfTheProfileSLimitOf2>"
+        "<Statistics>Statistik</Statistics>");
+    QCOMPARE(t.shown(english), shown);
 }
 
 // Where a form table gives a control its caption, the English file must hold
