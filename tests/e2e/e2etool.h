@@ -139,24 +139,29 @@ namespace {
 
 // A folder as a first start finds it: the tool, the template and working
 // profiles, and (when seeded) the program settings the demo ships.
-inline void freshFolder(const QTemporaryDir& dir, bool seeded)
+inline bool freshFolder(const QTemporaryDir& dir, bool seeded)
 {
     QDir(dir.path()).mkpath(u"Data/Profiles"_s);
-    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u"/velto-tool"_s,
-                        dir.filePath(u"velto-tool"_s)));
-    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u"/Data/Profiles/blank_Profile.json"_s,
-                        dir.filePath(u"Data/Profiles/blank_Profile.json"_s)));
-    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_TEMPLATES) + u"/autolock.json"_s,
-                        dir.filePath(u"Data/Profiles/autolock.json"_s)));
+    if (!QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u"/velto-tool"_s,
+                     dir.filePath(u"velto-tool"_s)))
+        return false;
+    if (!QFile::copy(QStringLiteral(VELTO_DEMO_DIR) + u"/Data/Profiles/blank_Profile.json"_s,
+                     dir.filePath(u"Data/Profiles/blank_Profile.json"_s)))
+        return false;
+    if (!QFile::copy(QStringLiteral(VELTO_DEMO_TEMPLATES) + u"/autolock.json"_s,
+                     dir.filePath(u"Data/Profiles/autolock.json"_s)))
+        return false;
     if (seeded)
-        QVERIFY(QFile::copy(QStringLiteral(VELTO_SEED_DIR) + u"/Rorodivar.ini"_s,
-                            dir.filePath(u"Data/Rorodivar.ini"_s)));
+        if (!QFile::copy(QStringLiteral(VELTO_SEED_DIR) + u"/Rorodivar.ini"_s,
+                         dir.filePath(u"Data/Rorodivar.ini"_s)))
+            return false;
+    return true;
 }
 
 // The demo folder as built (the tool, the stand-ins, the languages and the
 // quests), with the working profile and the program settings a first start finds,
 // whatever a run of the demo left there.
-inline void demoFolder(const QTemporaryDir& dir)
+inline bool demoFolder(const QTemporaryDir& dir)
 {
     const QString from = QStringLiteral(VELTO_DEMO_DIR);
     QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -172,15 +177,22 @@ inline void demoFolder(const QTemporaryDir& dir)
         if (userData && !program)
             continue;
         QDir().mkpath(QFileInfo(dir.filePath(relative)).path());
-        QVERIFY2(QFile::copy(file, dir.filePath(relative)), qPrintable(relative));
+        if (!QFile::copy(file, dir.filePath(relative))) {
+            qWarning("cannot copy %s", qPrintable(relative));
+            return false;
+        }
     }
     QDir().mkpath(dir.filePath(u"Data/Profiles"_s));
-    QVERIFY(QFile::copy(from + u"/Data/Profiles/blank_Profile.json"_s,
-                        dir.filePath(u"Data/Profiles/blank_Profile.json"_s)));
-    QVERIFY(QFile::copy(QStringLiteral(VELTO_DEMO_TEMPLATES) + u"/autolock.json"_s,
-                        dir.filePath(u"Data/Profiles/autolock.json"_s)));
-    QVERIFY(QFile::copy(QStringLiteral(VELTO_SEED_DIR) + u"/Rorodivar.ini"_s,
-                        dir.filePath(u"Data/Rorodivar.ini"_s)));
+    if (!QFile::copy(from + u"/Data/Profiles/blank_Profile.json"_s,
+                     dir.filePath(u"Data/Profiles/blank_Profile.json"_s)))
+        return false;
+    if (!QFile::copy(QStringLiteral(VELTO_DEMO_TEMPLATES) + u"/autolock.json"_s,
+                     dir.filePath(u"Data/Profiles/autolock.json"_s)))
+        return false;
+    if (!QFile::copy(QStringLiteral(VELTO_SEED_DIR) + u"/Rorodivar.ini"_s,
+                     dir.filePath(u"Data/Rorodivar.ini"_s)))
+        return false;
+    return true;
 }
 
 inline bool say(Tool& tool, const QByteArray& line)
@@ -193,6 +205,23 @@ inline QString ask(Tool& tool, const QByteArray& line)
 {
     tool.send(line);
     return tool.waitLine(QStringLiteral("ok"), 5000);
+}
+
+// True when the tool answers the line with an error: a tool that says nothing,
+// or has ended, refuses nothing.
+inline bool refused(Tool& tool, const QByteArray& line)
+{
+    tool.send(line);
+    return tool.waitLine(QString(), 5000).startsWith(u"error");
+}
+
+// What the tool says of a control; the test fails where it says nothing.
+inline QString queried(Tool& tool, const QByteArray& name)
+{
+    const QString answer = ask(tool, "query " + name);
+    if (answer.isEmpty())
+        qWarning("no answer to query %s", name.constData());
+    return answer;
 }
 
 // Answers the box that comes up with the reply given; its text.

@@ -331,7 +331,7 @@ void TstE2eDesktops::waylandWithXWayland()
         env.insert(u"DISPLAY"_s, x);
     };
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
     QVERIFY(ask(tool, "query LabelDesktopNote").contains(u"visible=0"));
@@ -365,7 +365,7 @@ void TstE2eDesktops::waylandAlone()
         env.insert(u"WAYLAND_DISPLAY"_s, u"wayland-velto"_s);
     };
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
     // Said in the main window and once in the tool log.
@@ -409,7 +409,7 @@ void TstE2eDesktops::xUnderAWindowManager()
         e.remove(u"XDG_SESSION_TYPE"_s);
     };
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
     const QString mainId = ask(tool, "window mainForm id").section(u' ', 1, 1);
@@ -556,7 +556,7 @@ void TstE2eDesktops::dockedAtEveryScale()
         e.remove(u"XDG_SESSION_TYPE"_s);
     };
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
     const QString mainId = ask(tool, "window mainForm id").section(u' ', 1, 1);
@@ -598,7 +598,7 @@ void TstE2eDesktops::dockedOnTwoScreensOfDifferentScales()
         e.remove(u"XDG_SESSION_TYPE"_s);
     };
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
     const QString mainId = ask(tool, "window mainForm id").section(u' ', 1, 1);
@@ -654,7 +654,7 @@ void TstE2eDesktops::tilingWindowManager()
         e.remove(u"XDG_SESSION_TYPE"_s);
     };
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(ask(tool, "query LabelDesktopNote")
@@ -719,7 +719,7 @@ void TstE2eDesktops::everyControlNamedForScreenReaders()
         e.remove(u"XDG_SESSION_TYPE"_s);
     };
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
 
@@ -834,7 +834,7 @@ void TstE2eDesktops::oldTrayAndNoticeService()
         e.remove(u"XDG_SESSION_TYPE"_s);
     };
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s, 30000).isEmpty());
     QVERIFY(!inTray(display, u"(\"panel\" \"trayer\")"_s, u"velto-tool"_s));

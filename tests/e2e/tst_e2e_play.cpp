@@ -402,7 +402,7 @@ void TstE2ePlay::settingsSurviveRestart()
 {
     QFETCH(bool, seeded);
     QTemporaryDir dir;
-    freshFolder(dir, seeded);
+    QVERIFY(freshFolder(dir, seeded));
     const QString working = dir.filePath(u"Data/Profiles/autolock.json"_s);
     const auto hasBoth = [&working] {
         const QString text = readTextFile(working);
@@ -453,7 +453,7 @@ void TstE2ePlay::settingsSurviveRestart()
 void TstE2ePlay::unsavedChangesAskAtClose()
 {
     QTemporaryDir dir;
-    freshFolder(dir, true);
+    QVERIFY(freshFolder(dir, true));
     const QString farm = dir.filePath(u"Data/Profiles/farm.json"_s);
     QVERIFY(QFile::copy(dir.filePath(u"Data/Profiles/autolock.json"_s), farm));
     const QString gone = dir.filePath(u"Data/Profiles/gone.json"_s);
@@ -506,7 +506,7 @@ void TstE2ePlay::programSettingsFileInTheWay()
     // A folder where the program settings file should be: said at the start and
     // at each write, and neither Save nor the close is refused for it.
     QTemporaryDir dir;
-    freshFolder(dir, false);
+    QVERIFY(freshFolder(dir, false));
     QVERIFY(QDir().mkpath(dir.filePath(u"Data/Rorodivar.ini"_s)));
     const QString working = dir.filePath(u"Data/Profiles/autolock.json"_s);
     Tool tool(dir.path());
@@ -533,7 +533,7 @@ void TstE2ePlay::savesKeptAndOneRestored()
     // Two saves with different values; the first comes back through the
     // history window, byte for byte; the mark's list shows what differs.
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     const QString working = dir.filePath(u"Data/Profiles/autolock.json"_s);
     const auto bytes = [&working] {
         QFile f(working);

@@ -93,7 +93,7 @@ QStringList postedTitles(const test::PostServer& server)
 void TstE2eUnattended::killedEngineIsPlayedAgainThenGivenUp()
 {
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     test::PostServer phone;
     addSettings(
         dir,
@@ -150,7 +150,7 @@ void TstE2eUnattended::noRestartAfterASettingsError()
 {
     // The engine reports that the game client changed: a restart cannot help.
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     addSettings(dir, u"[Unattended]\r\nRestartWhenStopped=1\r\nRestartDelaySeconds=5\r\n"_s);
     QVERIFY(writeTextFile(dir.filePath(u"Data/engine_scenario.txt"_s), u"settingsError"));
     Tool tool(dir.path());
@@ -180,7 +180,7 @@ void TstE2eUnattended::noRestartAfterASettingsError()
 void TstE2eUnattended::playOptionPlays()
 {
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path(), u"http://127.0.0.1:9"_s, u"http://127.0.0.1:9"_s, 0, {u"--play"_s});
     QVERIFY(!tool.waitLine(u"ready"_s, 20000).isEmpty());
     QVERIFY(waitPlaying(tool));
@@ -191,7 +191,7 @@ void TstE2eUnattended::playOptionPlays()
 void TstE2eUnattended::autostartEntry()
 {
     QTemporaryDir dir, config;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     toolEnvironment() = [&config](QProcessEnvironment& env) {
         env.insert(u"XDG_CONFIG_HOME"_s, config.path());
     };
@@ -224,7 +224,7 @@ void TstE2eUnattended::autostartEntry()
 void TstE2eUnattended::secondStartRaisesTheFirst()
 {
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool first(dir.path());
     QVERIFY(!first.waitLine(u"ready"_s, 20000).isEmpty());
     QProcess second;
@@ -251,7 +251,7 @@ void TstE2eUnattended::secondStartRaisesTheFirst()
 void TstE2eUnattended::playPauseCyclesLeaveOneBrowser()
 {
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s, 20000).isEmpty());
     const QString browser = dir.filePath(u"ZarnikBrowser"_s);

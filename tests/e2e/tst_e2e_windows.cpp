@@ -135,7 +135,7 @@ void TstE2eWindows::everyWindowOpens()
         env.insert(u"QT_SCALE_FACTOR"_s, scale);
     };
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     const bool pseudo = language == kPseudo;
     if (pseudo) { // in the place of a shipped file, so the tool takes it; UTF-8 with its mark
         QFile file(dir.filePath(u"Data/lang/DE_translation.xml"_s));
@@ -338,7 +338,7 @@ void TstE2eWindows::everyWindowOpens()
 void TstE2eWindows::eventsAddedAndDeletedByMouse()
 {
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
     QVERIFY(say(tool, "menu GeneralSettingsMM"));
@@ -365,8 +365,8 @@ void TstE2eWindows::eventsAddedAndDeletedByMouse()
     QTRY_VERIFY(ask(tool, "query ListEvents")
                     .contains(u"row=0 shown=1 [event:Shootback on attacks] [to:Everyone]"));
     QVERIFY(say(tool, "click ListEvents 0"));
-    QCOMPARE(ask(tool, "click ListEvents 1"), QString()); // no such row
-    QVERIFY(say(tool, "key frmSettings Escape"));         // closing writes the working profile
+    QVERIFY(refused(tool, "click ListEvents 1")); // no such row
+    QVERIFY(say(tool, "key frmSettings Escape")); // closing writes the working profile
     QVERIFY(shown(tool, u"mainForm"_s));
     tool.send("close");
     QVERIFY(tool.process().waitForFinished(10000));
@@ -378,18 +378,20 @@ void TstE2eWindows::eventsAddedAndDeletedByMouse()
 void TstE2eWindows::checkBoxesToggleOrFailLoudly()
 {
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
     QVERIFY(say(tool, "menu GeneralSettingsMM"));
     QVERIFY(shown(tool, u"frmSettings"_s));
     QVERIFY(say(tool, "choose ComboProfileList autolock.json"));
     // A check box across its whole row toggles on a plain click, both ways.
-    QCOMPARE(ask(tool, "query CheckUseJumpCPU").endsWith(u" checked"), false);
+    QString state = queried(tool, "CheckUseJumpCPU");
+    QVERIFY(!state.isEmpty() && !state.endsWith(u" checked"));
     QVERIFY(say(tool, "click CheckUseJumpCPU"));
     QVERIFY(ask(tool, "query CheckUseJumpCPU").endsWith(u" checked"));
     QVERIFY(say(tool, "click CheckUseJumpCPU"));
-    QVERIFY(!ask(tool, "query CheckUseJumpCPU").endsWith(u" checked"));
+    state = queried(tool, "CheckUseJumpCPU");
+    QVERIFY(!state.isEmpty() && !state.endsWith(u" checked"));
     // A collect list row toggles on its text.
     QVERIFY(say(tool, "click btn_Collector"));
     QVERIFY(say(tool, "click list_Box_collect Cargo Box"));
@@ -422,7 +424,7 @@ void TstE2eWindows::checkBoxesToggleOrFailLoudly()
 void TstE2eWindows::pickerChoiceReachesTheRow()
 {
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
     QVERIFY(say(tool, "menu GeneralSettingsMM"));
@@ -449,7 +451,7 @@ void TstE2eWindows::pickerChoiceReachesTheRow()
 void TstE2eWindows::menuEntryOfOneGateWindow()
 {
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
     QVERIFY(say(tool, "menu GeneralSettingsMM"));
@@ -463,14 +465,14 @@ void TstE2eWindows::menuEntryOfOneGateWindow()
     QVERIFY(say(tool, "menu frmGG_Kappa_Settings/mnuRSBEnable"));
     QTRY_VERIFY(ask(tool, "query frmGG_Kappa_Settings/list_npc_details").contains(u"[RSB:1]"));
     QVERIFY(ask(tool, "query frmGG_Delta_Settings/list_npc_details").contains(u"[RSB:0]"));
-    QCOMPARE(ask(tool, "menu frmGG_Nowhere/mnuRSBEnable"), QString());
+    QVERIFY(refused(tool, "menu frmGG_Nowhere/mnuRSBEnable"));
     QVERIFY(closeTool(tool));
 }
 
 void TstE2eWindows::questSearchBringsTheRowIntoSight()
 {
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
     QVERIFY(say(tool, "menu GeneralSettingsMM"));
@@ -488,7 +490,7 @@ void TstE2eWindows::questSearchBringsTheRowIntoSight()
 void TstE2eWindows::percentBarFollowsThePointer()
 {
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
     QVERIFY(say(tool, "menu GeneralSettingsMM"));
@@ -520,7 +522,7 @@ void TstE2eWindows::percentBarFollowsThePointer()
 void TstE2eWindows::fullDiskSaveReportedOnceAndFileKept()
 {
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     const QString working = dir.filePath(u"Data/Profiles/autolock.json"_s);
     const QByteArray before = [&] {
         QFile f(working);
@@ -538,7 +540,7 @@ void TstE2eWindows::fullDiskSaveReportedOnceAndFileKept()
     QVERIFY(answerBox(tool, "accept")
                 .contains(u"Saving bot settings:The file cannot be written: "_s + working));
     QCOMPARE(tool.waitLine(QString(), 1000), QString()); // nothing more comes
-    QCOMPARE(ask(tool, "accept"), QString());            // no second box
+    QVERIFY(refused(tool, "accept"));                    // no second box
     QVERIFY(tool.state(u"runState"_s) == u"PAUSED");     // the tool lives on
     QFile f(working);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -554,7 +556,7 @@ void TstE2eWindows::fullDiskSaveReportedOnceAndFileKept()
 void TstE2eWindows::settingFoundByItsWords()
 {
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
     QVERIFY(say(tool, "menu GeneralSettingsMM"));
@@ -581,7 +583,7 @@ void TstE2eWindows::settingFoundByItsWords()
 void TstE2eWindows::sessionInNumbersHistoryAndNotices()
 {
     QTemporaryDir dir;
-    demoFolder(dir);
+    QVERIFY(demoFolder(dir));
     writeTextFile(dir.filePath(u"Data/engine_scenario.txt"_s), u"earning"_s);
     Tool tool(dir.path());
     QVERIFY(!tool.waitLine(u"ready"_s).isEmpty());
