@@ -64,10 +64,10 @@ struct Rig {
     StatusProcessor processor{status, &renderer};
     int shown = 0;
 
-    Rig()
+    explicit Rig(QSize size = QSize(800, 500))
     {
         clock.ticks = 100000;
-        renderer.resize(QSize(800, 500));
+        renderer.resize(size);
         renderer.resetGraphics();
         renderer.initMinimap();
         renderer.pictureReady = [this](const QImage&) { ++shown; };
@@ -104,6 +104,9 @@ private Q_SLOTS:
     void pathStart_data();
     void pathStart();
     void ships();
+    void sameCaptionInTwoColours();
+    void dotSizeFollowsTheMinimapHeight_data();
+    void dotSizeFollowsTheMinimapHeight();
     void absentTargetIsAtTheCorner();
     void cbsNeedsBothCoordinates();
     void groupLine_data();
@@ -369,6 +372,64 @@ void TstRenderer::ships()
     QCOMPARE(r.at(505, 205), rgb(0x000000FF));
     QCOMPARE(r.at(501, 201), rgb(0x0021AEEB));
     QVERIFY(r.brightPixels(QRect(480, 206, 100, 20)) > 0);
+}
+
+void TstRenderer::sameCaptionInTwoColours()
+{
+    // An NPC and a ship of the same name: each caption in its own colour, also
+    // once the names are drawn from the laid-out texts kept between frames.
+    Rig r;
+    r.switches.shipType = true;
+    r.switches.npcNames = true;
+    const QString both = QStringLiteral("<NPC_LIST>%1</NPC_LIST><SHIPS_LIST>"
+                                        "<TYPE>enemy</TYPE><ASSET>Goliath</ASSET><NAME>b</"
+                                        "NAME><ID>2</ID><X>5000</X><Y>2000</Y>|"
+                                        "</SHIPS_LIST>")
+                             .arg(QStringLiteral("<TYPE>Goliath</TYPE><X>1000</X><Y>2000</Y>|"));
+    for (int frameNumber = 0; frameNumber < 3; ++frameNumber) {
+        r.pass(frame(both + QStringLiteral("<FPS>%1</FPS>").arg(frameNumber)));
+        int reddish = 0, whitish = 0, whiteUnderNpc = 0, redUnderShip = 0;
+        const auto count = [&](const QRect& area, int& red, int& white) {
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QRgb c = r.at(x, y);
+                    red += qRed(c) > 100 && qGreen(c) < 60;
+                    white += qRed(c) > 150 && qGreen(c) > 150 && qBlue(c) > 150;
+                }
+        };
+        count(QRect(80, 206, 100, 20), reddish, whiteUnderNpc);
+        count(QRect(480, 206, 100, 20), redUnderShip, whitish);
+        QVERIFY2(reddish > 0 && whiteUnderNpc == 0, qPrintable(QString::number(frameNumber)));
+        QVERIFY2(whitish > 0 && redUnderShip == 0, qPrintable(QString::number(frameNumber)));
+    }
+}
+
+void TstRenderer::dotSizeFollowsTheMinimapHeight_data()
+{
+    // Dots grow on a tall minimap: 2 pixels, 3 from 600 pixels high.
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("dot");
+    QTest::newRow("500") << 500 << 2;
+    QTest::newRow("595") << 595 << 2;
+    QTest::newRow("600") << 600 << 3;
+    QTest::newRow("900") << 900 << 3;
+}
+
+void TstRenderer::dotSizeFollowsTheMinimapHeight()
+{
+    QFETCH(int, height);
+    QFETCH(int, dot);
+    Rig r(QSize(800, height));
+    r.switches.showCollectables = QStringLiteral("1");
+    // A box at game 1000, 1000: pixel 100 across, and 1000 / 5000 of the height.
+    r.pass(frame(QStringLiteral(
+        "<BOXES_LIST>|<TYPE>normal</TYPE><NAME>x</NAME><X>1000</X><Y>1000</Y>|</BOXES_LIST>")));
+    const int y = int(1000.0 * height / 5000.0);
+    const QRgb yellow = rgb(0x0000FFFF);
+    int side = 0;
+    while (side < 6 && r.at(100 + side, y + side) == yellow)
+        ++side;
+    QCOMPARE(side, dot);
 }
 
 void TstRenderer::absentTargetIsAtTheCorner()
