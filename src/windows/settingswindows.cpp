@@ -1,5 +1,7 @@
 #include "settingswindows.h"
 
+#include "l10n/translations.h"
+
 #include "generalsettingswindow.h"
 #include "platform/x11windows.h"
 #include "settings/search.h"
@@ -118,10 +120,26 @@ bool SettingsWindows::isVisible(const QString& form) const
 const SettingsIndex& SettingsWindows::searchIndex()
 {
     if (!m_index) {
-        const QHash<QString, QStringList> texts =
+        QHash<QString, QStringList> texts =
             m_env.translatedTexts ? m_env.translatedTexts() : QHash<QString, QStringList>();
         FormRegistry forms;
         forms.forms = m_env.store.forms();
+        // The captions and tips the tool's own table gives, where the binding
+        // table gives none: a setting is found by the words its window shows.
+        for (const FormDef& form : std::as_const(forms.forms))
+            for (const FieldDef& f : form.fields) {
+                QStringList& shown = texts[form.name + u'.' + f.control];
+                if (!shown.isEmpty())
+                    continue;
+                // The first is the hit's caption: the tip only beside a caption.
+                if (!f.caption.isEmpty() && uiText(f.caption) != f.caption) {
+                    shown << uiText(f.caption);
+                    if (!f.tip.isEmpty() && uiText(f.tip) != f.tip)
+                        shown << uiText(f.tip);
+                }
+                if (shown.isEmpty())
+                    texts.remove(form.name + u'.' + f.control);
+            }
         m_index = std::make_unique<SettingsIndex>(SettingsIndex::build(
             forms, texts, [this](const QString& form) { return knows(form); }));
     }

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSet>
 #include <QtMath>
 #include <csignal>
 
@@ -45,6 +46,17 @@ QString pseudoTranslation(const QString& english)
     return out + english.mid(last);
 }
 
+// What is left of a text without its marked parts: each part the made-up file
+// gave, whatever the code put together around them.
+QString unmarkedPart(const QString& text)
+{
+    static const QRegularExpression marked(u"\\[!.*?!\\]"_s,
+                                           QRegularExpression::DotMatchesEverythingOption);
+    QString rest = text;
+    rest.replace(marked, u" "_s);
+    return rest.simplified();
+}
+
 // What counts as data on screen, by rule: numbers, times and sizes, file
 // names, and every text the data folder's own files hold (maps, NPC names,
 // profiles, quests, the user's entries), the shipped languages' own names, the
@@ -55,13 +67,25 @@ public:
     explicit DataTexts(const QString& folder)
     {
         QDirIterator it(folder + u"/Data"_s, QDir::Files, QDirIterator::Subdirectories);
+        static const QRegularExpression separators(u"[\\r\\n\\t=|;<>\\[\\]{}\"]"_s);
         while (it.hasNext()) {
             const QString file = it.next();
-            if (file.contains(u"/lang/"_s) || QFileInfo(file).size() > 4'000'000)
+            const QFileInfo info(file);
+            m_names << info.fileName() << info.completeBaseName();
+            // Text files only: a program or a picture holds any word.
+            QFile f(file);
+            if (file.contains(u"/lang/"_s) || info.size() > 4'000'000 ||
+                !f.open(QIODevice::ReadOnly))
                 continue;
-            m_files += readTextFile(file);
-            m_files += u'\n';
-            m_names << QFileInfo(file).fileName() << QFileInfo(file).completeBaseName();
+            const QByteArray bytes = f.readAll();
+            if (bytes.left(4096).contains('\0'))
+                continue;
+            const QString text = QString::fromUtf8(bytes);
+            for (const QString& line : text.split(u'\n'))
+                m_values.insert(line.trimmed());
+            // A value between its separators ("Name=Value", "<Tag>Value</Tag>").
+            for (const QString& value : text.split(separators, Qt::SkipEmptyParts))
+                m_values.insert(value.trimmed());
         }
     }
     bool holds(const QString& shown) const
@@ -85,12 +109,11 @@ public:
         for (const QString& name : ownNames)
             if (text.endsWith(name) && text.size() <= name.size() + 5)
                 return true;
-        // A line of a file, or a value between its separators.
-        return m_files.contains(text);
+        return m_values.contains(text);
     }
 
 private:
-    QString m_files;
+    QSet<QString> m_values;
     QStringList m_names;
 };
 
@@ -169,7 +192,7 @@ void TstE2eWindows::everyWindowOpens()
         tool.send("texts " + window.toUtf8());
         for (QString line = tool.waitLine(QString(), 5000);
              !line.isEmpty() && !line.startsWith(u"ok texts"); line = tool.waitLine(QString()))
-            if (!line.contains(u"[!"_s) && !data.holds(line.section(u'\t', 1)))
+            if (!data.holds(unmarkedPart(line.section(u'\t', 1))))
                 unmarked << where + u": "_s + line.mid(5);
     };
     // Opens a window by the steps given, checks it shows and that all of it

@@ -7,6 +7,7 @@
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
 #include "text/files.h"
+#include "l10n/translations.h"
 #include "windows/generalsettingswindow.h"
 #include "windows/npceditorwindow.h"
 #include "windows/settingssearch.h"
@@ -175,6 +176,17 @@ void TstSettingsSearch::keysAndTheLanguageInUse()
     }
     // Its value is there too.
     QVERIFY(box->results()->item(0)->text().endsWith(u"= off"));
+    // A setting the binding table does not name is found by the caption the
+    // tool's own table gives it in the language in use, its value in it too.
+    setCurrentTranslation(Translation::fromText(
+        u"<TakeBreaksForMins>Pausen einlegen (Min.):</TakeBreaksForMins><Off>aus</Off>"));
+    m_windows->dropSearchIndex();
+    box->clear();
+    QTest::keyClicks(box, u"pausen einlegen"_s);
+    QCOMPARE(box->hits().value(0).control, u"CheckBreaks"_s);
+    QVERIFY(box->results()->item(0)->text().startsWith(u"Pausen einlegen (Min.):"));
+    QVERIFY(box->results()->item(0)->text().endsWith(u"= aus"));
+    setCurrentTranslation(Translation());
 }
 
 void TstSettingsSearch::moreAndNoneSaid()
