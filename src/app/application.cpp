@@ -104,6 +104,9 @@ bool Application::startProgram()
 {
     if (!holdFolderLock() || !companionComponentsPresent() || !networkUp() || !loadFolders())
         return false;
+    // The chosen language from the first line the start window shows.
+    setCurrentTranslation(Translation::load(m_startup.paths.dataFolder,
+                                            readChosenLanguage(m_startup.paths.dataFolder)));
     buildRunParts();
     buildProfileParts();
     showStartProgress();
@@ -259,18 +262,18 @@ void Application::showStartProgress()
 {
     m_startWindow = std::make_unique<StartWindow>();
     m_startWindow->show();
-    m_startWindow->addLine(QStringLiteral("Loading settings..."));
+    m_startWindow->addLine(uiText(u"Loading settings..."));
     m_texts = MessageTexts();
-    m_startWindow->appendToLastLine(QStringLiteral("Done!"));
-    m_startWindow->addLine(QStringLiteral("Generating Forms..."));
+    m_startWindow->appendToLastLine(uiText(u"Done!"));
+    m_startWindow->addLine(uiText(u"Generating Forms..."));
     m_main = std::make_unique<MainWindow>();
     m_logWindow = std::make_unique<LogWindow>();
     m_prompter->setOwner(m_main.get());
-    m_startWindow->appendToLastLine(QStringLiteral("Done!"));
-    m_startWindow->addLine(QStringLiteral("Checking bot status..."));
-    m_startWindow->appendToLastLine(QStringLiteral("Done!"));
-    m_startWindow->addLine(QStringLiteral("Checking bot installation..."));
-    m_startWindow->appendToLastLine(QStringLiteral("Done! "));
+    m_startWindow->appendToLastLine(uiText(u"Done!"));
+    m_startWindow->addLine(uiText(u"Checking bot status..."));
+    m_startWindow->appendToLastLine(uiText(u"Done!"));
+    m_startWindow->addLine(uiText(u"Checking bot installation..."));
+    m_startWindow->appendToLastLine(uiText(u"Done! "));
 }
 
 // The splash, which brings up the main window.

@@ -1640,7 +1640,7 @@ bool MinimapRenderer::FrameDraw::botAction()
     c.setFont(font.tahoma10);
     if (ViewSwitches::on(sw.idle))
         c.drawText(px(W / 2 - 80), px(H - 20),
-                   QStringLiteral("Bot Action:") + tags[FrameTag::ACTION].toString(), kGrey);
+                   uiText(u"Bot Action:") + tags[FrameTag::ACTION].toString(), kGrey);
     return true;
 }
 
@@ -1971,7 +1971,7 @@ bool MinimapRenderer::FrameDraw::statusLine()
 {
     QString status = QStringLiteral("CFG:") + tags[FrameTag::CFG].toString() + u' ';
     if (isGateMap(mapName))
-        status += QStringLiteral("NPCs remaining:") + QString::number(npcCount);
+        status += uiText(u"NPCs remaining:") + QString::number(npcCount);
     if (tags[FrameTag::EMERGENCYQUEST] == u"1")
         status += QStringLiteral(" Urgent Quest Available ");
     if (mapName == u"EBL")
@@ -1997,7 +1997,7 @@ bool MinimapRenderer::FrameDraw::groupMembers()
     if (!members)
         return false;
     if (*members >= 1 && *members <= 10)
-        c.drawText(px(W) - 110, 31, QStringLiteral("Group members:") + QString::number(*members),
+        c.drawText(px(W) - 110, 31, uiText(u"Group members:") + QString::number(*members),
                    0x00E0E0E0);
     return true;
 }

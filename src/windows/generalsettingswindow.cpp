@@ -1,4 +1,6 @@
 #include "generalsettingswindow.h"
+
+#include "l10n/translations.h"
 #include "settingssearch.h"
 
 #include "formbinder.h"
@@ -887,9 +889,9 @@ void GeneralSettingsWindow::exportProfile()
     if (!name.isEmpty() && env().exportFileName)
         target = env().exportFileName(name);
     else if (!name.isEmpty())
-        target =
-            QFileDialog::getSaveFileName(this, u"Export profile"_s, QDir::home().filePath(name),
-                                         u"Profiles (*.json);;All files (*)"_s);
+        target = QFileDialog::getSaveFileName(this, uiText(u"Export profile"),
+                                              QDir::home().filePath(name),
+                                              uiText(u"Profiles (*.json);;All files (*)"));
     env().profiles->exportProfile(target);
 }
 
@@ -900,8 +902,8 @@ void GeneralSettingsWindow::importProfile()
     const QString source =
         env().importFileName
             ? env().importFileName()
-            : QFileDialog::getOpenFileName(this, u"Import profile"_s, QDir::homePath(),
-                                           u"Profiles (*.json);;All files (*)"_s);
+            : QFileDialog::getOpenFileName(this, uiText(u"Import profile"), QDir::homePath(),
+                                           uiText(u"Profiles (*.json);;All files (*)"));
     env().profiles->importProfile(source);
 }
 

@@ -1,13 +1,13 @@
 // Finding a setting from the windows: the search field, the way to the control
 // (its window, section or tab, focus and mark), Ctrl+F, and which settings no
 // window shows at all.
+#include "l10n/translations.h"
 #include "profile/profile.h"
 #include "profile/profilebox.h"
 #include "profile/sections.h"
 #include "settings/settingsstore.h"
 #include "support/fakes.h"
 #include "text/files.h"
-#include "l10n/translations.h"
 #include "windows/generalsettingswindow.h"
 #include "windows/npceditorwindow.h"
 #include "windows/settingssearch.h"

@@ -208,8 +208,8 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &StatisticsWindow::refresh);
     choosePath = [this] {
-        return QFileDialog::getSaveFileName(this, u"Export CSV"_s, u"session.csv"_s,
-                                            u"CSV files (*.csv)"_s);
+        return QFileDialog::getSaveFileName(this, uiText(u"Export CSV"), u"session.csv"_s,
+                                            uiText(u"CSV files (*.csv)"));
     };
     resize(980, 600);
 }
@@ -374,7 +374,7 @@ void StatisticsWindow::setLanguage(QStringView code)
                                                              {u"TR"_s, QLocale::Turkish},
                                                              {u"FR"_s, QLocale::French},
                                                              {u"DE"_s, QLocale::German}};
-    const QLocale locale(languages.value(code.toString(), QLocale::English));
+    const QLocale locale(languages.value(code.toString().toUpper(), QLocale::English));
     setHeaders();
     if (locale == m_locale) {
         refresh();
