@@ -1,5 +1,7 @@
 #include "changes.h"
 
+#include "l10n/translations.h"
+
 #include "keytable.h"
 #include "profile.h"
 #include "sections.h"
@@ -45,15 +47,16 @@ QHash<QString, QString> keyValues(QStringView text)
 
 QString shown(const KeyRow& row, const QString& value)
 {
+    // Shown in the user's language; the values themselves stay as stored.
     if (value.isNull())
-        return u"(none)"_s;
+        return uiText(u"(none)");
     switch (row.write) {
     case Write::Flag:
-        return value == u"1" ? u"on"_s : u"off"_s;
+        return uiText(value == u"1" ? u"on" : u"off");
     case Write::State:
-        return value == u"1" ? u"on"_s : value == u"2" ? u"grey"_s : u"off"_s;
+        return uiText(value == u"1" ? u"on" : value == u"2" ? u"grey" : u"off");
     default:
-        return value.isEmpty() ? u"(empty)"_s : value;
+        return value.isEmpty() ? uiText(u"(empty)") : value;
     }
 }
 
@@ -122,8 +125,8 @@ void addRowChanges(QList<ProfileChange>& out, const SectionDef& section, const Q
         c.row = row;
         c.fileText = was;
         c.nowText = is;
-        c.fileShown = was.isNull() ? u"(no row)"_s : was;
-        c.nowShown = is.isNull() ? u"(no row)"_s : is;
+        c.fileShown = was.isNull() ? uiText(u"(no row)") : was;
+        c.nowShown = is.isNull() ? uiText(u"(no row)") : is;
         out << c;
     };
     // Between two kept rows: the file's rows there became the rows now there; as
@@ -261,19 +264,20 @@ void nameChanges(QList<ProfileChange>& changes, const SettingsIndex& index,
 
 QString changeLine(const ProfileChange& change)
 {
-    QString where = change.window;
+    // In the user's language, as the windows name them.
+    QString where = uiText(change.window);
     if (!change.section.isEmpty())
-        where += u" / "_s + change.section;
-    QString what = change.caption;
+        where += u" / "_s + uiText(change.section);
+    QString what = uiText(change.caption);
     switch (change.kind) {
     case ProfileChange::Kind::RowAdded:
-        what += u" (row added)"_s;
+        what = uiText(u"%1 (row added)").arg(what);
         break;
     case ProfileChange::Kind::RowRemoved:
-        what += u" (row removed)"_s;
+        what = uiText(u"%1 (row removed)").arg(what);
         break;
     case ProfileChange::Kind::RowChanged:
-        what += u" (row changed)"_s;
+        what = uiText(u"%1 (row changed)").arg(what);
         break;
     case ProfileChange::Kind::Setting:
         break;
