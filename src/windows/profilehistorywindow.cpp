@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -37,6 +38,9 @@ ProfileHistoryWindow::ProfileHistoryWindow(ProfileBox& box, QWidget* parent)
 {
     setObjectName(u"frmProfileHistory"_s);
     setWindowTitle(u"Profile history"_s);
+    // Escape closes it, as every window with a close box.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     applySettingsLook(this);
     auto* layout = new QVBoxLayout(this);
     m_profile = new QLabel(this);

@@ -1,5 +1,7 @@
 #include "settingswindow.h"
 
+#include "l10n/translations.h"
+
 #include "formbinder.h"
 #include "platform/prompter.h"
 #include "profile/defaults.h"
@@ -196,12 +198,14 @@ void SettingsWindow::setDefaults()
     QStringList lines;
     for (const ProfileChange& c : std::as_const(changes)) {
         if (lines.size() == kMaxDefaultLines) {
-            lines << u"... and %1 more"_s.arg(changes.size() - kMaxDefaultLines);
+            lines << uiText(u"... and %1 more").arg(changes.size() - kMaxDefaultLines);
             break;
         }
         lines << changeLine(c);
     }
-    if (env().prompter.message(u"Set these settings to their defaults?\n\n"_s + lines.join(u'\n'),
+    // The question in the user's language, its lines already in it.
+    if (env().prompter.message(uiText(u"Set these settings to their defaults?\n\n") +
+                                   lines.join(u'\n'),
                                MsgIcon::Question, title, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     setToDefaults(store(), env().sections, defaults, fields);

@@ -253,6 +253,11 @@ void TstGeneralWindow::historyWindowRestores()
     QTest::mouseClick(history->findChild<QPushButton*>("cmd_restoreVersion"), Qt::LeftButton);
     QCOMPARE(bytesOf(farm), first);
     QCOMPARE(m_box->selectedProfile(), QStringLiteral("farm.json"));
+    // Escape closes it.
+    history->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(history));
+    QTest::keyClick(history, Qt::Key_Escape);
+    QVERIFY(!history->isVisible());
 }
 
 void TstGeneralWindow::importAndExportThroughTheDialogs()
