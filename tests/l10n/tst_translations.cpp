@@ -350,7 +350,8 @@ void TstTranslations::hostileFiles_data()
     QTest::newRow("never closed") << QByteArray("<tabNpc>open") << QString();
     QTest::newRow("nested") << QByteArray("<tabNpc><tabGeneral>x</tabGeneral></tabNpc>")
                             << u"<tabGeneral>x</tabGeneral>"_s;
-    QTest::newRow("binary") << QByteArray("\x00\xff\xfe<tabNpc>\x01\x02</tabNpc>\x00", 26)
+    static const char binary[] = "\x00\xff\xfe<tabNpc>\x01\x02</tabNpc>\x00";
+    QTest::newRow("binary") << QByteArray(binary, sizeof binary - 1) // its size, not a guess
                             << u"\x01\x02"_s;
     QTest::newRow("5 MB") << (QByteArray(5 * 1024 * 1024, 'x') + "<tabNpc>late</tabNpc>")
                           << u"late"_s;
