@@ -373,7 +373,9 @@ void TstWeb::largeAnswerIsCutOff()
     QVERIFY(web.takeFailures());
     // Cut off, not read to its end, and never held whole.
     QVERIFY2(server.sent < 40 * kMB, qPrintable(QString::number(server.sent)));
-    QVERIFY2(most - before < 40 * kMB, qPrintable(QString::number(most - before)));
+    // A sanitizer's own memory is no measure of the tool's.
+    if (qEnvironmentVariableIsEmpty("VELTO_SANITIZED"))
+        QVERIFY2(most - before < 40 * kMB, qPrintable(QString::number(most - before)));
     // No file, not even part of one.
     QVERIFY2(filesIn(folder).isEmpty(), qPrintable(filesIn(folder).join(u' ')));
     QCOMPARE(logged.size(), 1);
