@@ -371,6 +371,11 @@ const QList<Pattern>& patterns()
 
 QString Translation::shown(QStringView english) const
 {
+    return shownWithin(english, 0);
+}
+
+QString Translation::shownWithin(QStringView english, int depth) const
+{
     const QString key = toolTextKeyOf(english);
     if (!key.isEmpty())
         return text(key);
@@ -391,7 +396,11 @@ QString Translation::shown(QStringView english) const
                 const int number = pattern[i + 1].digitValue();
                 const qsizetype at = p.places.indexOf(number);
                 if (at >= 0) {
-                    out += m.captured(int(at) + 1);
+                    // A value that is itself a text of the table ("Saving: %1"
+                    // around "The file cannot be written: %1") is shown in the
+                    // language too; other values (names, numbers) as they are.
+                    const QString value = m.captured(int(at) + 1);
+                    out += depth < 2 ? shownWithin(value, depth + 1) : value;
                     ++i;
                     continue;
                 }

@@ -67,6 +67,7 @@ public:
     void applyMessageTexts(MessageTexts& texts) const;
 
 private:
+    QString shownWithin(QStringView english, int depth) const;
     QHash<QString, QString> m_values;
     QString m_clientUpdate;
     QString m_clientUpdateTitle;

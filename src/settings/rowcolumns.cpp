@@ -173,4 +173,9 @@ QString rowValue(RowFormat format, QStringView row, QStringView tag)
     return {};
 }
 
+bool isWordField(QStringView tag)
+{
+    return tag == u"event" || tag == u"when" || tag == u"to" || tag == u"category";
+}
+
 } // namespace velto

@@ -38,4 +38,8 @@ QStringList rowColumns(RowFormat format, const QStringList& rows);
 // The value of one tag in a row; empty when the row lacks it.
 QString rowValue(RowFormat format, QStringView row, QStringView tag);
 
+// Whether a row field's values are words a user reads (an event's action, its
+// condition, whom it shoots back at, a craft category), not names or figures.
+bool isWordField(QStringView tag);
+
 } // namespace velto

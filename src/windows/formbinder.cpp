@@ -136,7 +136,7 @@ void FormBinder::bind()
                 m_shown.insert(m_prefix + name);
                 add(w, m_prefix + name, Target::Caption);
             } else if (def->kind == FieldKind::Check || def->kind == FieldKind::Option) {
-                setCaption(w, uiText(def->caption));
+                setCaption(w, def->caption); // the window's language follows as it shows
             }
         }
         add(w, field);

@@ -1,5 +1,7 @@
 #include "storelistmodel.h"
 
+#include "l10n/translations.h"
+
 #include "l10n/tooltexts.h"
 #include "settings/settingsstore.h"
 
@@ -49,8 +51,12 @@ QVariant StoreListModel::data(const QModelIndex& index, int role) const
     if (role == RowTextRole ||
         (m_columns.isEmpty() && (role == Qt::DisplayRole || role == Qt::ToolTipRole)))
         return row;
-    if (role == Qt::DisplayRole && index.column() < m_columns.size())
-        return m_cells[index.row()][index.column()];
+    if (role == Qt::DisplayRole && index.column() < m_columns.size()) {
+        // Fields whose values are words show in the user's language; the row
+        // keeps the English the engine reads.
+        const QString& cell = m_cells[index.row()][index.column()];
+        return isWordField(m_columns[index.column()]) ? uiText(cell) : cell;
+    }
     if (role == Qt::ToolTipRole)
         return row; // the stored row, as the engine reads it
     if (role == Qt::CheckStateRole && m_checkList)

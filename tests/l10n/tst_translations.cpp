@@ -248,6 +248,9 @@ void TstTranslations::textsPutTogetherInCode_data()
     QTest::newRow("value with a percent") << u"Profile: 50%1"_s << u"Profil: 50%1"_s;
     QTest::newRow("exact") << u"Statistics"_s << u"Statistik"_s;
     QTest::newRow("unknown") << u"Something else: 4"_s << u"Something else: 4"_s;
+    QTest::newRow("a text within a text")
+        << u"Saving bot settings:The file cannot be written: /p/a.json"_s
+        << u"Speichern:Datei nicht schreibbar: /p/a.json"_s;
 }
 
 void TstTranslations::textsPutTogetherInCode()
@@ -257,7 +260,8 @@ void TstTranslations::textsPutTogetherInCode()
     const Translation t = Translation::fromText(
         u"<Profile1Loaded>Profil: %1 geladen!</Profile1Loaded><Profile1>Profil: %1</Profile1>"
         "<N1DeathsOfTheProfileSLimitOf2>Limit %2: %1</N1DeathsOfTheProfileSLimitOf2>"
-        "<Statistics>Statistik</Statistics>");
+        "<Statistics>Statistik</Statistics><SavingBotSettings>Speichern:%1</SavingBotSettings>"
+        "<TheFileCannotBeWritten1>Datei nicht schreibbar: %1</TheFileCannotBeWritten1>");
     QCOMPARE(t.shown(english), shown);
 }
 

@@ -91,7 +91,7 @@ StatisticsWindow::StatisticsWindow(const SessionSamples& samples, std::function<
     for (const QString& key : m_samples.keys()) {
         if (!kChartedFirst.contains(key))
             continue;
-        auto* box = new QCheckBox(uiText(statisticCaption(key)), picks);
+        auto* box = new QCheckBox(statisticCaption(key), picks); // relabelled as it shows
         box->setObjectName(u"chart_"_s + key);
         box->setChecked(true);
         m_charted << key;
