@@ -1,4 +1,5 @@
 // The binder against a small form with one field of every kind.
+#include "l10n/translations.h"
 #include "settings/settingsstore.h"
 #include "windows/formbinder.h"
 #include "windows/percentbar.h"
@@ -22,14 +23,14 @@ FormRegistry testForms()
 {
     using namespace def;
     FormRegistry r;
-    r.forms << FormDef{"frmT",
-                       "T",
-                       {check("Chk", "Caption"), option("OptA", "A", "g", true),
-                        option("OptB", "B", "g"), text("Txt", "x"),
-                        combo("Cbo", "b", {"a", "b", "c"}), checkList("Cl", {"r1", "r2"}),
-                        list("Lst", {"one", "two", "three", "four"}),
-                        percent("Bar", "LabelBar", "30%"), label("Lbl", "Hello", "a tip"),
-                        value("Frame", "0"), text("Unshown", ""), combo("Pick", "", {})}};
+    r.forms << FormDef{
+        "frmT",
+        "T",
+        {check("Chk", "Caption"), option("OptA", "A", "g", true), option("OptB", "B", "g"),
+         text("Txt", "x"), combo("Cbo", "b", {"a", "b", "c"}), checkList("Cl", {"r1", "r2"}),
+         list("Lst", {"one", "two", "three", "four"}), percent("Bar", "LabelBar", "30%"),
+         label("Lbl", "Hello", "a tip"), value("Frame", "0"), text("Unshown", ""),
+         combo("Pick", "", {}), words(combo("Wrd", "Base", {"Base", "Portal"}))}};
     r.rules << [](SettingsStore& s) {
         s.addRule("frmT.Chk", [](SettingsStore& st) {
             st.setText(u"frmT.Txt",
@@ -64,6 +65,7 @@ private Q_SLOTS:
     void emptyComboShowsNothing_data();
     void emptyComboShowsNothing();
     void storedZeroIsNoChoice();
+    void wordListsShowTheLanguageAndStoreEnglish();
 
 private:
     SettingsStore* m_store = nullptr;
@@ -87,6 +89,7 @@ void TstFormBinder::init()
     make<QLabel>(m_root, "Lbl");
     make<QLineEdit>(m_root, "Stray");
     make<QComboBox>(m_root, "Pick");
+    make<QComboBox>(m_root, "Wrd");
     m_binder = new FormBinder(*m_store, "frmT", m_root);
     m_binder->bind();
     m_binder->bindEnabled(make<QWidget>(m_root, "Frame"), "Frame");
@@ -264,6 +267,21 @@ void TstFormBinder::storedZeroIsNoChoice()
     m_store->setText(u"frmT.Pick", "0");
     QCOMPARE(combo->currentText(), u"0"_s);
     QCOMPARE(combo->currentIndex(), 0);
+}
+
+void TstFormBinder::wordListsShowTheLanguageAndStoreEnglish()
+{
+    setCurrentTranslation(Translation::fromText(u"<Base>Basis</Base><Portal>Tor</Portal>"));
+    auto* combo = m_root->findChild<QComboBox*>("Wrd");
+    m_store->setItems(u"frmT.Wrd", {"Portal", "Base"});
+    QCOMPARE(combo->itemText(0), u"Tor"_s);
+    m_store->setText(u"frmT.Wrd", "Base");
+    QCOMPARE(combo->currentText(), u"Basis"_s);
+    // What the user picks is stored in English.
+    combo->setCurrentIndex(0);
+    Q_EMIT combo->activated(0);
+    QCOMPARE(m_store->text(u"frmT.Wrd"), u"Portal"_s);
+    setCurrentTranslation(Translation());
 }
 
 void TstFormBinder::warningsNameWhatIsMissing()
