@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QMetaProperty>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -618,6 +619,9 @@ void TestControl::tellTexts(const QString&, const QStringList& words)
             tell(who, group->title());
         else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->text().isEmpty())
             tell(who, edit->placeholderText());
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w);
+                 plain && plain->toPlainText().isEmpty())
+            tell(who, plain->placeholderText());
         // The items of word lists; other lists hold data.
         if (auto* combo = qobject_cast<QComboBox*>(w);
             combo && combo->property("wordItems").toBool())

@@ -899,6 +899,8 @@ const ToolText kTexts[] = {
      u"main window note: %1 is why the bot stopped (a sentence), %2 why it is not played again"},
     {u"StopReason1GaveUp2Restarts3Minutes", u"%1 Gave up: %2 restarts within %3 minutes.",
      u"main window note and notice: %1 is why the bot stopped (a sentence)"},
+    {u"UseComaToSeparateEachUID", u"(Use coma to separate each UID)",
+     u"frmWarToolSettings txtPriorityPlayer_UID placeholder"},
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QSet>
 #include <QTabWidget>
@@ -149,6 +150,10 @@ void applyWindowTexts(QWidget* window, const QSet<QString>& captioned, const QSe
                 o, "tip", translation, [o] { return toolTipOf(o); },
                 [o](const QString& t) { setToolTip(o, t); });
         if (auto* edit = qobject_cast<QLineEdit*>(o))
+            relabel(
+                o, "placeholder", translation, [edit] { return edit->placeholderText(); },
+                [edit](const QString& t) { edit->setPlaceholderText(t); });
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(o))
             relabel(
                 o, "placeholder", translation, [edit] { return edit->placeholderText(); },
                 [edit](const QString& t) { edit->setPlaceholderText(t); });
