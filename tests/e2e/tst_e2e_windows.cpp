@@ -182,6 +182,16 @@ void TstE2eWindows::everyWindowOpens()
     int pictures = 0;
     // Whether all of a window can be seen, and in the made-up language whether
     // every text of it came from the file; told all together at the end.
+    const auto readTexts = [&](const QString& window, const QString& where) {
+        tool.send("texts " + window.toUtf8());
+        QString line = tool.waitLine(QString(), 5000);
+        for (; line.startsWith(u"text "); line = tool.waitLine(QString(), 5000))
+            if (!data.holds(unmarkedPart(line.section(u'\t', 1))))
+                unmarked << where + u": "_s + line.mid(5);
+        // The reading ends as it should, or the window was not read at all.
+        if (!line.startsWith(u"ok texts"))
+            unmarked << where + u": no texts read ("_s + line + u')';
+    };
     const auto inspect = [&](const QString& window, const QString& where) {
         tool.send("fits " + window.toUtf8());
         const QString fit = tool.waitLine(QString(), 5000);
@@ -189,11 +199,7 @@ void TstE2eWindows::everyWindowOpens()
             misfits << where + u": "_s + fit;
         if (!pseudo)
             return;
-        tool.send("texts " + window.toUtf8());
-        for (QString line = tool.waitLine(QString(), 5000);
-             !line.isEmpty() && !line.startsWith(u"ok texts"); line = tool.waitLine(QString()))
-            if (!data.holds(unmarkedPart(line.section(u'\t', 1))))
-                unmarked << where + u": "_s + line.mid(5);
+        readTexts(window, where);
     };
     // Opens a window by the steps given, checks it shows and that all of it
     // can be seen, keeps its picture.
@@ -222,6 +228,8 @@ void TstE2eWindows::everyWindowOpens()
 
     QVERIFY(open(u"mainForm"_s, {}));
     QVERIFY(shown(tool, u"EmmulationMM"_s));
+    if (pseudo) // the tray's menu, where the desktop has a tray
+        readTexts(u"TrayMenu"_s, u"tray"_s);
     QVERIFY(open(u"MainMenu"_s, {"rightclick EmmulationMM"}));
     QVERIFY(open(u"frmSettings"_s, {"menu GeneralSettingsMM"}));
     QVERIFY(say(tool, "choose ComboProfileList autolock.json"));
