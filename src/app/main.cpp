@@ -85,7 +85,8 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    QCoreApplication::setApplicationName(QStringLiteral("velto-tool"));
+    // The name message boxes and the window system see; the command is "velto-tool".
+    QCoreApplication::setApplicationName(QStringLiteral("Velto-tool"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(velto::kProgramVersion));
     QCommandLineParser parser;
     // Qt's own options are written with one dash ("-platform xcb").
@@ -151,7 +152,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", display.platform.toLatin1());
     QApplication app(argc, argv);
     velto::installPressLabelAccessibility();
-    QApplication::setApplicationName(QStringLiteral("Velto-tool"));
     // Task bars group the tool's windows under its launcher's icon; every window
     // carries the icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("net.velto.VeltoTool"));
