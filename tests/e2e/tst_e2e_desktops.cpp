@@ -118,15 +118,13 @@ QList<quint32> stacking(const QString& display)
 struct WindowManager {
     const char* program;
     QStringList arguments;
-    const char* launcher = nullptr; // what starts it, when not itself
+    bool needsBus = false; // its settings come over a session bus
 };
 
 WindowManager windowManager(const QString& name)
 {
-    if (name == u"xfwm4") // its settings come over a session bus
-        return {"xfwm4",
-                {u"--"_s, u"xfwm4"_s, u"--compositor=off"_s, u"--sm-client-disable"_s},
-                "dbus-run-session"};
+    if (name == u"xfwm4")
+        return {"xfwm4", {u"--compositor=off"_s, u"--sm-client-disable"_s}, true};
     if (name == u"i3")
         return {"i3", {}};
     if (name == u"kwin_x11")
@@ -149,6 +147,16 @@ QString displayOf(QProcess* x, int ms = 10000)
     return {};
 }
 
+// A session bus of the test's own, ended with the test (and with it whatever
+// the bus started); its address, or empty.
+QString startBus(Server& server, const QProcessEnvironment& env)
+{
+    QProcess* bus =
+        server.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s}, env,
+                     QProcess::SeparateChannels);
+    return Server::waitFor(bus, QRegularExpression(u"(unix:\\S+)"_s));
+}
+
 // A window manager on the display, managing once it names itself on the root
 // window.
 bool manage(Server& server, QProcessEnvironment& env, const QString& display, const QString& name,
@@ -158,8 +166,15 @@ bool manage(Server& server, QProcessEnvironment& env, const QString& display, co
     env.insert(u"DISPLAY"_s, display);
     env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
     const WindowManager wm = windowManager(name);
-    server.start(QString::fromLatin1(wm.launcher ? wm.launcher : wm.program), wm.arguments + more,
-                 env);
+    QProcessEnvironment wmEnv = env;
+    if (wm.needsBus) {
+        const QString bus = startBus(server, env);
+        if (bus.isEmpty())
+            return false;
+        wmEnv.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus);
+        wmEnv.insert(u"NO_AT_BRIDGE"_s, u"1"_s); // no accessibility bus of its own
+    }
+    server.start(QString::fromLatin1(wm.program), wm.arguments + more, wmEnv);
     QElapsedTimer t;
     t.start();
     while (!xTool(display, u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
@@ -702,10 +717,7 @@ void TstE2eDesktops::everyControlNamedForScreenReaders()
     const QString display = startWindowManager(server, env);
     QVERIFY2(!display.isEmpty(), "Xvfb or openbox did not start");
     // A session bus of the test's own, and the accessibility bus beside it.
-    QProcess* bus =
-        server.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s}, env,
-                     QProcess::SeparateChannels);
-    const QString address = Server::waitFor(bus, QRegularExpression(u"(unix:\\S+)"_s));
+    const QString address = startBus(server, env);
     QVERIFY2(!address.isEmpty(), "no session bus");
     env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, address);
     server.start(launcher, {u"--launch-immediately"_s}, env);
@@ -814,10 +826,7 @@ void TstE2eDesktops::oldTrayAndNoticeService()
     QProcessEnvironment env;
     const QString display = startWindowManager(server, env);
     QVERIFY2(!display.isEmpty(), "Xvfb or openbox did not start");
-    QProcess* bus =
-        server.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s}, env,
-                     QProcess::SeparateChannels);
-    const QString address = Server::waitFor(bus, QRegularExpression(u"(unix:\\S+)"_s));
+    const QString address = startBus(server, env);
     QVERIFY2(!address.isEmpty(), "no session bus");
     QDBusConnection connection = QDBusConnection::connectToBus(address, u"notices"_s);
     QVERIFY(connection.isConnected());
