@@ -28,6 +28,22 @@ namespace velto {
 
 namespace {
 
+// A caption of the minimap in the language in use, worked out once for each
+// language: the status pass draws them in every frame. Keyed by the literal.
+const QString& inLanguage(QStringView english)
+{
+    static QHash<const QChar*, QString> cache;
+    static int generation = -1;
+    if (generation != currentTranslationGeneration()) {
+        cache.clear();
+        generation = currentTranslationGeneration();
+    }
+    auto it = cache.find(english.data());
+    if (it == cache.end())
+        it = cache.insert(english.data(), uiText(english));
+    return *it;
+}
+
 // Colours, &H00BBGGRR.
 constexpr quint32 kBlack = 0x00000000;
 constexpr quint32 kWhite = 0x00FFFFFF;
@@ -1591,20 +1607,21 @@ bool MinimapRenderer::FrameDraw::sessionLines()
     if (ViewSwitches::on(sw.diminishingReturns))
         c.drawText(
             px(W / 2 - 90), px(H / 2 + 75),
-            uiText(u"Diminishing rewards: %1").arg(tags[FrameTag::DREWARDS].toString() + u'%'),
+            inLanguage(u"Diminishing rewards: %1").arg(tags[FrameTag::DREWARDS].toString() + u'%'),
             kGrey);
     if (ViewSwitches::on(sw.runTime))
-        c.drawText(px(W / 2 - 65), px(H / 2 + 25), uiText(u"Runtime: %1").arg(key.figures.runtime),
-                   kGrey);
+        c.drawText(px(W / 2 - 65), px(H / 2 + 25),
+                   inLanguage(u"Runtime: %1").arg(key.figures.runtime), kGrey);
     if (ViewSwitches::on(sw.refreshTime)) {
         const QString reload = tags[FrameTag::RELOAD].toString();
         if (textContains(reload, u"MB"))
-            c.drawText(px(W / 2 - 90), px(H / 2 + 50),
-                       uiText(u"Refresh: %1").arg(reload + u'/' + tags[FrameTag::RAM].toString()),
-                       kGrey);
+            c.drawText(
+                px(W / 2 - 90), px(H / 2 + 50),
+                inLanguage(u"Refresh: %1").arg(reload + u'/' + tags[FrameTag::RAM].toString()),
+                kGrey);
         else
             c.drawText(px(W / 2 - 60), px(H / 2 + 50),
-                       uiText(u"Refresh: %1").arg(uiText(u"%1 mins").arg(reload)), kGrey);
+                       inLanguage(u"Refresh: %1").arg(inLanguage(u"%1 mins").arg(reload)), kGrey);
     }
     return true;
 }
@@ -1615,20 +1632,21 @@ bool MinimapRenderer::FrameDraw::counterBlock()
     QString counters;
     const auto addLine = [&](const QString& line) { counters += line + QStringLiteral("\n\n"); };
     if (ViewSwitches::on(sw.showUridiumPH))
-        addLine(uiText(u"Uridium: %1")
+        addLine(inLanguage(u"Uridium: %1")
                     .arg(key.figures.uridiumPerHour + QStringLiteral("/h (") +
                          formatNumberPattern(key.figures.uridium) + u')'));
     if (ViewSwitches::on(sw.deaths))
-        addLine(uiText(u"Deaths: %1").arg(key.figures.reviveCounter));
+        addLine(inLanguage(u"Deaths: %1").arg(key.figures.reviveCounter));
     if (ViewSwitches::on(sw.showSpeed))
-        addLine(uiText(u"Speed: %1").arg(tags[FrameTag::SPEED].toString()));
+        addLine(inLanguage(u"Speed: %1").arg(tags[FrameTag::SPEED].toString()));
     if (ViewSwitches::on(sw.cargo))
-        addLine(uiText(u"Cargo:") + tags[FrameTag::CARGO].toString() + u'/' +
+        addLine(inLanguage(u"Cargo:") + tags[FrameTag::CARGO].toString() + u'/' +
                 tags[FrameTag::MAXCARGO].toString());
     if (ViewSwitches::on(sw.refreshCounter))
-        addLine(uiText(u"Refresh counter:") + key.figures.refreshCounter);
+        addLine(inLanguage(u"Refresh counter:") + key.figures.refreshCounter);
     if (ViewSwitches::on(sw.upgradedLasers))
-        addLine(uiText(u"Upgraded Laser:") + formatNumberPattern(tags[FrameTag::UPGRADED_LASERS]));
+        addLine(inLanguage(u"Upgraded Laser:") +
+                formatNumberPattern(tags[FrameTag::UPGRADED_LASERS]));
     c.setFont(font.reference9);
     c.drawText(65, px(H / 4) + 5, counters, kGrey);
     return true;
@@ -1640,7 +1658,7 @@ bool MinimapRenderer::FrameDraw::botAction()
     c.setFont(font.tahoma10);
     if (ViewSwitches::on(sw.idle))
         c.drawText(px(W / 2 - 80), px(H - 20),
-                   uiText(u"Bot Action:") + tags[FrameTag::ACTION].toString(), kGrey);
+                   inLanguage(u"Bot Action:") + tags[FrameTag::ACTION].toString(), kGrey);
     return true;
 }
 
@@ -1971,7 +1989,7 @@ bool MinimapRenderer::FrameDraw::statusLine()
 {
     QString status = QStringLiteral("CFG:") + tags[FrameTag::CFG].toString() + u' ';
     if (isGateMap(mapName))
-        status += uiText(u"NPCs remaining:") + QString::number(npcCount);
+        status += inLanguage(u"NPCs remaining:") + QString::number(npcCount);
     if (tags[FrameTag::EMERGENCYQUEST] == u"1")
         status += QStringLiteral(" Urgent Quest Available ");
     if (mapName == u"EBL")
@@ -1997,7 +2015,7 @@ bool MinimapRenderer::FrameDraw::groupMembers()
     if (!members)
         return false;
     if (*members >= 1 && *members <= 10)
-        c.drawText(px(W) - 110, 31, uiText(u"Group members:") + QString::number(*members),
+        c.drawText(px(W) - 110, 31, inLanguage(u"Group members:") + QString::number(*members),
                    0x00E0E0E0);
     return true;
 }
