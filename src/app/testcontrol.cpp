@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -287,8 +286,6 @@ void TestControl::run(const QString& line)
         {QStringLiteral("focus"), &TestControl::tellFocus},
         {QStringLiteral("shot"), &TestControl::shot},
         {QStringLiteral("texts"), &TestControl::tellTexts},
-        {QStringLiteral("unnamed"), &TestControl::tellUnnamed},
-        {QStringLiteral("designed"), &TestControl::tellDesigned},
         {QStringLiteral("close"), &TestControl::closeTool},
     };
     const Command command = commands.value(words.value(0));
@@ -555,32 +552,6 @@ void TestControl::tellFocus(const QString&, const QStringList& words)
           : QStringLiteral("ok none"));
 }
 
-void TestControl::tellUnnamed(const QString&, const QStringList& words)
-{
-    // The controls on screen a screen reader would find without a name.
-    QWidget* found = widgetNamed(words.value(1));
-    QWidget* window = found ? found->window() : nullptr;
-    if (!window) {
-        say(QStringLiteral("error no window ") + words.value(1));
-        return;
-    }
-    const auto widgets = window->findChildren<QWidget*>();
-    for (QWidget* w : widgets) {
-        if (!w->isVisibleTo(window) || w->window() != window || w->focusPolicy() == Qt::NoFocus ||
-            qobject_cast<QComboBox*>(w->parentWidget())) // a combo box's own line
-            continue;
-        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
-        if (a && a->text(QAccessible::Name).trimmed().isEmpty())
-            say(QStringLiteral("unnamed ") + w->objectName() + u'\t' +
-                QString::fromLatin1(w->metaObject()->className()) + u'\t' +
-                (w->parentWidget()
-                     ? w->parentWidget()->objectName() + u'/' +
-                           QString::fromLatin1(w->parentWidget()->metaObject()->className())
-                     : QString()));
-    }
-    say(QStringLiteral("ok unnamed"));
-}
-
 void TestControl::tellTexts(const QString&, const QStringList& words)
 {
     // Every text a user sees in a window: its title, captions, tips, headers,
@@ -643,58 +614,6 @@ void TestControl::tellTexts(const QString&, const QStringList& words)
             !(a->menu() && a->associatedObjects().isEmpty())) // a pop-up no menu holds
             tell(name(a), a->text());
     say(QStringLiteral("ok texts ") + words.value(1));
-}
-
-void TestControl::tellDesigned(const QString&, const QStringList& words)
-{
-    QWidget* found = widgetNamed(words.value(1));
-    QWidget* window = found ? found->window() : nullptr;
-    if (!window) {
-        say(QStringLiteral("error no window ") + words.value(1));
-        return;
-    }
-    const QString form = window->objectName();
-    const auto tell = [&](const QObject* o, const QString& kind, const QString& text) {
-        if (text.trimmed().isEmpty())
-            return;
-        QString t = text;
-        t.replace(u'\n', QStringLiteral("\\n"));
-        const QObject* parent = o->parent();
-        say(QStringLiteral("designed ") + form + u'\t' + o->objectName() + u'\t' + kind + u'\t' +
-            t + u'\t' + QString::fromLatin1(o->metaObject()->className()) + u'\t' +
-            (parent ? parent->objectName() : QString()));
-    };
-    tell(window, QStringLiteral("title"), window->windowTitle());
-    const auto widgets = window->findChildren<QWidget*>();
-    for (QWidget* w : widgets) {
-        if (!w->isVisibleTo(window) || w->window() != window)
-            continue;
-        tell(w, QStringLiteral("tip"),
-             w->property("designToolTip").isValid() ? w->property("designToolTip").toString()
-                                                    : w->toolTip());
-        const QVariant dc = w->property("designCaption");
-        if (auto* label = qobject_cast<QLabel*>(w))
-            tell(w, QStringLiteral("caption"), dc.isValid() ? dc.toString() : label->text());
-        else if (auto* button = qobject_cast<QAbstractButton*>(w))
-            tell(w, QStringLiteral("caption"), dc.isValid() ? dc.toString() : button->text());
-        else if (auto* group = qobject_cast<QGroupBox*>(w))
-            tell(w, QStringLiteral("caption"), dc.isValid() ? dc.toString() : group->title());
-        else if (auto* edit = qobject_cast<QLineEdit*>(w))
-            tell(w, QStringLiteral("placeholder"), edit->placeholderText());
-        if (auto* combo = qobject_cast<QComboBox*>(w))
-            for (int i = 0; i < combo->count(); ++i)
-                tell(w, QStringLiteral("item"), combo->itemText(i));
-        if (auto* tabs = qobject_cast<QTabBar*>(w))
-            for (int i = 0; i < tabs->count(); ++i)
-                tell(w->parent() ? w->parent() : w, QStringLiteral("tab"), tabs->tabText(i));
-    }
-    const auto actions = window->findChildren<QAction*>();
-    for (QAction* a : actions)
-        if (!a->isSeparator()) {
-            const QVariant dc = a->property("designCaption");
-            tell(a, QStringLiteral("caption"), dc.isValid() ? dc.toString() : a->text());
-        }
-    say(QStringLiteral("ok designed"));
 }
 
 void TestControl::tellSize(const QString&, const QStringList& words)

@@ -42,8 +42,6 @@ private:
     void tellFocus(const QString& line, const QStringList& words);
     void shot(const QString& line, const QStringList& words);
     void tellTexts(const QString& line, const QStringList& words);
-    void tellUnnamed(const QString& line, const QStringList& words);
-    void tellDesigned(const QString& line, const QStringList& words);
     void closeTool(const QString& line, const QStringList& words);
     std::function<QString()> m_state;
     QSocketNotifier* m_notifier = nullptr;
