@@ -341,7 +341,8 @@ void Application::prepareWindowAndData()
     // Map pictures, translation files and the quest catalogue not here yet are
     // queued; they come once the window is up. Then the chosen language.
     fetchMissingFiles();
-    applyLanguage(readChosenLanguage(m_startup.paths.dataFolder));
+    // The file read for the start window is applied, not read again.
+    applyLanguage(readChosenLanguage(m_startup.paths.dataFolder), &currentTranslation());
     // The run log starts; the deployment's warnings go to the tool log.
     shell.writeFirstLogLine();
     for (const QString& warning : std::as_const(m_deployment.warnings))
@@ -449,7 +450,7 @@ void Application::wireMainWindow()
         if (!m_languageChooser) {
             m_languageChooser = new LanguageChooser(m_main.get());
             connect(m_languageChooser, &LanguageChooser::applied, this,
-                    &Application::applyLanguage);
+                    [this](const QString& code) { applyLanguage(code); });
         }
         m_languageChooser->setCurrentCode(m_language);
         m_languageChooser->show();
@@ -827,11 +828,11 @@ void Application::loadQtTexts(const QString& code)
         QCoreApplication::installTranslator(m_qtTexts.get());
 }
 
-void Application::applyLanguage(const QString& code)
+void Application::applyLanguage(const QString& code, const Translation* loaded)
 {
     // Any code of letters, as typed; one without a file shows the designed captions.
     m_language = isLanguageCode(code) ? code : QStringLiteral("EN");
-    m_translation = Translation::load(m_startup.paths.dataFolder, code);
+    m_translation = loaded ? *loaded : Translation::load(m_startup.paths.dataFolder, code);
     m_translation.applyMessageTexts(m_texts);
     setCurrentTranslation(m_translation);
     loadQtTexts(m_language);
@@ -846,10 +847,8 @@ void Application::applyLanguage(const QString& code)
     applyLanguageToWindowsAsTheyShow();
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible() && !done.contains(w) && !qobject_cast<QMenu*>(w) &&
-            !w->objectName().isEmpty()) {
-            w->setProperty("l10nGeneration", currentTranslationGeneration());
+            !w->objectName().isEmpty())
             applyTranslationTo(w, w->objectName(), m_translation);
-        }
     if (m_statisticsWindow)
         m_statisticsWindow->setLanguage(m_language);
     if (m_tray)

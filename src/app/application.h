@@ -132,7 +132,8 @@ private:
     void steer(QPoint pixel);
     void buildSettingsWindows();
     // Applies a language to the main window and the settings windows, now and as they open.
-    void applyLanguage(const QString& code);
+    // loaded: the file of the code, when it has just been read.
+    void applyLanguage(const QString& code, const Translation* loaded = nullptr);
     void loadQtTexts(const QString& code);
     void showFirstStartHint();
     // The orderly end: pause, browser stopped, log archived, choices saved.

@@ -209,9 +209,12 @@ public:
         if (!w || !w->isWindow() || qobject_cast<QMenu*>(w) || w->objectName().isEmpty())
             return false;
         const int generation = currentTranslationGeneration();
-        if (w->property("l10nGeneration").toInt() == generation)
+        // Texts applied before the window was first shown: its sizes are known
+        // only now, so it grows to them here.
+        if (w->property("l10nGeneration").toInt() == generation) {
+            growToFit(w);
             return false;
-        w->setProperty("l10nGeneration", generation);
+        }
         applyTranslationTo(w, w->objectName(), currentTranslation());
         return false;
     }
@@ -232,6 +235,8 @@ void applyTranslationTo(QWidget* window, QStringView form, const Translation& tr
 {
     if (!window)
         return;
+    // Applied: showing it later needs no second time in the same language.
+    window->setProperty("l10nGeneration", currentTranslationGeneration());
     applyColumnHeaders(window, translation);
     QSet<QString> captioned, tipped;
     for (const TranslationTarget& t : translationTable()) {
